@@ -1,0 +1,49 @@
+# zu: `make run` builds and starts zu in this terminal, `make test` builds and
+# runs every test (plain and sanitizer builds).
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD ?= build
+SANBUILD ?= build-asan
+FUZZBUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Debian packages the build and the tests need, and a file each one installs.
+DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr/bin/pkg-config \
+        libncurses-dev:/usr/include/ncursesw/curses.h libgtest-dev:/usr/include/gtest/gtest.h \
+        libbenchmark-dev:/usr/include/benchmark/benchmark.h tmux:/usr/bin/tmux \
+        libvterm-dev:/usr/include/vterm.h clang:/usr/bin/clang++ libclang-rt-dev:/usr/bin/clang
+.PHONY: all deps build run test test-plain test-sanitize fuzz soak bench clean
+
+all: build
+
+deps:
+	@missing=""; for d in $(DEPS); do pkg=$${d%%:*}; file=$${d#*:}; \
+	  [ -e "$$file" ] || missing="$$missing $$pkg"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null; then \
+	    echo "Installing:$$missing"; \
+	    (apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing) >/dev/null || \
+	      { echo "Could not install:$$missing. Run: sudo apt-get install$$missing"; exit 1; }; \
+	  else echo "Missing packages:$$missing. Run: sudo apt-get install$$missing"; exit 1; fi; \
+	fi
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@./$(BUILD)/zu --root "$(CURDIR)"
+
+test-plain: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+test-sanitize: deps
+	@cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DZU_SANITIZE=ON -DZU_BENCH=OFF >/dev/null
+	@cmake --build $(SANBUILD) -j $(JOBS)
+	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300
+
+test: test-plain test-sanitize
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)

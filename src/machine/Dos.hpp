@@ -1,0 +1,42 @@
+#pragma once
+// The DOS kernel (INT 21h). Services are dispatched through a table of one
+// function per service number; each area of DOS fills in its own entries.
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "machine/DosConsole.hpp"
+#include "machine/DosServices.hpp"
+#include "machine/DosFileSystem.hpp"
+#include "machine/DosProcess.hpp"
+#include "platform/Registers.hpp"
+
+namespace zu::machine {
+
+class Machine;
+struct MachineOptions;
+
+class Dos {
+public:
+    Dos(Machine& machine, const MachineOptions& options);
+
+    // INT 21h.
+    void Handle(Registers& r);
+    // INT 20h: ends the current program.
+    void Terminate(Registers& r);
+
+    DosConsole& Console() { return console_; }
+    DosFileSystem& Files() { return files_; }
+    DosProcess& Process() { return process_; }
+
+private:
+    void RegisterMiscServices();
+
+    Machine& machine_;
+    DosServiceTable services_{};
+    DosConsole console_;
+    DosFileSystem files_;
+    DosProcess process_;
+};
+
+}  // namespace zu::machine

@@ -1,0 +1,117 @@
+#pragma once
+// The virtual PC: memory, interrupt vectors, native routines at far
+// addresses, video and keyboard BIOS and the DOS kernel. It is the only part
+// of the project that knows the host (folders, clock); its faces (terminal,
+// key script) show its screen and feed its keyboard.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "machine/Dos.hpp"
+#include "machine/Face.hpp"
+#include "machine/Keyboard.hpp"
+#include "machine/Memory.hpp"
+#include "machine/Video.hpp"
+#include "platform/GuestBus.hpp"
+
+namespace zu::machine {
+
+inline constexpr std::uint8_t VideoInterrupt = 0x10;
+inline constexpr std::uint8_t KeyboardInterrupt = 0x16;
+inline constexpr std::uint8_t TerminateInterrupt = 0x20;
+inline constexpr std::uint8_t DosInterrupt = 0x21;
+
+struct DriveMapping {
+    char letter;                  // 'A' to 'Y'; Z: is the machine's own
+    std::filesystem::path folder;
+};
+
+struct MachineOptions {
+    std::vector<DriveMapping> drives;                              // C: when none is given: the current folder
+    std::vector<std::pair<std::string, std::string>> environment;  // in order; see DefaultEnvironment()
+    std::uint8_t videoMode = 3;
+
+    static std::vector<std::pair<std::string, std::string>> DefaultEnvironment();
+};
+
+struct RunResult {
+    bool ended = false;        // the program ended (otherwise the keys ran out first)
+    std::uint8_t exitCode = 0;
+};
+
+class Machine final : public GuestBus {
+public:
+    explicit Machine(MachineOptions options = {});
+    ~Machine() override;
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // GuestBus
+    void Interrupt(std::uint8_t number, Registers& r) override;
+    void CallFar(FarPtr target, Registers& r) override;
+    FarPtr RegisterRoutine(NativeRoutine routine) override;
+    std::uint8_t Read8(FarPtr at) const override { return memory_.Read8(at); }
+    void Write8(FarPtr at, std::uint8_t value) override { memory_.Write8(at, value); }
+
+    Memory& Mem() { return memory_; }
+    const Memory& Mem() const { return memory_; }
+    Video& Screen() { return video_; }
+    const Video& Screen() const { return video_; }
+    Keyboard& Keys() { return keyboard_; }
+    Dos& Kernel() { return *dos_; }
+    const MachineOptions& Options() const { return options_; }
+
+    void SetFace(Face* face);
+
+    // The built-in programs that load-and-execute can start, by file name.
+    void AddProgram(GuestProgramInfo program);
+    const GuestProgramInfo* FindProgram(std::string_view fileName) const;
+
+    // Starts the first program with its command tail and runs until it ends or
+    // until it waits for a key that will not come.
+    RunResult Run(std::string_view programName, std::string_view commandTail);
+
+    // Told the text of each line-input request (INT 21h 0Ah) that the command
+    // interpreter made itself, once the request has been answered.
+    void SetInputObserver(std::function<void(std::string_view)> observer) { inputObserver_ = std::move(observer); }
+
+    // Which program runs now, and at which interrupt depth it was started.
+    void EnterProgram(const GuestProgramInfo* program, std::uint16_t psp);
+    void LeaveProgram();
+    std::uint16_t CurrentPsp() const { return running_.empty() ? 0 : running_.back().psp; }
+    unsigned InterruptDepth() const { return depth_; }
+
+private:
+    struct Routine {
+        std::uint32_t address;
+        NativeRoutine code;
+    };
+    struct RunningProgram {
+        const GuestProgramInfo* program;
+        std::uint16_t psp;
+        unsigned depth;
+    };
+
+    void InstallBiosRoutines();
+    FarPtr PlaceRoutine(FarPtr at, NativeRoutine routine);
+    bool IsInterpreterRequest(std::uint8_t number, const Registers& r) const;
+    void ReportInput(const Registers& r);
+
+    MachineOptions options_;
+    Memory memory_;
+    Video video_;
+    Keyboard keyboard_;
+    std::unique_ptr<Dos> dos_;
+    std::vector<Routine> routines_;
+    std::uint16_t nextRoutineOffset_ = 0x1000;
+    std::vector<GuestProgramInfo> programs_;
+    std::vector<RunningProgram> running_;
+    unsigned depth_ = 0;
+    std::function<void(std::string_view)> inputObserver_;
+};
+
+}  // namespace zu::machine

@@ -1,0 +1,50 @@
+#pragma once
+// The 1 MiB real-mode address space.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Registers.hpp"
+
+namespace zu::machine {
+
+class Memory {
+public:
+    static constexpr std::uint32_t Size = 1u << 20;
+
+    Memory() : bytes_(std::make_unique<std::uint8_t[]>(Size)) {}
+
+    std::uint8_t Read8(std::uint32_t linear) const { return bytes_[linear & (Size - 1)]; }
+    void Write8(std::uint32_t linear, std::uint8_t v) { bytes_[linear & (Size - 1)] = v; }
+    std::uint16_t Read16(std::uint32_t linear) const {
+        return static_cast<std::uint16_t>(Read8(linear) | (Read8(linear + 1) << 8));
+    }
+    void Write16(std::uint32_t linear, std::uint16_t v) {
+        Write8(linear, static_cast<std::uint8_t>(v));
+        Write8(linear + 1, static_cast<std::uint8_t>(v >> 8));
+    }
+    std::uint8_t Read8(FarPtr p) const { return Read8(p.Linear()); }
+    void Write8(FarPtr p, std::uint8_t v) { Write8(p.Linear(), v); }
+    std::uint16_t Read16(FarPtr p) const { return Read16(p.Linear()); }
+    void Write16(FarPtr p, std::uint16_t v) { Write16(p.Linear(), v); }
+
+    // ASCIIZ string at p, at most max bytes.
+    std::string ReadString(FarPtr p, std::size_t max = 255) const {
+        std::string s;
+        for (std::uint32_t a = p.Linear(); s.size() < max; ++a) {
+            std::uint8_t c = Read8(a);
+            if (c == 0) break;
+            s.push_back(static_cast<char>(c));
+        }
+        return s;
+    }
+    void WriteBytes(std::uint32_t linear, std::string_view b) {
+        for (std::size_t i = 0; i < b.size(); ++i) Write8(static_cast<std::uint32_t>(linear + i), static_cast<std::uint8_t>(b[i]));
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+};
+
+}  // namespace zu::machine

@@ -1,0 +1,94 @@
+#pragma once
+// The video BIOS (INT 10h) over text-mode video memory.
+#include <cstdint>
+
+#include "machine/Memory.hpp"
+#include "platform/Registers.hpp"
+
+namespace zu::machine {
+
+struct Cell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = 0x07;
+    constexpr bool operator==(const Cell&) const = default;
+};
+
+struct CursorShape {
+    std::uint8_t start = 6;
+    std::uint8_t end = 7;
+    // CH bit 5 switches the cursor off.
+    constexpr bool Hidden() const { return (start & 0x20) != 0; }
+    constexpr bool operator==(const CursorShape&) const = default;
+};
+
+enum class CursorLook { Line, Block, Hidden };
+
+namespace video_service {
+inline constexpr std::uint8_t SetMode = 0x00;
+inline constexpr std::uint8_t SetCursorShape = 0x01;
+inline constexpr std::uint8_t SetCursorPosition = 0x02;
+inline constexpr std::uint8_t GetCursorPosition = 0x03;
+inline constexpr std::uint8_t ScrollUp = 0x06;
+inline constexpr std::uint8_t ScrollDown = 0x07;
+inline constexpr std::uint8_t ReadCharAttr = 0x08;
+inline constexpr std::uint8_t WriteCharAttr = 0x09;
+inline constexpr std::uint8_t WriteChar = 0x0A;
+inline constexpr std::uint8_t Teletype = 0x0E;
+inline constexpr std::uint8_t GetMode = 0x0F;
+}  // namespace video_service
+
+class Video {
+public:
+    static constexpr std::uint8_t Rows = 25;
+    static constexpr std::uint8_t DefaultAttribute = 0x07;
+
+    explicit Video(Memory& memory) : memory_(memory) {}
+
+    // INT 10h.
+    void Handle(Registers& r);
+
+    // Modes 1 (40x25), 3 (80x25 colour) and 7 (80x25 mono); others are taken as 3.
+    void SetMode(std::uint8_t mode);
+    std::uint8_t Mode() const { return mode_; }
+    std::uint8_t Columns() const { return mode_ == 1 ? 40 : 80; }
+    std::uint16_t Segment() const { return mode_ == 7 ? 0xB000 : 0xB800; }
+
+    // Rows and columns here count from 0, as the BIOS does.
+    Cell CellAt(std::uint8_t row, std::uint8_t column) const;
+    void SetCell(std::uint8_t row, std::uint8_t column, Cell cell);
+    std::uint8_t CursorRow() const { return cursorRow_; }
+    std::uint8_t CursorColumn() const { return cursorColumn_; }
+    void SetCursor(std::uint8_t row, std::uint8_t column);
+    CursorShape Shape() const { return shape_; }
+    CursorLook Look() const;
+
+    // The BIOS teletype rules; attribute is used for cells a scroll uncovers.
+    void Teletype(std::uint8_t character);
+    // Scrolls the window up (lines > 0) or down; 0 lines blanks the window.
+    void ScrollWindow(bool up, std::uint8_t lines, std::uint8_t attribute, std::uint8_t top, std::uint8_t left,
+                      std::uint8_t bottom, std::uint8_t right);
+    void ClearScreen(std::uint8_t attribute = DefaultAttribute);
+
+    // Counts every bell the teletype rang; a face may ring the terminal's.
+    unsigned Bells() const { return bells_; }
+    // Rises with every change of cells, cursor or shape, so a face can tell
+    // whether it has anything to draw.
+    std::uint64_t Changes() const { return changes_; }
+
+private:
+    std::uint32_t CellAddress(std::uint8_t row, std::uint8_t column) const {
+        return static_cast<std::uint32_t>(Segment()) * 16 + (row * Columns() + column) * 2u;
+    }
+    void WriteAtCursor(std::uint8_t character, std::uint8_t attribute, bool keepAttribute, std::uint16_t count);
+    void LineFeed();
+
+    Memory& memory_;
+    std::uint8_t mode_ = 3;
+    std::uint8_t cursorRow_ = 0;
+    std::uint8_t cursorColumn_ = 0;
+    CursorShape shape_{};
+    unsigned bells_ = 0;
+    std::uint64_t changes_ = 0;
+};
+
+}  // namespace zu::machine

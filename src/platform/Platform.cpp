@@ -1,0 +1,304 @@
+#include "platform/Platform.hpp"
+
+#include <cstdlib>
+
+namespace zu::platform {
+
+namespace bios_video {
+inline constexpr std::uint8_t SetCursorShape = 0x01;
+inline constexpr std::uint8_t SetCursorPosition = 0x02;
+inline constexpr std::uint8_t GetCursorPosition = 0x03;
+inline constexpr std::uint8_t ReadCharacterAttribute = 0x08;
+inline constexpr std::uint8_t GetVideoMode = 0x0F;
+}  // namespace bios_video
+
+namespace bios_keyboard {
+inline constexpr std::uint8_t ReadKeystroke = 0x00;
+inline constexpr std::uint8_t KeystrokeWaiting = 0x01;
+}  // namespace bios_keyboard
+
+namespace dos {
+inline constexpr std::uint8_t DirectConsoleIo = 0x06;
+inline constexpr std::uint8_t DirectInputNoEcho = 0x07;
+inline constexpr std::uint8_t GetCurrentDrive = 0x19;
+inline constexpr std::uint8_t SetVector = 0x25;
+inline constexpr std::uint8_t GetVector = 0x35;
+inline constexpr std::uint8_t CreateFile = 0x3C;
+inline constexpr std::uint8_t OpenFile = 0x3D;
+inline constexpr std::uint8_t CloseFile = 0x3E;
+inline constexpr std::uint8_t ReadFile = 0x3F;
+inline constexpr std::uint8_t WriteFile = 0x40;
+inline constexpr std::uint8_t DeleteFile = 0x41;
+inline constexpr std::uint8_t GetCurrentDirectory = 0x47;
+inline constexpr std::uint8_t AllocateMemory = 0x48;
+inline constexpr std::uint8_t FreeMemory = 0x49;
+inline constexpr std::uint8_t Execute = 0x4B;
+inline constexpr std::uint8_t Exit = 0x4C;
+inline constexpr std::uint8_t RenameFile = 0x56;
+}  // namespace dos
+
+namespace {
+DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
+
+// Puts an ASCIIZ copy of path at the given offset of the data area.
+FarPtr StorePath(const Platform& p, std::uint16_t offset, std::string_view path) {
+    std::size_t n = path.size() < 127 ? path.size() : 127;
+    FarPtr at = p.Data(offset);
+    p.Bus().WriteBytes(at, path.substr(0, n));
+    p.Bus().Write8(at.Plus(static_cast<std::uint16_t>(n)), 0);
+    return at;
+}
+}  // namespace
+
+VideoMode GetVideoMode(const Platform& p) {
+    Registers r = p.Call(bios_video::GetVideoMode);
+    p.Interrupt(VideoBios, r);
+    return {r.al(), r.ah(), r.bh()};
+}
+
+BiosCursor GetCursorPosition(const Platform& p, std::uint8_t page) {
+    Registers r = p.Call(bios_video::GetCursorPosition);
+    r.set_bh(page);
+    p.Interrupt(VideoBios, r);
+    return {r.dh(), r.dl()};
+}
+
+void SetCursorPosition(const Platform& p, std::uint8_t page, std::uint8_t row, std::uint8_t column) {
+    Registers r = p.Call(bios_video::SetCursorPosition);
+    r.set_bh(page);
+    r.set_dh(row);
+    r.set_dl(column);
+    p.Interrupt(VideoBios, r);
+}
+
+void SetCursorShape(const Platform& p, std::uint16_t startAndEnd) {
+    Registers r = p.Call(bios_video::SetCursorShape);
+    r.cx = startAndEnd;
+    p.Interrupt(VideoBios, r);
+}
+
+std::uint8_t ReadCharacterAtCursor(const Platform& p, std::uint8_t page) {
+    Registers r = p.Call(bios_video::ReadCharacterAttribute);
+    r.set_bh(page);
+    p.Interrupt(VideoBios, r);
+    return r.al();
+}
+
+BiosKey ReadKeystroke(const Platform& p) {
+    Registers r = p.Call(bios_keyboard::ReadKeystroke);
+    p.Interrupt(KeyboardBios, r);
+    return {r.al(), r.ah()};
+}
+
+std::optional<BiosKey> PeekKeystroke(const Platform& p) {
+    Registers r = p.Call(bios_keyboard::KeystrokeWaiting);
+    p.Interrupt(KeyboardBios, r);
+    if (r.zf()) return std::nullopt;
+    return BiosKey{r.al(), r.ah()};
+}
+
+void DirectConsoleOutput(const Platform& p, std::uint8_t character) {
+    Registers r = p.Call(dos::DirectConsoleIo);
+    r.set_dl(character);
+    p.Interrupt(Dos, r);
+}
+
+std::uint8_t ReadKeyNoEcho(const Platform& p) {
+    Registers r = p.Call(dos::DirectInputNoEcho);
+    p.Interrupt(Dos, r);
+    return r.al();
+}
+
+std::uint8_t GetCurrentDrive(const Platform& p) {
+    Registers r = p.Call(dos::GetCurrentDrive);
+    p.Interrupt(Dos, r);
+    return r.al();
+}
+
+bool GetCurrentDirectory(const Platform& p, std::uint8_t drive, BoundedString<64>& directory) {
+    Registers r = p.Call(dos::GetCurrentDirectory);
+    r.set_dl(drive);
+    r.si = Platform::DirectoryBuffer;
+    p.Interrupt(Dos, r);
+    directory.Clear();
+    if (r.cf()) return false;
+    for (std::uint16_t i = 0; i < 64; ++i) {
+        std::uint8_t c = p.Bus().Read8(p.Data(static_cast<std::uint16_t>(Platform::DirectoryBuffer + i)));
+        if (c == 0) break;
+        directory.Append(c);
+    }
+    return true;
+}
+
+FarPtr GetInterruptVector(const Platform& p, std::uint8_t number) {
+    Registers r = p.Call(dos::GetVector);
+    r.set_al(number);
+    p.Interrupt(Dos, r);
+    return {r.es, r.bx};
+}
+
+void SetInterruptVector(const Platform& p, std::uint8_t number, FarPtr routine) {
+    Registers r = p.Call(dos::SetVector);
+    r.set_al(number);
+    r.ds = routine.segment;
+    r.dx = routine.offset;
+    p.Interrupt(Dos, r);
+}
+
+DosResult AllocateMemory(const Platform& p, std::uint16_t paragraphs) {
+    Registers r = p.Call(dos::AllocateMemory);
+    r.bx = paragraphs;
+    p.Interrupt(Dos, r);
+    return Result(r);
+}
+
+DosResult FreeMemory(const Platform& p, std::uint16_t segment) {
+    Registers r = p.Call(dos::FreeMemory);
+    r.es = segment;
+    p.Interrupt(Dos, r);
+    return Result(r);
+}
+
+DosResult Execute(const Platform& p, std::string_view path, std::uint16_t environment) {
+    FarPtr name = StorePath(p, Platform::PathBuffer, path);
+    FarPtr tail = p.Data(Platform::CommandTailBuffer);
+    p.Bus().Write8(tail, 0);
+    p.Bus().Write8(tail.Plus(1), 13);
+    FarPtr block = p.Data(Platform::ParameterBlock);
+    p.Bus().Write16(block, environment);
+    p.Bus().Write16(block.Plus(2), tail.offset);
+    p.Bus().Write16(block.Plus(4), tail.segment);
+    for (std::uint16_t i = 6; i < 14; ++i) p.Bus().Write8(block.Plus(i), 0xFF);  // no FCBs
+    Registers r = p.Call(dos::Execute);
+    r.set_al(0);
+    r.dx = name.offset;
+    r.bx = block.offset;
+    p.Interrupt(Dos, r);
+    return {!r.cf(), r.cf() ? r.ax : std::uint16_t{0}};
+}
+
+void ExitProgram(const Platform& p, std::uint8_t code) {
+    Registers r = p.Call(dos::Exit);
+    r.set_al(code);
+    p.Interrupt(Dos, r);
+    std::abort();  // DOS never returns from function 4Ch
+}
+
+DosResult OpenFile(const Platform& p, std::string_view path) {
+    Registers r = p.Call(dos::OpenFile);
+    r.set_al(0);  // read access
+    r.dx = StorePath(p, Platform::PathBuffer, path).offset;
+    p.Interrupt(Dos, r);
+    return Result(r);
+}
+
+DosResult CreateFile(const Platform& p, std::string_view path) {
+    Registers r = p.Call(dos::CreateFile);
+    r.cx = 0;
+    r.dx = StorePath(p, Platform::PathBuffer, path).offset;
+    p.Interrupt(Dos, r);
+    return Result(r);
+}
+
+DosResult CloseFile(const Platform& p, std::uint16_t handle) {
+    Registers r = p.Call(dos::CloseFile);
+    r.bx = handle;
+    p.Interrupt(Dos, r);
+    return Result(r);
+}
+
+DosResult ReadFile(const Platform& p, std::uint16_t handle, std::uint8_t* dest, std::uint16_t count) {
+    std::uint16_t total = 0;
+    while (total < count) {
+        std::uint16_t chunk = static_cast<std::uint16_t>(count - total < Platform::TransferBytes ? count - total : Platform::TransferBytes);
+        Registers r = p.Call(dos::ReadFile);
+        r.bx = handle;
+        r.cx = chunk;
+        r.dx = Platform::TransferBuffer;
+        p.Interrupt(Dos, r);
+        if (r.cf()) return Result(r);
+        for (std::uint16_t i = 0; i < r.ax; ++i)
+            dest[total + i] = p.Bus().Read8(p.Data(static_cast<std::uint16_t>(Platform::TransferBuffer + i)));
+        total = static_cast<std::uint16_t>(total + r.ax);
+        if (r.ax < chunk) break;
+    }
+    return {true, total};
+}
+
+DosResult WriteFile(const Platform& p, std::uint16_t handle, std::string_view bytes) {
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        std::size_t chunk = bytes.size() - total < Platform::TransferBytes ? bytes.size() - total : Platform::TransferBytes;
+        p.Bus().WriteBytes(p.Data(Platform::TransferBuffer), bytes.substr(total, chunk));
+        Registers r = p.Call(dos::WriteFile);
+        r.bx = handle;
+        r.cx = static_cast<std::uint16_t>(chunk);
+        r.dx = Platform::TransferBuffer;
+        p.Interrupt(Dos, r);
+        if (r.cf()) return Result(r);
+        total += r.ax;
+        if (r.ax < chunk) break;
+    }
+    return {true, static_cast<std::uint16_t>(total)};
+}
+
+DosResult DeleteFile(const Platform& p, std::string_view path) {
+    Registers r = p.Call(dos::DeleteFile);
+    r.dx = StorePath(p, Platform::PathBuffer, path).offset;
+    p.Interrupt(Dos, r);
+    return Result(r);
+}
+
+DosResult RenameFile(const Platform& p, std::string_view from, std::string_view to) {
+    Registers r = p.Call(dos::RenameFile);
+    r.dx = StorePath(p, Platform::PathBuffer, from).offset;
+    r.di = StorePath(p, Platform::TransferBuffer, to).offset;
+    p.Interrupt(Dos, r);
+    return Result(r);
+}
+
+std::uint16_t EnvironmentSegment(const Platform& p) { return p.Bus().Read16({p.Psp(), 0x2C}); }
+
+std::uint16_t EnvironmentSize(const Platform& p, std::uint16_t env) {
+    std::uint16_t i = 0;
+    // Strings NAME=VALUE, each ended by 0; an empty one ends the block.
+    while (i < 0x7FFF) {
+        if (p.Bus().Read8({env, i}) == 0) return static_cast<std::uint16_t>(i + 1);
+        while (i < 0x7FFF && p.Bus().Read8({env, i}) != 0) ++i;
+        ++i;
+    }
+    return i;
+}
+
+bool FindEnvironmentValue(const Platform& p, std::uint16_t env, std::string_view name, BoundedString<255>& value) {
+    value.Clear();
+    std::uint16_t i = 0;
+    while (i < 0x7FFF && p.Bus().Read8({env, i}) != 0) {
+        std::uint16_t start = i;
+        std::size_t matched = 0;
+        while (matched < name.size() && p.Bus().Read8({env, static_cast<std::uint16_t>(start + matched)}) ==
+                                            static_cast<std::uint8_t>(name[matched]))
+            ++matched;
+        bool hit = matched == name.size() && p.Bus().Read8({env, static_cast<std::uint16_t>(start + matched)}) == '=';
+        while (i < 0x7FFF && p.Bus().Read8({env, i}) != 0) ++i;
+        if (hit) {
+            for (std::uint16_t k = static_cast<std::uint16_t>(start + matched + 1); k < i; ++k) value.Append(p.Bus().Read8({env, k}));
+            return true;
+        }
+        ++i;
+    }
+    return false;
+}
+
+BoundedString<127> FirstParameter(const Platform& p) {
+    std::uint8_t length = p.Bus().Read8({p.Psp(), 0x80});
+    BoundedString<127> out;
+    std::uint16_t i = 0;
+    auto at = [&](std::uint16_t k) { return p.Bus().Read8({p.Psp(), static_cast<std::uint16_t>(0x81 + k)}); };
+    auto separator = [](std::uint8_t c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; };
+    while (i < length && i < 127 && separator(at(i))) ++i;
+    while (i < length && i < 127 && at(i) != 13 && !separator(at(i))) out.Append(at(i++));
+    return out;
+}
+
+}  // namespace zu::platform

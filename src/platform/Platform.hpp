@@ -1,0 +1,132 @@
+#pragma once
+// The DOS and BIOS calls zu makes, one small typed function each, all over
+// GuestBus::Interrupt(). Porting zu to a real DOS means rewriting this folder.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/GuestBus.hpp"
+#include "text/BoundedString.hpp"
+
+namespace zu::platform {
+
+inline constexpr std::uint8_t VideoBios = 0x10;
+inline constexpr std::uint8_t KeyboardBios = 0x16;
+inline constexpr std::uint8_t Dos = 0x21;
+
+// The program's own view of the PC: the bus, its segments, the stack it runs
+// on now, and a few buffers in its data area that DOS calls point at.
+class Platform {
+public:
+    // Layout of the program's data area in PC memory.
+    static constexpr std::uint16_t PathBuffer = 0x0000;       // 128 bytes, ASCIIZ paths
+    static constexpr std::uint16_t ParameterBlock = 0x0080;   // 16 bytes, load-and-execute
+    static constexpr std::uint16_t CommandTailBuffer = 0x0090;  // 16 bytes, an empty tail
+    static constexpr std::uint16_t DirectoryBuffer = 0x00A0;  // 64 bytes, function 47h
+    static constexpr std::uint16_t TransferBuffer = 0x0100;   // 512 bytes, file reads and writes
+    static constexpr std::uint16_t TransferBytes = 512;
+    static constexpr std::uint16_t DataBytes = 0x0300;
+
+    explicit Platform(const ProgramContext& context)
+        : bus_(context.bus), psp_(context.psp), data_(context.dataSegment),
+          stackSegment_(context.stackSegment), stackPointer_(context.stackTop) {}
+
+    GuestBus& Bus() const { return bus_; }
+    std::uint16_t Psp() const { return psp_; }
+    std::uint16_t DataSegment() const { return data_; }
+    FarPtr Data(std::uint16_t offset) const { return {data_, offset}; }
+
+    std::uint16_t StackSegment() const { return stackSegment_; }
+    std::uint16_t StackPointer() const { return stackPointer_; }
+    void SetStack(std::uint16_t segment, std::uint16_t pointer) {
+        stackSegment_ = segment;
+        stackPointer_ = pointer;
+    }
+
+    // Registers for a call: the program's data segment and its current stack.
+    Registers Call(std::uint8_t ah) const {
+        Registers r;
+        r.ds = r.es = data_;
+        r.ss = stackSegment_;
+        r.sp = stackPointer_;
+        r.set_ah(ah);
+        return r;
+    }
+    void Interrupt(std::uint8_t number, Registers& r) const { bus_.Interrupt(number, r); }
+
+private:
+    GuestBus& bus_;
+    std::uint16_t psp_;
+    std::uint16_t data_;
+    std::uint16_t stackSegment_;
+    std::uint16_t stackPointer_;
+};
+
+// A DOS result: the value in AX, or the error code when CF was set.
+struct DosResult {
+    bool ok;
+    std::uint16_t value;
+};
+
+// --- video BIOS (rows and columns from 0, as the BIOS counts) ---
+struct VideoMode {
+    std::uint8_t mode;
+    std::uint8_t columns;
+    std::uint8_t page;
+};
+VideoMode GetVideoMode(const Platform& p);
+struct BiosCursor {
+    std::uint8_t row;
+    std::uint8_t column;
+};
+BiosCursor GetCursorPosition(const Platform& p, std::uint8_t page);
+void SetCursorPosition(const Platform& p, std::uint8_t page, std::uint8_t row, std::uint8_t column);
+void SetCursorShape(const Platform& p, std::uint16_t startAndEnd);
+std::uint8_t ReadCharacterAtCursor(const Platform& p, std::uint8_t page);
+
+// --- keyboard BIOS ---
+struct BiosKey {
+    std::uint8_t character;
+    std::uint8_t scanCode;
+};
+BiosKey ReadKeystroke(const Platform& p);
+std::optional<BiosKey> PeekKeystroke(const Platform& p);
+
+// --- DOS console ---
+void DirectConsoleOutput(const Platform& p, std::uint8_t character);
+std::uint8_t ReadKeyNoEcho(const Platform& p);
+
+// --- DOS drives, vectors, memory, programs ---
+std::uint8_t GetCurrentDrive(const Platform& p);  // 0 = A
+// The current directory of a drive (1 = A), without drive or leading backslash.
+bool GetCurrentDirectory(const Platform& p, std::uint8_t drive, BoundedString<64>& directory);
+FarPtr GetInterruptVector(const Platform& p, std::uint8_t number);
+void SetInterruptVector(const Platform& p, std::uint8_t number, FarPtr routine);
+DosResult AllocateMemory(const Platform& p, std::uint16_t paragraphs);
+DosResult FreeMemory(const Platform& p, std::uint16_t segment);
+// Load and execute with an empty command tail; the result is 0 or the error.
+DosResult Execute(const Platform& p, std::string_view path, std::uint16_t environment);
+[[noreturn]] void ExitProgram(const Platform& p, std::uint8_t code);
+
+// --- DOS files ---
+inline constexpr std::uint16_t StandardOutput = 1;
+DosResult OpenFile(const Platform& p, std::string_view path);  // for reading
+DosResult CreateFile(const Platform& p, std::string_view path);
+DosResult CloseFile(const Platform& p, std::uint16_t handle);
+// Reads up to count bytes into dest; the value is the number read.
+DosResult ReadFile(const Platform& p, std::uint16_t handle, std::uint8_t* dest, std::uint16_t count);
+// Writes all bytes; the value is the number written (short on a full disk).
+DosResult WriteFile(const Platform& p, std::uint16_t handle, std::string_view bytes);
+DosResult DeleteFile(const Platform& p, std::string_view path);
+DosResult RenameFile(const Platform& p, std::string_view from, std::string_view to);
+
+// --- the program's environment and command line ---
+std::uint16_t EnvironmentSegment(const Platform& p);
+// The value of NAME in the environment block at segment env; false when absent.
+bool FindEnvironmentValue(const Platform& p, std::uint16_t env, std::string_view name, BoundedString<255>& value);
+// Bytes of the environment block at env, the closing empty string included.
+std::uint16_t EnvironmentSize(const Platform& p, std::uint16_t env);
+// The first parameter of the command tail at PSP:80h.
+BoundedString<127> FirstParameter(const Platform& p);
+
+}  // namespace zu::platform
