@@ -1,0 +1,44 @@
+#pragma once
+// The dictionary file: Epsilon, the ten macros, the alias table and the
+// history ring, one value per line, lines ended with CR LF.
+#include <cstdint>
+#include <string_view>
+
+#include "dictionary/AliasTable.hpp"
+#include "editor/CommandHistory.hpp"
+#include "editor/Console.hpp"
+#include "editor/MacroTable.hpp"
+#include "text/BoundedString.hpp"
+
+namespace zu {
+
+// Everything zu learns and keeps, and where it is kept.
+struct Dictionary {
+    std::uint8_t Epsilon = 3;
+    MacroTable macros;
+    AliasTable aliases;
+    CommandHistory history;
+    Word DictionaryName;                  // "Default.ZU" unless named
+    BoundedString<68> HomeDirectory;      // "C:\" or "C:\DIR\", where saves go
+};
+
+// A malformed dictionary file: the program ends with this code.
+struct RuntimeError {
+    std::uint8_t code;        // 106: a malformed number
+    BoundedString<64> place;  // where it arose, for the report
+};
+
+// Reads DictionaryName (relative to the current directory), or sets the
+// defaults and creates the file when it cannot be opened. Throws RuntimeError.
+void LoadDictionary(Console& console, Dictionary& dictionary);
+// Writes HomeDirectory + DictionaryName (or the name itself when it has a
+// drive or a leading backslash) through a temporary file in the same folder.
+// On failure the old file stays whole and one line says so; returns success.
+bool SaveDictionary(Console& console, const Dictionary& dictionary);
+
+// The file's bytes for a dictionary, and the reverse; both are pure, for
+// tests and the fuzzer. ParseDictionary throws RuntimeError.
+std::size_t FormatDictionary(const Dictionary& dictionary, char* out, std::size_t capacity);
+void ParseDictionary(std::string_view bytes, Dictionary& dictionary);
+
+}  // namespace zu

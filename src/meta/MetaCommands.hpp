@@ -1,0 +1,25 @@
+#pragma once
+// The "ZU:" meta-commands: dispatcher, help and handlers. Each reads the
+// submitted line (upper-cased and trimmed) from the edit line.
+#include "dictionary/DictionaryFile.hpp"
+#include "editor/Console.hpp"
+#include "editor/EditLine.hpp"
+
+namespace zu {
+
+struct MetaContext {
+    Console& console;
+    const EditLine& edit;
+    Dictionary& dictionary;
+};
+
+void DispatchMetaCommand(MetaContext& meta);
+void ShowMetaHelp(MetaContext& meta);
+void MacroCommand(MetaContext& meta);
+void ListCommand(MetaContext& meta);
+void LearnCommand(MetaContext& meta);
+void ForgetCommand(MetaContext& meta);
+void SwitchCommand(MetaContext& meta);  // may throw RuntimeError from LoadDictionary
+void EpsilonCommand(MetaContext& meta);
+
+}  // namespace zu
