@@ -45,7 +45,7 @@ machine::MachineOptions OptionsFor(const std::filesystem::path& root, std::uint8
 
 TestMachine::TestMachine(std::uint8_t videoMode)
     : machine_(std::make_unique<machine::Machine>(OptionsFor(folder_.path, videoMode))),
-      platform_(ProgramContext{*machine_, TestPsp, TestData, platform::Platform::DataBytes, TestStack, 0xFFF0}) {
+      platform_(ProgramContext{*machine_, TestPsp, TestData, platform::Platform::DataBytes, TestStack, 0x7FF0}) {
     machine_->SetFace(&face_);
 }
 

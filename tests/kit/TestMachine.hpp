@@ -67,8 +67,8 @@ private:
 };
 
 // Fixed segments of the test guest.
-inline constexpr std::uint16_t TestPsp = 0x5000;
-inline constexpr std::uint16_t TestData = 0x5010;
-inline constexpr std::uint16_t TestStack = 0x6000;
+inline constexpr std::uint16_t TestPsp = 0x9000;
+inline constexpr std::uint16_t TestData = 0x9010;
+inline constexpr std::uint16_t TestStack = 0x9800;
 
 }  // namespace zu::test
