@@ -29,11 +29,11 @@ struct FoundWord {
 };
 
 // Linear scan, case-insensitive for a to z; compares the first 24 characters.
+FoundWord FindWord(const AliasTable& table, const Word& word);
 template <std::size_t N>
 FoundWord FindWord(const AliasTable& table, const BoundedString<N>& word) {
     return FindWord(table, Word(word.View()));
 }
-FoundWord FindWord(const AliasTable& table, const Word& word);
 void InsertWord(AliasTable& table, const Word& word, std::uint16_t position, std::uint8_t uses);
 void RemoveEntry(AliasTable& table, std::uint16_t position);
 
