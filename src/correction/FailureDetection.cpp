@@ -1,0 +1,47 @@
+#include "correction/FailureDetection.hpp"
+
+namespace zu {
+
+namespace {
+// The interpreter writes its message on page 0.
+constexpr std::uint8_t DisplayPage = 0;
+// The scan assumes a 25-row screen whatever the mode says.
+constexpr std::uint8_t ScannedRows = 25;
+constexpr std::uint8_t RowTextColumns = 24;
+// A plain prompt stands on the row below the message's own line feed.
+constexpr std::uint8_t PlainPromptDistance = 2;
+
+bool RowShowsFailure(Console& console, std::uint8_t row) { return ReadScreenRow(console, row) == FailureMessage; }
+
+bool Found(std::uint8_t row, ScreenPos& errorPosition) {
+    errorPosition = MakeScreenPos(row, 1);
+    return true;
+}
+}  // namespace
+
+Word ReadScreenRow(Console& console, std::uint8_t row) {
+    ScreenPos saved = GetCursor(console);
+    Word text;
+    for (std::uint8_t column = 1; column <= RowTextColumns; ++column) {
+        SetCursor(console, MakeScreenPos(row, column));
+        text.Append(platform::ReadCharacterAtCursor(console.platform, DisplayPage));
+    }
+    SetCursor(console, saved);
+    return text;
+}
+
+bool DetectFailure(Console& console, bool promptIsPlain, ScreenPos& errorPosition) {
+    if (promptIsPlain) {
+        std::uint8_t cursorRow = CursorRow(console);
+        // On rows 1 and 2 there is no row two above to hold the message.
+        if (cursorRow <= PlainPromptDistance) return false;
+        auto row = static_cast<std::uint8_t>(cursorRow - PlainPromptDistance);
+        return RowShowsFailure(console, row) && Found(row, errorPosition);
+    }
+    for (std::uint8_t row = ScannedRows; row >= 1; --row) {
+        if (RowShowsFailure(console, row)) return Found(row, errorPosition);
+    }
+    return false;
+}
+
+}  // namespace zu

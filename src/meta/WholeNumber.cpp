@@ -1,0 +1,52 @@
+#include "meta/WholeNumber.hpp"
+
+namespace zu {
+
+namespace {
+
+constexpr std::int64_t LargestMagnitude = 2147483648;  // of -2^31; +2^31 is checked after the sign
+
+int DigitValue(char c, int base) {
+    int value = -1;
+    if (c >= '0' && c <= '9') value = c - '0';
+    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    return value < base ? value : -1;
+}
+
+// The digits alone, all of them; empty when one is not a digit or the value
+// grows past what a signed 32-bit number can hold.
+std::optional<std::int64_t> ParseDigits(std::string_view digits, int base) {
+    if (digits.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        int digit = DigitValue(c, base);
+        if (digit < 0) return std::nullopt;
+        value = value * base + digit;
+        if (value > LargestMagnitude) return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (!text.empty() && text.front() == '$') {
+        base = 16;
+        text.remove_prefix(1);
+    }
+    std::optional<std::int64_t> magnitude = ParseDigits(text, base);
+    if (!magnitude) return std::nullopt;
+    std::int64_t value = negative ? -*magnitude : *magnitude;
+    if (value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace zu
