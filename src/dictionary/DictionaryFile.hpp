@@ -36,8 +36,15 @@ void LoadDictionary(Console& console, Dictionary& dictionary);
 // On failure the old file stays whole and one line says so; returns success.
 bool SaveDictionary(Console& console, const Dictionary& dictionary);
 
+// The longest file a dictionary can give: "255" lines, full macros, 255 full
+// entries, full history lines.
+inline constexpr std::size_t MaxDictionaryBytes =
+    (3 + 2) + MacroTable::Count * (24 + 2) + (3 + 2) + AliasTable::Capacity * (4 + 4 + 1 + 24 + 2) +
+    CommandHistory::Slots * (128 + 2) + 3 * (2 + 2);
+
 // The file's bytes for a dictionary, and the reverse; both are pure, for
-// tests and the fuzzer. ParseDictionary throws RuntimeError.
+// tests and the fuzzer. FormatDictionary writes at most capacity bytes and
+// returns the size of the whole text. ParseDictionary throws RuntimeError.
 std::size_t FormatDictionary(const Dictionary& dictionary, char* out, std::size_t capacity);
 void ParseDictionary(std::string_view bytes, Dictionary& dictionary);
 

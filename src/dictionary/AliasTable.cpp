@@ -1,0 +1,43 @@
+#include "dictionary/AliasTable.hpp"
+
+#include "dictionary/WordOrder.hpp"
+#include "text/TextHelpers.hpp"
+
+namespace zu {
+
+int CompareWords(const Word& a, const Word& b) {
+    std::size_t shorter = a.Length() < b.Length() ? a.Length() : b.Length();
+    for (std::size_t i = 1; i <= shorter; ++i) {
+        int difference = UpperCaseChar(a.At(i)) - UpperCaseChar(b.At(i));
+        if (difference != 0) return difference;
+    }
+    return static_cast<int>(a.Length()) - static_cast<int>(b.Length());
+}
+
+FoundWord FindWord(const AliasTable& table, const Word& word) {
+    std::uint16_t p = 1;
+    while (p <= table.count && CompareWords(table.Entry(p).word, word) < 0) ++p;
+    bool found = p <= table.count && SameWord(table.Entry(p).word, word);
+    return {found, p};
+}
+
+void InsertWord(AliasTable& table, const Word& word, std::uint16_t position, std::uint8_t uses) {
+    ++table.count;
+    if (table.count == 1) position = 1;
+    for (std::uint16_t k = table.count; k > position; --k) table.Entry(k) = table.Entry(k - 1);
+    for (std::uint16_t k = 1; k <= table.count; ++k) {
+        if (table.Entry(k).link >= position) ++table.Entry(k).link;
+    }
+    // The slot still holds the entry that moved up; no stale link may survive.
+    table.Entry(position) = AliasEntry{word, uses, 0};
+}
+
+void RemoveEntry(AliasTable& table, std::uint16_t position) {
+    for (std::uint16_t k = position; k < table.count; ++k) table.Entry(k) = table.Entry(k + 1);
+    --table.count;
+    for (std::uint16_t k = 1; k <= table.count; ++k) {
+        if (table.Entry(k).link > position) --table.Entry(k).link;
+    }
+}
+
+}  // namespace zu

@@ -1,0 +1,168 @@
+#include "dictionary/DictionaryFile.hpp"
+
+#include <array>
+#include <cstring>
+
+#include "dictionary/DictionaryReader.hpp"
+#include "dictionary/DictionaryPaths.hpp"
+#include "dictionary/DictionaryWriter.hpp"
+#include "dictionary/Relations.hpp"
+#include "dictionary/TableRepair.hpp"
+
+namespace zu {
+
+namespace {
+
+constexpr std::uint8_t FirstSlot = 1;
+
+std::uint8_t Low8(std::uint32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint16_t Low16(std::uint32_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
+
+std::uint8_t ReadNumberLine(DictionaryReader& reader) {
+    std::uint8_t value = Low8(reader.ReadNumber());
+    reader.SkipLine();
+    return value;
+}
+
+std::uint8_t SlotIndex(std::uint8_t value) {
+    return value >= FirstSlot && value <= CommandHistory::Slots ? value : FirstSlot;
+}
+
+// Lines beyond the 255th entry are read all the same, so that the history
+// after them is found where it is.
+void ReadEntries(DictionaryReader& reader, AliasTable& table) {
+    std::uint16_t announced = Low16(reader.ReadNumber());
+    reader.SkipLine();
+    table.count = 0;
+    for (std::uint32_t i = 1; i <= announced; ++i) {
+        std::uint16_t link = Low16(reader.ReadNumber());
+        std::uint8_t uses = Low8(reader.ReadNumber());
+        Word word = reader.ReadEntryWord();
+        if (word.Empty()) break;
+        if (table.count < AliasTable::Capacity) table.Entry(++table.count) = AliasEntry{word, uses, link};
+    }
+    RepairTable(table);
+}
+
+void ReadHistory(DictionaryReader& reader, CommandHistory& history) {
+    for (Line& line : history.lines) reader.ReadText(line);
+    history.tail = SlotIndex(ReadNumberLine(reader));
+    history.head = SlotIndex(ReadNumberLine(reader));
+    history.recall = SlotIndex(ReadNumberLine(reader));
+}
+
+void ReadDictionary(DictionaryReader& reader, Dictionary& dictionary) {
+    dictionary.Epsilon = ReadNumberLine(reader);
+    if (dictionary.Epsilon == 0) dictionary.Epsilon = 1;
+    for (Word& macro : dictionary.macros.entries) reader.ReadText(macro);
+    ReadEntries(reader, dictionary.aliases);
+    ReadHistory(reader, dictionary.history);
+}
+
+class TextSource final : public ByteSource {
+public:
+    explicit TextSource(std::string_view bytes) : bytes_(bytes) {}
+    SourceWindow Next() override {
+        SourceWindow window{bytes_};
+        bytes_ = {};
+        return window;
+    }
+
+private:
+    std::string_view bytes_;
+};
+
+class FileSource final : public ByteSource {
+public:
+    FileSource(const platform::Platform& p, std::uint16_t handle) : platform_(p), handle_(handle) {}
+    SourceWindow Next() override {
+        platform::DosResult read = platform::ReadFile(platform_, handle_, buffer_.data(), platform::Platform::TransferBytes);
+        if (!read.ok) return {{}, true};
+        return {{reinterpret_cast<const char*>(buffer_.data()), read.value}};
+    }
+
+private:
+    const platform::Platform& platform_;
+    std::uint16_t handle_;
+    std::array<std::uint8_t, platform::Platform::TransferBytes> buffer_{};
+};
+
+class BufferSink final : public ByteSink {
+public:
+    BufferSink(char* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
+    void Put(std::string_view bytes) override {
+        std::size_t room = size_ < capacity_ ? capacity_ - size_ : 0;
+        std::size_t copied = bytes.size() < room ? bytes.size() : room;
+        if (copied > 0) std::memcpy(out_ + size_, bytes.data(), copied);
+        size_ += bytes.size();
+    }
+    std::size_t Size() const { return size_; }
+
+private:
+    char* out_;
+    std::size_t capacity_;
+    std::size_t size_ = 0;
+};
+
+void ReportUse(Console& console, const Word& name) {
+    Message message("Using \"");
+    message.Append(name);
+    message.Append("\" for dictionary file.\n\r");
+    WriteText(console, message);
+}
+
+void CreateMissing(Console& console, Dictionary& dictionary) {
+    if (!dictionary.DictionaryName.Empty()) {
+        Message message("Dictionary not found, but created.  New words will be stored in \"");
+        message.Append(dictionary.DictionaryName);
+        message.Append("\"\n\n\r");
+        platform::WriteFile(console.platform, platform::StandardOutput, message.View());
+    }
+    SetDefaultMacros(dictionary.macros);
+    dictionary.Epsilon = DefaultEpsilon;
+    dictionary.aliases.count = 0;
+    SaveDictionary(console, dictionary);
+}
+
+// A save that was cut short between its renames leaves the old file under
+// the backup name only.
+platform::DosResult OpenDictionary(const platform::Platform& p, std::string_view name) {
+    platform::DosResult opened = platform::OpenFile(p, name);
+    if (!opened.ok && !name.empty()) opened = platform::OpenFile(p, BackupPath(name).View());
+    return opened;
+}
+
+}  // namespace
+
+void ParseDictionary(std::string_view bytes, Dictionary& dictionary) {
+    TextSource source(bytes);
+    DictionaryReader reader(source);
+    ReadDictionary(reader, dictionary);
+}
+
+std::size_t FormatDictionary(const Dictionary& dictionary, char* out, std::size_t capacity) {
+    BufferSink sink(out, capacity);
+    WriteDictionary(dictionary, sink);
+    return sink.Size();
+}
+
+void LoadDictionary(Console& console, Dictionary& dictionary) {
+    const platform::Platform& p = console.platform;
+    platform::DosResult opened = OpenDictionary(p, dictionary.DictionaryName.View());
+    if (!opened.ok) {
+        CreateMissing(console, dictionary);
+        return;
+    }
+    ReportUse(console, dictionary.DictionaryName);
+    FileSource source(p, opened.value);
+    DictionaryReader reader(source);
+    try {
+        ReadDictionary(reader, dictionary);
+    } catch (...) {
+        platform::CloseFile(p, opened.value);
+        throw;
+    }
+    platform::CloseFile(p, opened.value);
+}
+
+}  // namespace zu

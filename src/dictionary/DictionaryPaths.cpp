@@ -1,0 +1,52 @@
+#include "dictionary/DictionaryPaths.hpp"
+
+#include "dictionary/WordOrder.hpp"
+
+namespace zu {
+
+namespace {
+
+// Each has a second choice for a dictionary whose own extension is the first.
+constexpr std::string_view TemporaryExtension = "ZU$";
+constexpr std::string_view TemporaryAlternative = "ZT$";
+constexpr std::string_view BackupExtension = "ZU~";
+constexpr std::string_view BackupAlternative = "ZB~";
+
+bool HasOwnPlace(std::string_view name) {
+    return (name.size() >= 2 && name[1] == ':') || (!name.empty() && name[0] == '\\');
+}
+
+// Where the extension's dot is, or npos when the last name part has none.
+std::size_t ExtensionDot(std::string_view path) {
+    std::size_t dot = path.rfind('.');
+    std::size_t folder = path.find_last_of("\\:");
+    if (dot == std::string_view::npos || (folder != std::string_view::npos && dot < folder)) return std::string_view::npos;
+    return dot;
+}
+
+DosPath Sibling(std::string_view path, std::string_view extension, std::string_view alternative) {
+    std::size_t dot = ExtensionDot(path);
+    std::string_view base = path.substr(0, dot);
+    std::string_view own = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+    if (SameWord(Word(own), Word(extension))) extension = alternative;
+    DosPath sibling(base);
+    sibling.Append(static_cast<std::uint8_t>('.'));
+    sibling.Append(extension);
+    return sibling;
+}
+
+}  // namespace
+
+DosPath SavePath(const Dictionary& dictionary) {
+    std::string_view name = dictionary.DictionaryName.View();
+    if (HasOwnPlace(name)) return DosPath(name);
+    DosPath path(dictionary.HomeDirectory);
+    path.Append(name);
+    return path;
+}
+
+DosPath TemporaryPath(std::string_view path) { return Sibling(path, TemporaryExtension, TemporaryAlternative); }
+
+DosPath BackupPath(std::string_view path) { return Sibling(path, BackupExtension, BackupAlternative); }
+
+}  // namespace zu
