@@ -1,0 +1,45 @@
+#pragma once
+// A dictionary in memory, the edit line as the driver leaves it, and every
+// byte the meta-commands write.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "kit/ConsoleTap.hpp"
+#include "kit/TestMachine.hpp"
+#include "meta/MetaCommands.hpp"
+
+namespace zu::test {
+
+class MetaTest : public ::testing::Test {
+protected:
+    MetaTest() {
+        d.DictionaryName = "Default.ZU";
+        d.HomeDirectory = "C:\\";
+    }
+
+    // The whole output of one submitted line, framing included.
+    std::string Run(std::string_view line) {
+        edit.text = line;
+        tap.Take();
+        DispatchMetaCommand(meta);
+        return tap.Take();
+    }
+
+    static std::string Framed(std::string_view output) { return "\n\r" + std::string(output) + "\n\r"; }
+
+    void Entry(std::uint16_t position, std::string_view word, std::uint8_t uses, std::uint16_t link) {
+        d.aliases.Entry(position) = {Word(word), uses, link};
+        if (position > d.aliases.count) d.aliases.count = position;
+    }
+
+    TestMachine m;
+    ConsoleTap tap{m.machine()};
+    Console c{m.platform()};
+    Dictionary d;
+    EditLine edit;
+    MetaContext meta{c, edit, d};
+};
+
+}  // namespace zu::test
