@@ -1,0 +1,179 @@
+#include "editor/EditLine.hpp"
+
+namespace zu {
+
+namespace {
+
+constexpr std::uint8_t Space = ' ';
+constexpr std::string_view Backspace = "\b";
+
+std::uint8_t Length(const EditLine& edit) { return static_cast<std::uint8_t>(edit.text.Length()); }
+bool PastEnd(const EditLine& edit) { return edit.cursor > Length(edit); }
+bool OnSpace(const EditLine& edit) { return !PastEnd(edit) && edit.text.At(edit.cursor) == Space; }
+
+// A word starts on a character that is no space and follows a space.
+bool AtWordStart(const EditLine& edit) {
+    return !PastEnd(edit) && edit.text.At(edit.cursor) != Space && edit.text.At(edit.cursor - 1) == Space;
+}
+
+// The characters from the cursor to the end of the line.
+std::uint16_t RestLength(const EditLine& edit) { return static_cast<std::uint16_t>(Length(edit) - edit.cursor + 1); }
+
+void WriteRest(Console& console, const EditLine& edit) { WriteRun(console, edit.text, edit.cursor, RestLength(edit)); }
+
+// The row a run of count cells starting at start would end on, without any scroll.
+int UnscrolledEndRow(ScreenPos start, std::uint16_t count, std::uint8_t columns) {
+    int cells = ColumnOf(start) - 1 + count;
+    return RowOf(start) + cells / columns;
+}
+
+// The teletype leaves the cursor in column 1 of the bottom row after a scroll,
+// so a backspace that does not move shows it; this only sees a scroll when
+// savedPos lies on the row where the rewrite ended.
+void NoticeScrollOnSavedRow(Console& console, EditLine& edit) {
+    ScreenPos t = GetCursor(console);
+    WriteText(console, Backspace);
+    if (GetCursor(console) == t) edit.savedPos = MakeScreenPos(RowOf(edit.savedPos) - 1, ColumnOf(edit.savedPos));
+}
+
+// A rewrite that started on an upper row and ran into the bottom right corner
+// ends on a row above the one it would have reached on an endless screen.
+void NoticeScrollBelowSavedRow(Console& console, EditLine& edit, std::uint16_t rewritten) {
+    ScreenPos end = GetCursor(console);
+    int expectedRow = UnscrolledEndRow(edit.savedPos, rewritten, console.ScreenColumns);
+    int scrolled = expectedRow - RowOf(end);
+    if (scrolled > 0) edit.savedPos = MakeScreenPos(static_cast<std::uint8_t>(RowOf(edit.savedPos) - scrolled), ColumnOf(edit.savedPos));
+}
+
+}  // namespace
+
+void MoveLeft(Console& console, EditLine& edit) {
+    if (edit.cursor == 1) return;
+    edit.savedPos = GetCursor(console);
+    WriteText(console, Backspace);
+    --edit.cursor;
+    if (CursorColumn(console) != ColumnOf(edit.savedPos)) return;
+    // Column 1: the character before is in the last column of the row above.
+    // Above the top row there is no row to go to; the cursor stays put.
+    if (RowOf(edit.savedPos) == 1) return;
+    edit.savedPos = MakeScreenPos(RowOf(edit.savedPos) - 1, console.ScreenColumns);
+    SetCursor(console, edit.savedPos);
+}
+
+void MoveRight(Console& console, EditLine& edit) {
+    if (PastEnd(edit)) return;
+    WriteChar(console, edit.text.At(edit.cursor));
+    ++edit.cursor;
+}
+
+void WordLeft(Console& console, EditLine& edit) {
+    if (edit.cursor == 1) return;
+    do {
+        MoveLeft(console, edit);
+    } while (edit.cursor != 1 && !AtWordStart(edit));
+}
+
+void WordRight(Console& console, EditLine& edit) {
+    if (PastEnd(edit)) return;
+    do {
+        MoveRight(console, edit);
+    } while (!PastEnd(edit) && !AtWordStart(edit));
+}
+
+void MoveHome(Console& console, EditLine& edit) {
+    while (edit.cursor > 1) MoveLeft(console, edit);
+}
+
+void MoveEnd(Console& console, EditLine& edit) {
+    while (!PastEnd(edit)) MoveRight(console, edit);
+}
+
+void ShowModeCursor(Console& console, const EditLine& edit) {
+    if (edit.insertMode) {
+        LineCursor(console);
+    } else {
+        BlockCursor(console);
+    }
+}
+
+void ToggleInsert(Console& console, EditLine& edit) {
+    edit.insertMode = !edit.insertMode;
+    ShowModeCursor(console, edit);
+}
+
+void InsertChar(Console& console, EditLine& edit, std::uint8_t ch) {
+    if (static_cast<int>(Length(edit)) >= static_cast<int>(edit.maxLength) - 1) return;
+    // A full text keeps its first characters: nothing can be added at its end.
+    if (edit.text.Full() && PastEnd(edit)) return;
+    edit.text.InsertAt(edit.cursor, ch);
+    MoveRight(console, edit);
+    edit.savedPos = GetCursor(console);
+    WriteRest(console, edit);
+    if (!PastEnd(edit)) {
+        if (CursorRow(console) == RowOf(edit.savedPos)) {
+            NoticeScrollOnSavedRow(console, edit);
+        } else {
+            NoticeScrollBelowSavedRow(console, edit, RestLength(edit));
+        }
+    }
+    SetCursor(console, edit.savedPos);
+}
+
+void OverwriteChar(Console& console, EditLine& edit, std::uint8_t ch) {
+    if (edit.cursor >= edit.maxLength) return;
+    // A buffer may allow more than the text holds; past a full text the key is dropped.
+    if (edit.cursor > Line::capacity) return;
+    bool grows = PastEnd(edit);
+    WriteChar(console, ch);
+    if (grows) {
+        edit.text.Append(ch);
+    } else {
+        edit.text.Set(edit.cursor, ch);
+    }
+    ++edit.cursor;
+}
+
+void DeleteAtCursor(Console& console, EditLine& edit) {
+    if (PastEnd(edit)) return;
+    edit.savedPos = GetCursor(console);
+    edit.text.RemoveAt(edit.cursor);
+    WriteRest(console, edit);
+    WriteText(console, " ");
+    SetCursor(console, edit.savedPos);
+}
+
+void DeleteBeforeCursor(Console& console, EditLine& edit) {
+    if (edit.cursor <= 1) return;
+    MoveLeft(console, edit);
+    DeleteAtCursor(console, edit);
+}
+
+void DeleteWord(Console& console, EditLine& edit) {
+    if (OnSpace(edit)) {
+        DeleteAtCursor(console, edit);
+        return;
+    }
+    if (edit.cursor >= Length(edit)) WordLeft(console, edit);
+    while (!PastEnd(edit) && !OnSpace(edit)) DeleteAtCursor(console, edit);
+}
+
+void DeleteToEnd(Console& console, EditLine& edit) {
+    if (PastEnd(edit)) return;
+    edit.text.Truncate(edit.cursor - 1);
+    ReplaceLine(console, edit, edit.text);
+}
+
+void ClearLine(Console& console, EditLine& edit) {
+    edit.text.Clear();
+    ReplaceLine(console, edit, edit.text);
+}
+
+void ReplaceLine(Console& console, EditLine& edit, const Line& s) {
+    MoveHome(console, edit);
+    WriteText(console, s);
+    ClearToRowEnd(console);
+    edit.text = s;
+    edit.cursor = static_cast<std::uint8_t>(Length(edit) + 1);
+}
+
+}  // namespace zu
