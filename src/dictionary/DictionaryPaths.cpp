@@ -24,12 +24,12 @@ std::size_t ExtensionDot(std::string_view path) {
     return dot;
 }
 
-DosPath Sibling(std::string_view path, std::string_view extension, std::string_view alternative) {
+DictionaryPath Sibling(std::string_view path, std::string_view extension, std::string_view alternative) {
     std::size_t dot = ExtensionDot(path);
     std::string_view base = path.substr(0, dot);
     std::string_view own = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
     if (SameWord(Word(own), Word(extension))) extension = alternative;
-    DosPath sibling(base);
+    DictionaryPath sibling(base);
     sibling.Append(static_cast<std::uint8_t>('.'));
     sibling.Append(extension);
     return sibling;
@@ -37,16 +37,16 @@ DosPath Sibling(std::string_view path, std::string_view extension, std::string_v
 
 }  // namespace
 
-DosPath SavePath(const Dictionary& dictionary) {
+DictionaryPath SavePath(const Dictionary& dictionary) {
     std::string_view name = dictionary.DictionaryName.View();
-    if (HasOwnPlace(name)) return DosPath(name);
-    DosPath path(dictionary.HomeDirectory);
+    if (HasOwnPlace(name)) return DictionaryPath(name);
+    DictionaryPath path(dictionary.HomeDirectory);
     path.Append(name);
     return path;
 }
 
-DosPath TemporaryPath(std::string_view path) { return Sibling(path, TemporaryExtension, TemporaryAlternative); }
+DictionaryPath TemporaryPath(std::string_view path) { return Sibling(path, TemporaryExtension, TemporaryAlternative); }
 
-DosPath BackupPath(std::string_view path) { return Sibling(path, BackupExtension, BackupAlternative); }
+DictionaryPath BackupPath(std::string_view path) { return Sibling(path, BackupExtension, BackupAlternative); }
 
 }  // namespace zu

@@ -7,13 +7,13 @@
 
 namespace zu {
 
-using DosPath = BoundedString<128>;
+using DictionaryPath = BoundedString<128>;
 
 // The name itself when it has a drive or starts at a root, else home + name.
-DosPath SavePath(const Dictionary& dictionary);
+DictionaryPath SavePath(const Dictionary& dictionary);
 // The new file while it is written.
-DosPath TemporaryPath(std::string_view path);
+DictionaryPath TemporaryPath(std::string_view path);
 // The old file while the new one takes its name; a load falls back to it.
-DosPath BackupPath(std::string_view path);
+DictionaryPath BackupPath(std::string_view path);
 
 }  // namespace zu

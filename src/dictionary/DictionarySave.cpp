@@ -74,7 +74,7 @@ bool ReplaceWith(const Platform& p, std::string_view path, std::string_view temp
     return true;
 }
 
-void ReportFailure(Console& console, const DosPath& path) {
+void ReportFailure(Console& console, const DictionaryPath& path) {
     Message message("ZU: Unable to save your dictionary to \"");
     message.Append(path);
     message.Append("\".\n\r");
@@ -85,9 +85,9 @@ void ReportFailure(Console& console, const DosPath& path) {
 
 bool SaveDictionary(Console& console, const Dictionary& dictionary) {
     const Platform& p = console.platform;
-    DosPath path = SavePath(dictionary);
-    DosPath temporary = TemporaryPath(path.View());
-    DosPath backup = BackupPath(path.View());
+    DictionaryPath path = SavePath(dictionary);
+    DictionaryPath temporary = TemporaryPath(path.View());
+    DictionaryPath backup = BackupPath(path.View());
     bool saved = WriteWholeFile(p, temporary.View(), dictionary) &&
                  ReplaceWith(p, path.View(), temporary.View(), backup.View());
     if (!saved) {
