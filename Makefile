@@ -12,7 +12,7 @@ DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr
         libncurses-dev:/usr/include/ncursesw/curses.h libgtest-dev:/usr/include/gtest/gtest.h \
         libbenchmark-dev:/usr/include/benchmark/benchmark.h tmux:/usr/bin/tmux \
         libvterm-dev:/usr/include/vterm.h clang:/usr/bin/clang++ libclang-rt-dev:/usr/bin/clang
-.PHONY: all deps build run test test-plain test-sanitize fuzz soak bench clean
+.PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz soak bench clean
 
 all: build
 
@@ -43,7 +43,14 @@ test-sanitize: deps
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 300
 
-test: test-plain test-sanitize
+# Each fuzz target briefly on its seed corpus; `make fuzz` runs them longer.
+test-fuzz: deps
+	ZU_FUZZ_SECONDS=5 ZU_FUZZ_BUILD=$(CURDIR)/$(FUZZBUILD) sh fuzz/run-brief.sh
+
+fuzz: deps
+	ZU_FUZZ_SECONDS=$(FUZZ_SECONDS) ZU_FUZZ_BUILD=$(CURDIR)/$(FUZZBUILD) sh fuzz/run-brief.sh
+
+test: test-plain test-sanitize test-fuzz
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)
