@@ -1,0 +1,112 @@
+#include "machine/HeadlessFace.hpp"
+
+#include <array>
+
+#include "machine/Cp437.hpp"
+
+namespace zu::machine {
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
+    if (cp < 0x80) {
+        put(cp);
+    } else if (cp < 0x800) {
+        put(0xC0 | (cp >> 6));
+        put(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        put(0xE0 | (cp >> 12));
+        put(0x80 | ((cp >> 6) & 0x3F));
+        put(0x80 | (cp & 0x3F));
+    } else {
+        put(0xF0 | (cp >> 18));
+        put(0x80 | ((cp >> 12) & 0x3F));
+        put(0x80 | ((cp >> 6) & 0x3F));
+        put(0x80 | (cp & 0x3F));
+    }
+}
+
+constexpr std::string_view LookName(CursorLook look) {
+    switch (look) {
+    case CursorLook::Line: return "line";
+    case CursorLook::Block: return "block";
+    case CursorLook::Hidden: return "hidden";
+    }
+    return "line";
+}
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
+bool HeadlessFace::HandOver(KeyQueue& keys) {
+    if (next_ == keys_.size()) return false;
+    keys.Push(keys_[next_++]);
+    return true;
+}
+
+std::string ScreenRowText(const Video& video, std::uint8_t row) {
+    std::string text;
+    std::size_t kept = 0;  // length up to the last cell that is not blank
+    for (std::uint8_t column = 0; column < video.Columns(); ++column) {
+        std::uint8_t c = video.CellAt(static_cast<std::uint8_t>(row - 1), column).character;
+        AppendUtf8(text, Cp437ToUnicode[c]);
+        if (c != ' ' && c != 0) kept = text.size();
+    }
+    text.resize(kept);
+    return text;
+}
+
+std::string EscapeInputText(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(ch);
+        } else if (c < 32 || c > 126) {
+            out += "\\x";
+            out.push_back(HexDigits[c >> 4]);
+            out.push_back(HexDigits[c & 0xF]);
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
+HeadlessRun RunHeadless(Machine& machine, std::string_view program, std::string_view commandTail,
+                        std::vector<Key> keys) {
+    HeadlessFace face(std::move(keys));
+    HeadlessRun run;
+    // The machine must not keep pointers to this frame, however the run ends.
+    struct Detach {
+        Machine& machine;
+        ~Detach() {
+            machine.SetInputObserver(nullptr);
+            machine.SetFace(nullptr);
+        }
+    } detach{machine};
+    machine.SetFace(&face);
+    machine.SetInputObserver([&run](std::string_view line) { run.inputs.emplace_back(line); });
+    run.result = machine.Run(program, commandTail);
+    return run;
+}
+
+std::string HeadlessReport(const Video& video, const HeadlessRun& run) {
+    std::string report;
+    for (std::uint8_t row = 1; row <= Video::Rows; ++row) {
+        report += ScreenRowText(video, row);
+        report += '\n';
+    }
+    for (const auto& line : run.inputs) report += "-- input \"" + EscapeInputText(line) + "\"\n";
+    report += "-- cursor " + std::to_string(video.CursorRow() + 1) + "," + std::to_string(video.CursorColumn() + 1) +
+              " " + std::string(LookName(video.Look())) + "\n";
+    report += run.result.ended ? "-- exited " + std::to_string(run.result.exitCode) + "\n" : "-- running\n";
+    return report;
+}
+
+int HeadlessExitStatus(const RunResult& result) { return result.ended ? result.exitCode : 0; }
+
+}  // namespace zu::machine

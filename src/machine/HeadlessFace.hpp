@@ -1,0 +1,53 @@
+#pragma once
+// The machine run from a key script with no terminal: keys come from the
+// script whenever the guest wants one, and the run ends when they run out.
+// What is left on the screen is then reported as text.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/Face.hpp"
+#include "machine/KeyQueue.hpp"
+#include "machine/Machine.hpp"
+
+namespace zu::machine {
+
+class HeadlessFace final : public Face {
+public:
+    explicit HeadlessFace(std::vector<Key> keys) : keys_(std::move(keys)) {}
+
+    bool WaitForKey(KeyQueue& keys) override { return HandOver(keys); }
+    // One key for each poll that finds the queue empty, so that a polling
+    // loop sees the script's keys one at a time and never spins.
+    bool PollKey(KeyQueue& keys, unsigned) override { return HandOver(keys); }
+
+    std::size_t KeysLeft() const { return keys_.size() - next_; }
+
+private:
+    bool HandOver(KeyQueue& keys);
+
+    std::vector<Key> keys_;
+    std::size_t next_ = 0;
+};
+
+// Screen row (from 1) in UTF-8 as it shows, trailing spaces removed.
+std::string ScreenRowText(const Video& video, std::uint8_t row);
+// A line the interpreter received, for a report line: quotes and backslashes
+// escaped, bytes outside 32 to 126 as \xHH.
+std::string EscapeInputText(std::string_view text);
+
+struct HeadlessRun {
+    RunResult result;
+    std::vector<std::string> inputs;  // the interpreter's answered line requests, oldest first
+};
+
+// Runs the program with the script's keys and records the interpreter's input.
+HeadlessRun RunHeadless(Machine& machine, std::string_view program, std::string_view commandTail,
+                        std::vector<Key> keys);
+// The 25 screen rows, the "-- input" lines, the cursor line and the end state.
+std::string HeadlessReport(const Video& video, const HeadlessRun& run);
+// The exit status for the run: the program's exit code, or 0 when the keys ran out first.
+int HeadlessExitStatus(const RunResult& result);
+
+}  // namespace zu::machine

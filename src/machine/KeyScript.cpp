@@ -1,0 +1,277 @@
+#include "machine/KeyScript.hpp"
+
+#include <array>
+
+#include "machine/Cp437.hpp"
+
+namespace zu::machine {
+
+namespace {
+
+struct NamedKeyEntry {
+    std::string_view name;
+    Key key;
+};
+
+// PC keyboard codes of the keys that have a name of their own.
+constexpr std::array<NamedKeyEntry, 21> NamedKeys{{
+    {"Enter", {13, 28}},     {"Esc", {27, 1}},         {"Tab", {9, 15}},        {"Bksp", {8, 14}},
+    {"Ins", {0, 82}},        {"Del", {0, 83}},         {"Home", {0, 71}},       {"End", {0, 79}},
+    {"PgUp", {0, 73}},       {"PgDn", {0, 81}},        {"Up", {0, 72}},         {"Down", {0, 80}},
+    {"Left", {0, 75}},       {"Right", {0, 77}},       {"Ctrl-Left", {0, 115}}, {"Ctrl-Right", {0, 116}},
+    {"Ctrl-End", {0, 117}},  {"Ctrl-Home", {0, 119}},  {"F11", {0, 133}},       {"F12", {0, 134}},
+    {"Ctrl-\\", {28, 43}},
+}};
+
+// Function keys 1 to 10 of each shift state: extended keys with consecutive scan codes.
+struct FunctionKeyFamily {
+    std::string_view prefix;
+    std::uint8_t scanOfF1;
+};
+constexpr std::array<FunctionKeyFamily, 4> FunctionKeyFamilies{{
+    {"F", 59},
+    {"Shift-F", 84},
+    {"Ctrl-F", 94},
+    {"Alt-F", 104},
+}};
+constexpr int FunctionKeysPerFamily = 10;
+
+// Scan codes of the letter keys A to Z.
+constexpr std::array<std::uint8_t, 26> LetterScanCodes{
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
+};
+
+struct CharacterScan {
+    char character;
+    std::uint8_t scanCode;
+};
+// The other US keys, plain and shifted, besides letters.
+constexpr std::array<CharacterScan, 44> SymbolScanCodes{{
+    {'1', 2},  {'2', 3},  {'3', 4},  {'4', 5},  {'5', 6},  {'6', 7},  {'7', 8},  {'8', 9},  {'9', 10},
+    {'0', 11}, {'!', 2},  {'@', 3},  {'#', 4},  {'$', 5},  {'%', 6},  {'^', 7},  {'&', 8},  {'*', 9},
+    {'(', 10}, {')', 11}, {'-', 12}, {'_', 12}, {'=', 13}, {'+', 13}, {'[', 26}, {'{', 26}, {']', 27},
+    {'}', 27}, {';', 39}, {':', 39}, {'\'', 40}, {'"', 40}, {'`', 41}, {'~', 41}, {'\\', 43}, {'|', 43},
+    {',', 51}, {'<', 51}, {'.', 52}, {'>', 52}, {'/', 53}, {'?', 53}, {' ', 57}, {'\t', 15},
+}};
+
+constexpr std::array<std::uint8_t, 128> BuildAsciiScanCodes() {
+    std::array<std::uint8_t, 128> scan{};
+    for (int i = 0; i < 26; ++i) {
+        scan['A' + i] = LetterScanCodes[i];
+        scan['a' + i] = LetterScanCodes[i];
+        scan[1 + i] = LetterScanCodes[i];  // Ctrl and the letter
+    }
+    for (const auto& s : SymbolScanCodes) scan[static_cast<unsigned char>(s.character)] = s.scanCode;
+    scan[8] = 14;
+    scan[13] = 28;
+    scan[27] = 1;
+    scan[28] = 43;
+    return scan;
+}
+constexpr std::array<std::uint8_t, 128> AsciiScanCodes = BuildAsciiScanCodes();
+static_assert(AsciiScanCodes['A'] == 30 && AsciiScanCodes['z'] == 44 && AsciiScanCodes[' '] == 57);
+static_assert(AsciiScanCodes[9] == 15 && AsciiScanCodes[20] == 20);
+
+constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+bool StartsWithName(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
+}
+
+std::optional<int> SmallNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 2 || digits[0] == '0') return std::nullopt;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::optional<Key> FunctionKey(std::string_view name) {
+    for (const auto& family : FunctionKeyFamilies) {
+        if (!StartsWithName(name, family.prefix)) continue;
+        auto n = SmallNumber(name.substr(family.prefix.size()));
+        if (n && *n <= FunctionKeysPerFamily) return Key{0, static_cast<std::uint8_t>(family.scanOfF1 + *n - 1)};
+    }
+    return std::nullopt;
+}
+
+std::optional<Key> ControlLetter(std::string_view name) {
+    constexpr std::string_view Prefix = "Ctrl-";
+    if (name.size() != Prefix.size() + 1 || !StartsWithName(name, Prefix)) return std::nullopt;
+    char letter = Upper(name.back());
+    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    return Key{static_cast<std::uint8_t>(letter - 'A' + 1), LetterScanCodes[static_cast<std::size_t>(letter - 'A')]};
+}
+
+std::optional<std::uint8_t> HexByte(std::string_view text) {
+    if (text.size() < 3 || text.size() > 4 || text[0] != '0' || Upper(text[1]) != 'X') return std::nullopt;
+    unsigned value = 0;
+    for (char c : text.substr(2)) {
+        char u = Upper(c);
+        if (u >= '0' && u <= '9') value = value * 16 + static_cast<unsigned>(u - '0');
+        else if (u >= 'A' && u <= 'F') value = value * 16 + static_cast<unsigned>(u - 'A' + 10);
+        else return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+// {0xCC:0xSS}
+std::optional<Key> CodedKey(std::string_view name) {
+    auto colon = name.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    auto character = HexByte(name.substr(0, colon));
+    auto scan = HexByte(name.substr(colon + 1));
+    if (!character || !scan) return std::nullopt;
+    return Key{*character, *scan};
+}
+
+struct Decoded {
+    char32_t codePoint;
+    std::size_t length;
+};
+
+// One UTF-8 sequence at the start of text; none when it is malformed.
+std::optional<Decoded> DecodeUtf8(std::string_view text) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80) return Decoded{lead, 1};
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || text.size() < length) return std::nullopt;
+    char32_t cp = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (byte(i) & 0x3F);
+    }
+    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < Smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return Decoded{cp, length};
+}
+
+// The byte a decoded character stands for; control characters stand for themselves.
+std::optional<std::uint8_t> Cp437Byte(char32_t codePoint) {
+    if (codePoint < 0x20) return static_cast<std::uint8_t>(codePoint);
+    return UnicodeToCp437(codePoint);
+}
+
+std::string HexCodePoint(char32_t cp) {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    std::string s = "U+";
+    int width = cp > 0xFFFF ? 6 : 4;
+    for (int shift = (width - 1) * 4; shift >= 0; shift -= 4) s.push_back(Digits[(cp >> shift) & 0xF]);
+    return s;
+}
+
+// How much of a faulty piece an error message quotes.
+constexpr std::size_t ShownLength = 24;
+
+std::string Shown(std::string_view text) {
+    if (text.size() <= ShownLength) return std::string(text);
+    return std::string(text.substr(0, ShownLength)) + "...";
+}
+
+class ScriptReader {
+public:
+    explicit ScriptReader(std::string_view script) : script_(script) {}
+
+    KeyScript Read() {
+        while (at_ < script_.size() && result_.Ok()) Step();
+        if (!result_.Ok()) result_.keys.clear();
+        return std::move(result_);
+    }
+
+private:
+    void Step() {
+        char c = script_[at_];
+        if (c == '\n' || c == '\r') {
+            ++at_;
+        } else if (c == '{') {
+            ReadBraced();
+        } else {
+            ReadCharacter();
+        }
+    }
+
+    void ReadBraced() {
+        if (script_.substr(at_, 3) == "{{}") {
+            result_.keys.push_back(CharacterKey('{'));
+            at_ += 3;
+            return;
+        }
+        auto close = script_.find('}', at_ + 1);
+        if (close == std::string_view::npos) {
+            Fail("unclosed \"{\" in the key script: \"" + Shown(script_.substr(at_)) + "\"");
+            return;
+        }
+        std::string_view name = script_.substr(at_ + 1, close - at_ - 1);
+        auto key = NamedKey(name);
+        if (!key) {
+            Fail("unknown key name \"{" + Shown(name) + "}\" in the key script");
+            return;
+        }
+        result_.keys.push_back(*key);
+        at_ = close + 1;
+    }
+
+    void ReadCharacter() {
+        auto decoded = DecodeUtf8(script_.substr(at_));
+        if (!decoded) {
+            Fail("the key script is not valid UTF-8 at byte " + std::to_string(at_ + 1));
+            return;
+        }
+        auto byte = Cp437Byte(decoded->codePoint);
+        if (!byte) {
+            Fail("the key script's character " + HexCodePoint(decoded->codePoint) + " (\"" +
+                 std::string(script_.substr(at_, decoded->length)) + "\") has no code page 437 key");
+            return;
+        }
+        result_.keys.push_back(CharacterKey(*byte));
+        at_ += decoded->length;
+    }
+
+    void Fail(std::string message) { result_.error = std::move(message); }
+
+    std::string_view script_;
+    std::size_t at_ = 0;
+    KeyScript result_;
+};
+
+}  // namespace
+
+std::optional<Key> NamedKey(std::string_view name) {
+    for (const auto& entry : NamedKeys)
+        if (SameName(entry.name, name)) return entry.key;
+    if (auto key = FunctionKey(name)) return key;
+    if (auto key = ControlLetter(name)) return key;
+    return CodedKey(name);
+}
+
+Key CharacterKey(std::uint8_t character) {
+    return {character, character < AsciiScanCodes.size() ? AsciiScanCodes[character] : std::uint8_t{0}};
+}
+
+KeyScript ParseKeyScript(std::string_view script) { return ScriptReader(script).Read(); }
+
+std::optional<std::string> Utf8ToCp437(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        auto decoded = DecodeUtf8(text.substr(at));
+        if (!decoded) return std::nullopt;
+        auto byte = Cp437Byte(decoded->codePoint);
+        if (!byte) return std::nullopt;
+        bytes.push_back(static_cast<char>(*byte));
+        at += decoded->length;
+    }
+    return bytes;
+}
+
+}  // namespace zu::machine
