@@ -88,7 +88,8 @@ bool SaveDictionary(Console& console, const Dictionary& dictionary) {
     DictionaryPath path = SavePath(dictionary);
     DictionaryPath temporary = TemporaryPath(path.View());
     DictionaryPath backup = BackupPath(path.View());
-    bool saved = WriteWholeFile(p, temporary.View(), dictionary) &&
+    // Without a name the path is the home folder itself; nothing may be written there.
+    bool saved = !dictionary.DictionaryName.Empty() && WriteWholeFile(p, temporary.View(), dictionary) &&
                  ReplaceWith(p, path.View(), temporary.View(), backup.View());
     if (!saved) {
         platform::DeleteFile(p, temporary.View());
