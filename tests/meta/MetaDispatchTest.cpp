@@ -1,5 +1,3 @@
-#include <filesystem>
-
 #include "meta/MetaFixture.hpp"
 
 namespace zu {
@@ -66,10 +64,11 @@ TEST_F(MetaTest, EachKeywordReachesItsCommand) {
 TEST_F(MetaTest, SaveNamesTheFileThenSavesIt) {
     d.Epsilon = 9;
     EXPECT_EQ(Run("ZU:SAVE"), Framed("ZU: Saving your dictionary to \"Default.ZU\"\n\r"));
-    bool saved = false;
-    for (const auto& file : std::filesystem::directory_iterator(m.root()))
-        saved = saved || file.path().filename().string().size() == std::string("Default.ZU").size();
-    EXPECT_TRUE(saved);
+    ASSERT_TRUE(HostFileExists("Default.ZU"));
+    Dictionary reread;
+    reread.DictionaryName = "Default.ZU";
+    LoadDictionary(c, reread);
+    EXPECT_EQ(reread.Epsilon, 9);
 }
 
 // A failed save still names the file first; the save's own line follows.

@@ -3,12 +3,14 @@
 // byte the meta-commands write.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "kit/ConsoleTap.hpp"
 #include "kit/TestMachine.hpp"
 #include "meta/MetaCommands.hpp"
+#include "text/TextHelpers.hpp"
 
 namespace zu::test {
 
@@ -32,6 +34,14 @@ protected:
     void Entry(std::uint16_t position, std::string_view word, std::uint8_t uses, std::uint16_t link) {
         d.aliases.Entry(position) = {Word(word), uses, link};
         if (position > d.aliases.count) d.aliases.count = position;
+    }
+
+    // DOS names are case-blind; the host folder keeps whatever case was used.
+    bool HostFileExists(std::string_view dosName) const {
+        for (const auto& file : std::filesystem::directory_iterator(m.root())) {
+            if (UpperCase(Word(file.path().filename().string())) == UpperCase(Word(dosName))) return true;
+        }
+        return false;
     }
 
     TestMachine m;

@@ -1,10 +1,7 @@
-#include <array>
-#include <filesystem>
 #include <fstream>
 
 #include "dictionary/Relations.hpp"
 #include "meta/MetaFixture.hpp"
-#include "text/TextHelpers.hpp"
 
 namespace zu {
 namespace {
@@ -182,15 +179,7 @@ TEST_F(MetaTest, EpsilonTakesAWholeNumberFrom1To254) {
 
 // --- SWITCH ---
 
-class SwitchTest : public MetaTest {
-protected:
-    bool HostFileExists(std::string_view dosName) const {
-        for (const auto& file : std::filesystem::directory_iterator(m.root())) {
-            if (UpperCase(Word(file.path().filename().string())) == UpperCase(Word(dosName))) return true;
-        }
-        return false;
-    }
-};
+using SwitchTest = MetaTest;
 
 TEST_F(SwitchTest, ToAMissingFileSavesTheOldOneAndCreatesTheNew) {
     d.Epsilon = 8;
