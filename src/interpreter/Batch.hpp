@@ -1,0 +1,24 @@
+#pragma once
+// Batch files: starting one, reading its lines, replacing %0 to %9, %NAME%
+// and %%, finding labels, and ending it.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "interpreter/Commands.hpp"
+#include "interpreter/Session.hpp"
+
+namespace zu::interpreter {
+
+// name is the command word as typed (%0); tail holds %1 and on.
+void StartBatch(Session& session, std::string path, std::string_view name, std::string_view tail, BatchStart start);
+// The next line of the file, without its line end; nothing at the end of the
+// file or when the file has gone ("Batch file missing").
+std::optional<std::string> ReadBatchLine(Session& session, BatchFile& file);
+std::string ExpandBatchLine(const Session& session, const BatchFile& file, std::string_view line);
+// Moves to the line after ":label"; false when there is none.
+bool FindLabel(Session& session, BatchFile& file, std::string_view label);
+// Leaves the innermost batch file; ECHO returns to its state before it.
+void EndBatch(Session& session);
+
+}  // namespace zu::interpreter

@@ -1,0 +1,102 @@
+#include "interpreter/CommandText.hpp"
+
+#include <algorithm>
+
+namespace zu::interpreter {
+
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), UpperChar);
+    return out;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return UpperChar(x) == UpperChar(y); });
+}
+
+bool StartsWithText(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string_view Trim(std::string_view text) {
+    text = TrimLeft(text);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool EndsCommandWord(char c) {
+    constexpr std::string_view delimiters = " /\\<>|*?";
+    return delimiters.find(c) != std::string_view::npos;
+}
+
+std::size_t CommandWordLength(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && !EndsCommandWord(line[n])) ++n;
+    return n;
+}
+
+namespace {
+bool SeparatesParameters(char c) { return IsBlank(c) || c == ',' || c == ';' || c == '='; }
+}  // namespace
+
+std::vector<std::string> SplitParameters(std::string_view tail, bool switchesApart) {
+    std::vector<std::string> parameters;
+    std::string current;
+    auto finish = [&] {
+        if (!current.empty()) parameters.push_back(std::move(current));
+        current.clear();
+    };
+    for (char c : tail) {
+        if (SeparatesParameters(c)) {
+            finish();
+        } else {
+            if (c == '/' && switchesApart) finish();
+            current.push_back(c);
+        }
+    }
+    finish();
+    return parameters;
+}
+
+Parameters ParseParameters(std::string_view tail) {
+    Parameters out;
+    for (auto& p : SplitParameters(tail)) {
+        if (p.front() == '/') {
+            out.switches.push_back(Upper(std::string_view(p).substr(1)));
+        } else {
+            out.values.push_back(std::move(p));
+        }
+    }
+    return out;
+}
+
+std::string Decimal(std::uint32_t value) { return std::to_string(value); }
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+    std::string out(text.size() < width ? width - text.size() : 0, ' ');
+    out += text;
+    return out;
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+    std::string out(text);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+std::string TwoDigits(unsigned value) {
+    std::string out = std::to_string(value % 100);
+    return out.size() < 2 ? "0" + out : out;
+}
+
+}  // namespace zu::interpreter

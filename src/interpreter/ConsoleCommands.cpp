@@ -1,0 +1,51 @@
+// CLS, DATE, ECHO, EXIT, PAUSE, REM, TIME and VER.
+#include "interpreter/CommandText.hpp"
+#include "interpreter/Commands.hpp"
+#include "interpreter/Messages.hpp"
+#include "interpreter/Prompt.hpp"
+
+namespace zu::interpreter {
+
+namespace {
+constexpr std::string_view ClearAndHome = "\x1B[2J";
+}
+
+void ClearScreen(Session& session, const Invocation&) {
+    session.Write(ClearAndHome);
+    session.screenCleared = true;
+}
+
+void ShowDate(Session& session, const Invocation&) { session.WriteLine("Current date is " + DateText(session.dos.Today())); }
+
+void ShowTime(Session& session, const Invocation&) { session.WriteLine("Current time is " + TimeText(session.dos.Now())); }
+
+void ShowVersion(Session& session, const Invocation&) {
+    session.WriteLine("");
+    session.WriteLine(VersionText(session.dos.Version()));
+}
+
+void Echo(Session& session, const Invocation& call) {
+    std::string_view tail = call.tail;
+    if (!tail.empty() && tail.front() == '.') {  // ECHO. gives an empty line, ECHO.text the text
+        session.WriteLine(tail.substr(1));
+        return;
+    }
+    std::string_view text = Trim(tail);
+    if (text.empty()) {
+        session.WriteLine(session.echoOn ? message::EchoOn : message::EchoOff);
+    } else if (SameText(text, "ON")) {
+        session.echoOn = true;
+    } else if (SameText(text, "OFF")) {
+        session.echoOn = false;
+    } else {
+        session.WriteLine(tail.substr(1));  // the character that ended the word is not echoed
+    }
+}
+
+void Exit(Session& session, const Invocation&) { session.exitRequested = true; }
+
+void Pause(Session& session, const Invocation&) { session.WaitForKey(); }
+
+void Remark(Session&, const Invocation&) {}
+
+}  // namespace zu::interpreter

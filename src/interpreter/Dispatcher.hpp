@@ -1,0 +1,22 @@
+#pragma once
+// From a command line to what runs it: redirections, then an internal
+// command, a drive change, a program or a batch file.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "interpreter/Commands.hpp"
+#include "interpreter/Session.hpp"
+
+namespace zu::interpreter {
+
+// One line as typed or read from a batch file.
+void RunLine(Session& session, std::string_view line);
+// A command whose redirections have been dealt with (the rest of IF and CALL).
+void RunCommand(Session& session, std::string_view line, BatchStart start);
+
+// The .COM, .EXE or .BAT file a command word names, searched in the current
+// directory, then on PATH, then beside COMSPEC.
+std::optional<std::string> FindProgram(Session& session, std::string_view name);
+
+}  // namespace zu::interpreter

@@ -1,0 +1,134 @@
+#pragma once
+// The interpreter's own typed DOS and BIOS calls, over GuestBus::Interrupt().
+// Paths and data pass through the buffers of its data area (DataArea.hpp).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GuestBus.hpp"
+
+namespace zu::interpreter {
+
+// AX after the call, or the DOS error code when CF was set.
+struct DosResult {
+    bool ok;
+    std::uint16_t value;
+};
+
+inline constexpr std::uint16_t StandardInput = 0;
+inline constexpr std::uint16_t StandardOutput = 1;
+
+namespace attribute {
+inline constexpr std::uint8_t ReadOnly = 0x01;
+inline constexpr std::uint8_t Hidden = 0x02;
+inline constexpr std::uint8_t System = 0x04;
+inline constexpr std::uint8_t Directory = 0x10;
+}  // namespace attribute
+
+namespace access {
+inline constexpr std::uint8_t Read = 0;
+inline constexpr std::uint8_t Write = 1;
+}  // namespace access
+
+// One entry of a find-first/next search.
+struct FoundFile {
+    std::string name;
+    std::uint8_t attributes = 0;
+    std::uint16_t time = 0;  // packed DOS time and date
+    std::uint16_t date = 0;
+    std::uint32_t size = 0;
+    bool IsDirectory() const { return (attributes & attribute::Directory) != 0; }
+};
+
+struct FileStamp {
+    std::uint16_t time;
+    std::uint16_t date;
+};
+
+struct Date {
+    unsigned year, month, day, weekday;  // weekday 0 = Sunday
+};
+
+struct Time {
+    unsigned hour, minute, second, hundredths;
+};
+
+class DosCalls {
+public:
+    explicit DosCalls(const ProgramContext& context);
+
+    GuestBus& Bus() const { return bus_; }
+    std::uint16_t Psp() const { return psp_; }
+    std::uint16_t DataSegment() const { return data_; }
+    FarPtr Data(std::uint16_t offset) const { return {data_, offset}; }
+    // The bytes before the first zero at offset, at most maximum of them.
+    std::string ReadString(std::uint16_t offset, std::uint16_t maximum) const;
+
+    // --- console and keyboard ---
+    bool Write(std::uint16_t handle, std::string_view text);
+    // Function 0Ah into the command buffer; the text typed.
+    std::string ReadCommandLine();
+    // A key without echo (function 08h); an extended key comes back as 0.
+    std::uint8_t ReadKey();
+    std::uint8_t ScreenColumns();
+
+    // --- handles; reads and writes use the transfer buffer ---
+    DosResult Open(std::string_view path, std::uint8_t mode);
+    DosResult Create(std::string_view path);
+    DosResult Close(std::uint16_t handle);
+    DosResult Read(std::uint16_t handle, std::uint16_t count);
+    DosResult WriteTransfer(std::uint16_t handle, std::uint16_t count);
+    DosResult SeekFromStart(std::uint16_t handle, std::uint32_t position);
+    DosResult SeekToEnd(std::uint16_t handle);
+    DosResult Duplicate(std::uint16_t handle);
+    DosResult ForceDuplicate(std::uint16_t handle, std::uint16_t target);
+    std::optional<FileStamp> GetStamp(std::uint16_t handle);
+    void SetStamp(std::uint16_t handle, FileStamp stamp);
+
+    // --- files and directories ---
+    DosResult Delete(std::string_view path);
+    DosResult Rename(std::string_view from, std::string_view to);
+    DosResult Attributes(std::string_view path);
+    DosResult MakeDirectory(std::string_view path);
+    DosResult RemoveDirectory(std::string_view path);
+    DosResult ChangeDirectory(std::string_view path);
+    bool IsDirectory(std::string_view path);
+    bool IsFile(std::string_view path);
+    bool FindFirst(std::string_view pattern, std::uint8_t attributes, FoundFile& found);
+    bool FindNext(FoundFile& found);
+    std::vector<FoundFile> FindAll(std::string_view pattern, std::uint8_t attributes);
+    std::vector<FoundFile> FindFiles(std::string_view pattern);  // no directories
+
+    // --- drives (0 = A, except where "1-based" says so) ---
+    std::uint8_t CurrentDrive();
+    void SelectDrive(std::uint8_t drive);
+    // The current directory of a drive (1-based, 0 = current), without drive or leading backslash.
+    std::optional<std::string> CurrentDirectory(std::uint8_t drive);
+    std::optional<std::uint32_t> FreeBytes(std::uint8_t drive);  // 1-based, 0 = current
+
+    // --- programs ---
+    DosResult Execute(std::string_view path, std::string_view tail, std::uint16_t environment);
+    std::uint8_t ChildReturnCode();
+
+    // --- clock and version ---
+    Date Today();
+    Time Now();
+    std::uint16_t Version();  // major in the low byte, as function 30h gives it
+
+private:
+    Registers Call(std::uint8_t ah) const;
+    Registers Dos(Registers r);
+    FarPtr PutPath(std::uint16_t offset, std::string_view path);
+    DosResult PathCall(std::uint8_t ah, std::string_view path);
+    void ReadFound(FoundFile& found) const;
+
+    GuestBus& bus_;
+    std::uint16_t psp_;
+    std::uint16_t data_;
+    std::uint16_t stackSegment_;
+    std::uint16_t stackTop_;
+};
+
+}  // namespace zu::interpreter

@@ -1,0 +1,50 @@
+// SET, PATH and PROMPT.
+#include "interpreter/CommandText.hpp"
+#include "interpreter/Commands.hpp"
+#include "interpreter/Messages.hpp"
+
+namespace zu::interpreter {
+
+void Set(Session& session, const Invocation& call) {
+    std::string_view text = TrimLeft(call.tail);
+    if (Trim(text).empty()) {
+        for (const auto& entry : session.environment.Entries()) session.WriteLine(entry);
+        return;
+    }
+    std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        std::string name = Upper(Trim(text));
+        auto value = session.environment.Find(name);
+        if (value) {
+            session.WriteLine(name + "=" + *value);
+        } else {
+            session.WriteLine(std::string(message::VariablePrefix) + name + std::string(message::NotDefined));
+        }
+        return;
+    }
+    std::string name = Upper(Trim(text.substr(0, equals)));
+    if (name.empty()) {
+        session.WriteLine(message::SyntaxError);
+        return;
+    }
+    session.SetVariable(name, text.substr(equals + 1));
+}
+
+void SetPath(Session& session, const Invocation& call) {
+    std::string_view text = Trim(call.tail);
+    if (text.empty()) {
+        auto path = session.environment.Find("PATH");
+        session.WriteLine(path && !path->empty() ? "PATH=" + *path : std::string(message::NoPath));
+    } else if (text == ";") {
+        session.SetVariable("PATH", "");
+    } else {
+        session.SetVariable("PATH", Upper(text));
+    }
+}
+
+void SetPrompt(Session& session, const Invocation& call) {
+    std::string_view text = TrimLeft(call.tail);
+    session.SetVariable("PROMPT", Trim(text).empty() ? std::string_view{} : text);
+}
+
+}  // namespace zu::interpreter
