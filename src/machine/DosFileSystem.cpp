@@ -1,10 +1,246 @@
 #include "machine/DosFileSystem.hpp"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+
+#include "machine/DosConsole.hpp"
+#include "machine/DosHostErrors.hpp"
+#include "machine/DosLayout.hpp"
+#include "machine/Machine.hpp"
+
 namespace zu::machine {
 
-DosFileSystem::DosFileSystem(Machine& machine, DosConsole& console, const MachineOptions&)
-    : machine_(machine), console_(console) {}
+namespace file_service {
+inline constexpr std::uint8_t SelectDisk = 0x0E;
+inline constexpr std::uint8_t CurrentDisk = 0x19;
+inline constexpr std::uint8_t SetDta = 0x1A;
+inline constexpr std::uint8_t GetDta = 0x2F;
+inline constexpr std::uint8_t DiskFree = 0x36;
+inline constexpr std::uint8_t MakeDirectory = 0x39;
+inline constexpr std::uint8_t RemoveDirectory = 0x3A;
+inline constexpr std::uint8_t ChangeDirectory = 0x3B;
+inline constexpr std::uint8_t CreateFile = 0x3C;
+inline constexpr std::uint8_t OpenFile = 0x3D;
+inline constexpr std::uint8_t CloseFile = 0x3E;
+inline constexpr std::uint8_t ReadFile = 0x3F;
+inline constexpr std::uint8_t WriteFile = 0x40;
+inline constexpr std::uint8_t DeleteFile = 0x41;
+inline constexpr std::uint8_t Seek = 0x42;
+inline constexpr std::uint8_t Attributes = 0x43;
+inline constexpr std::uint8_t Duplicate = 0x45;
+inline constexpr std::uint8_t ForceDuplicate = 0x46;
+inline constexpr std::uint8_t CurrentDirectory = 0x47;
+inline constexpr std::uint8_t FindFirst = 0x4E;
+inline constexpr std::uint8_t FindNext = 0x4F;
+inline constexpr std::uint8_t Rename = 0x56;
+inline constexpr std::uint8_t FileTime = 0x57;
+}  // namespace file_service
 
-void DosFileSystem::Register(DosServiceTable&) {}
+namespace {
+constexpr std::uint8_t LastDrive = 26;  // A: to Z:
+constexpr std::uint16_t DirectoryReturnValue = 0x0100;
+// Function 36h's figures: 32 KiB clusters of 512-byte sectors, as many as a
+// 16-bit count holds.
+constexpr std::uint16_t BytesPerSector = 512;
+constexpr std::uint16_t SectorsPerCluster = 64;
+constexpr std::uint64_t ClusterBytes = std::uint64_t{BytesPerSector} * SectorsPerCluster;
+constexpr std::uint64_t MaxClusters = 0xFFFE;
+constexpr std::uint16_t NoSuchDrive = 0xFFFF;
+
+std::uint16_t Clusters(std::uint64_t bytes) {
+    std::uint64_t n = bytes / ClusterBytes;
+    return static_cast<std::uint16_t>(n > MaxClusters ? MaxClusters : n);
+}
+}  // namespace
+
+DosFileSystem::DosFileSystem(Machine& machine, DosConsole& console, const MachineOptions& options)
+    : machine_(machine), memory_(machine.Mem()), console_(console), drives_(options.drives),
+      dta_{DosDataSegment, DefaultDtaOffset} {}
+
+void DosFileSystem::Register(DosServiceTable& services) {
+    namespace fsv = file_service;
+    struct Entry {
+        std::uint8_t number;
+        void (DosFileSystem::*serve)(Registers&);
+    };
+    static constexpr Entry entries[] = {
+        {fsv::SelectDisk, &DosFileSystem::SelectDisk},
+        {fsv::CurrentDisk, &DosFileSystem::CurrentDisk},
+        {fsv::SetDta, &DosFileSystem::SetDtaService},
+        {fsv::GetDta, &DosFileSystem::GetDtaService},
+        {fsv::DiskFree, &DosFileSystem::DiskFree},
+        {fsv::MakeDirectory, &DosFileSystem::MakeDirectory},
+        {fsv::RemoveDirectory, &DosFileSystem::RemoveDirectory},
+        {fsv::ChangeDirectory, &DosFileSystem::ChangeDirectory},
+        {fsv::CreateFile, &DosFileSystem::CreateFile},
+        {fsv::OpenFile, &DosFileSystem::OpenFileService},
+        {fsv::CloseFile, &DosFileSystem::CloseFile},
+        {fsv::ReadFile, &DosFileSystem::ReadFile},
+        {fsv::WriteFile, &DosFileSystem::WriteFile},
+        {fsv::DeleteFile, &DosFileSystem::DeleteFile},
+        {fsv::Seek, &DosFileSystem::Seek},
+        {fsv::Attributes, &DosFileSystem::Attributes},
+        {fsv::Duplicate, &DosFileSystem::Duplicate},
+        {fsv::ForceDuplicate, &DosFileSystem::ForceDuplicate},
+        {fsv::CurrentDirectory, &DosFileSystem::GetCurrentDirectory},
+        {fsv::FindFirst, &DosFileSystem::FindFirst},
+        {fsv::FindNext, &DosFileSystem::FindNext},
+        {fsv::Rename, &DosFileSystem::Rename},
+        {fsv::FileTime, &DosFileSystem::FileTime},
+    };
+    for (const Entry& e : entries) services[e.number] = [this, serve = e.serve](Registers& r) { (this->*serve)(r); };
+}
+
+std::uint16_t DosFileSystem::Owner() const { return machine_.CurrentPsp(); }
+
+std::string DosFileSystem::ReadPath(FarPtr at) const {
+    // One byte more than a path may have, so that an overlong one stays overlong.
+    std::string text;
+    for (std::uint16_t i = 0; i <= MaxPathText; ++i) {
+        std::uint8_t c = memory_.Read8(at.Plus(i));
+        if (c == 0) break;
+        text.push_back(static_cast<char>(c));
+    }
+    return text;
+}
+
+DosFileSystem::Target DosFileSystem::Resolve(FarPtr text, NameUse use) const {
+    Target t;
+    t.path = drives_.Parse(ReadPath(text), use);
+    t.error = t.path.error;
+    if (t.error != 0) return t;
+    if (t.path.HasName()) {
+        std::string_view name = t.path.parts.back();
+        std::string_view base = name.substr(0, name.find('.'));
+        if (SameDosName(base, "CON")) t.device = FileKind::Console;
+        if (SameDosName(base, "NUL")) t.device = FileKind::Null;
+    }
+    t.at = drives_.Locate(t.path);
+    t.error = t.at.error;
+    return t;
+}
+
+std::uint8_t DosFileSystem::AttributesOf(const HostLocation& at) const {
+    namespace da = dos_attribute;
+    if (at.builtIn) return da::ReadOnly | da::Archive;
+    struct stat st {};
+    if (::stat(at.host.c_str(), &st) != 0) return 0;
+    bool directory = S_ISDIR(st.st_mode);
+    auto kept = keptAttributes_.find(at.host.string());
+    std::uint8_t a = kept != keptAttributes_.end() ? kept->second : (directory ? 0 : da::Archive);
+    if (directory) a = static_cast<std::uint8_t>((a & ~da::Archive) | da::Directory);
+    if (!directory && (st.st_mode & S_IWUSR) == 0) a |= da::ReadOnly;
+    return a;
+}
+
+char DosFileSystem::DriveFromNumber(std::uint8_t number) const {
+    return number == 0 ? drives_.CurrentDrive() : static_cast<char>('A' + number - 1);
+}
+
+// --- drives and directories ---
+
+void DosFileSystem::SelectDisk(Registers& r) {
+    if (r.dl() < LastDrive) drives_.SelectDrive(static_cast<char>('A' + r.dl()));
+    r.set_al(LastDrive);
+}
+
+void DosFileSystem::CurrentDisk(Registers& r) { r.set_al(static_cast<std::uint8_t>(drives_.CurrentDrive() - 'A')); }
+
+void DosFileSystem::DiskFree(Registers& r) {
+    char drive = DriveFromNumber(r.dl());
+    if (r.dl() > LastDrive || !drives_.Exists(drive)) {
+        r.ax = NoSuchDrive;
+        return;
+    }
+    std::uint64_t total = ClusterBytes, free = 0;
+    struct statvfs vfs {};
+    if (!drives_.IsBuiltIn(drive) && ::statvfs(drives_.Root(drive).c_str(), &vfs) == 0) {
+        total = std::uint64_t{vfs.f_blocks} * vfs.f_frsize;
+        free = std::uint64_t{vfs.f_bavail} * vfs.f_frsize;
+    }
+    r.ax = SectorsPerCluster;
+    r.bx = Clusters(free);
+    r.cx = BytesPerSector;
+    r.dx = Clusters(total);
+    if (r.dx == 0) r.dx = 1;
+}
+
+bool DosFileSystem::IsOnCurrentPath(const DosPath& path) const {
+    std::string current = UpperDos(drives_.CurrentDirectory(path.drive)) + '\\';
+    std::string target = UpperDos(JoinDirectory(path.parts, path.parts.size()));
+    return target.empty() || current.compare(0, target.size() + 1, target + '\\') == 0;
+}
+
+void DosFileSystem::MakeDirectory(Registers& r) {
+    Target t = Resolve({r.ds, r.dx});
+    if (t.error != 0) return Fail(r, t.error);
+    if (!t.path.HasName() || t.device != FileKind::Unused || t.at.exists || drives_.IsBuiltIn(t.path.drive))
+        return Fail(r, dos_error::AccessDenied);
+    if (JoinDirectory(t.path.parts, t.path.parts.size()).size() > MaxDirectoryText) return Fail(r, dos_error::PathNotFound);
+    if (::mkdir(t.at.host.c_str(), 0777) != 0) return Fail(r, DosErrorOf(errno, dos_error::PathNotFound));
+    Succeed(r);
+}
+
+void DosFileSystem::RemoveDirectory(Registers& r) {
+    Target t = Resolve({r.ds, r.dx});
+    if (t.error != 0) return Fail(r, t.error);
+    if (!t.at.exists || !t.at.isDirectory) return Fail(r, dos_error::PathNotFound);
+    if (IsOnCurrentPath(t.path)) return Fail(r, dos_error::CurrentDirectory);
+    if (drives_.IsBuiltIn(t.path.drive)) return Fail(r, dos_error::AccessDenied);
+    if (::rmdir(t.at.host.c_str()) != 0) return Fail(r, DosErrorOf(errno, dos_error::PathNotFound));
+    keptAttributes_.erase(t.at.host.string());
+    Succeed(r);
+}
+
+void DosFileSystem::ChangeDirectory(Registers& r) {
+    Target t = Resolve({r.ds, r.dx});
+    if (t.error != 0) return Fail(r, t.error);
+    std::string directory = JoinDirectory(t.path.parts, t.path.parts.size());
+    if (!t.at.exists || !t.at.isDirectory || directory.size() > MaxDirectoryText) return Fail(r, dos_error::PathNotFound);
+    if (!drives_.IsBuiltIn(t.path.drive)) {
+        // Kept with the host's own spelling, so that it names the same folder later.
+        directory.clear();
+        for (const auto& name : t.at.host.lexically_relative(drives_.Root(t.path.drive))) {
+            if (name == ".") continue;
+            if (!directory.empty()) directory += '\\';
+            directory += name.string();
+        }
+    }
+    drives_.SetCurrentDirectory(t.path.drive, std::move(directory));
+    Succeed(r);
+}
+
+void DosFileSystem::GetCurrentDirectory(Registers& r) {
+    char drive = DriveFromNumber(r.dl());
+    if (r.dl() > LastDrive || !drives_.Exists(drive)) return Fail(r, dos_error::InvalidDrive);
+    std::string text = UpperDos(drives_.CurrentDirectory(drive));
+    memory_.WriteBytes(FarPtr{r.ds, r.si}.Linear(), text);
+    memory_.Write8(FarPtr{r.ds, r.si}.Plus(static_cast<std::uint16_t>(text.size())), 0);
+    r.ax = DirectoryReturnValue;
+    Succeed(r);
+}
+
+std::string DosFileSystem::CurrentDirectoryText() const {
+    char drive = drives_.CurrentDrive();
+    return std::string{drive, ':', '\\'} + UpperDos(drives_.CurrentDirectory(drive));
+}
+
+ProgramFile DosFileSystem::LocateProgram(std::string_view text) const {
+    ProgramFile program;
+    DosPath path = drives_.Parse(text);
+    if (path.error != 0 || !path.HasName()) {
+        program.error = path.error != 0 ? path.error : dos_error::PathNotFound;
+        return program;
+    }
+    HostLocation at = drives_.Locate(path);
+    if (at.error != 0) program.error = at.error;
+    else if (!at.exists) program.error = dos_error::FileNotFound;
+    else if (at.isDirectory) program.error = dos_error::AccessDenied;
+    program.path = path.Text();
+    program.name = UpperDos(path.parts.back());
+    return program;
+}
 
 }  // namespace zu::machine

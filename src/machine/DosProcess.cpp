@@ -1,15 +1,265 @@
 #include "machine/DosProcess.hpp"
 
+#include "machine/DosEnvironment.hpp"
+#include "machine/DosFileSystem.hpp"
+#include "machine/DosLayout.hpp"
 #include "machine/Machine.hpp"
 
 namespace zu::machine {
 
-DosProcess::DosProcess(Machine& machine, DosFileSystem& files) : machine_(machine), files_(files) {}
+namespace process_service {
+inline constexpr std::uint8_t Allocate = 0x48;
+inline constexpr std::uint8_t Free = 0x49;
+inline constexpr std::uint8_t Resize = 0x4A;
+inline constexpr std::uint8_t Execute = 0x4B;
+inline constexpr std::uint8_t Exit = 0x4C;
+inline constexpr std::uint8_t ReturnCode = 0x4D;
+inline constexpr std::uint8_t GetPsp = 0x51;
+inline constexpr std::uint8_t GetPspDocumented = 0x62;
+}  // namespace process_service
 
-void DosProcess::Register(DosServiceTable&) {}
+namespace {
+constexpr std::uint8_t LoadAndExecute = 0x00;
+constexpr std::uint16_t ParagraphBytes = 16;
+constexpr std::size_t MaxTail = 126;
+constexpr std::uint8_t CarriageReturn = 13;
+constexpr std::uint8_t FailedStartExit = 1;
 
-std::uint8_t DosProcess::RunFirstProgram(const GuestProgramInfo&, std::string_view) { return 0; }
+// The program segment prefix, as DOS lays it out.
+namespace psp {
+constexpr std::uint16_t Bytes = 256;
+constexpr std::uint16_t Paragraphs = Bytes / ParagraphBytes;
+constexpr std::uint16_t MemoryTop = 0x02;
+constexpr std::uint16_t TerminateVector = 0x0A;  // INT 22h, 23h, 24h as they were at the start
+constexpr std::uint16_t ParentPsp = 0x16;
+constexpr std::uint16_t HandleTable = 0x18;
+constexpr std::uint16_t Environment = 0x2C;
+constexpr std::uint16_t HandleCount = 0x32;
+constexpr std::uint16_t HandleTablePointer = 0x34;
+constexpr std::uint16_t PreviousPsp = 0x38;
+constexpr std::uint16_t DosCall = 0x50;
+constexpr std::uint16_t Fcb1 = 0x5C;
+constexpr std::uint16_t Fcb2 = 0x6C;
+constexpr std::uint16_t FcbCopied = 12;  // drive, name and extension
+constexpr std::uint16_t TailCount = 0x80;
+constexpr std::uint16_t TailText = 0x81;
+constexpr std::uint16_t Dta = 0x80;
+constexpr std::uint8_t Int20[] = {0xCD, 0x20};
+constexpr std::uint8_t Int21Retf[] = {0xCD, 0x21, 0xCB};
+}  // namespace psp
 
-void DosProcess::Terminate(std::uint8_t) { throw RunEnded{}; }
+// The load-and-execute parameter block.
+namespace exec_block {
+constexpr std::uint16_t Environment = 0x00;
+constexpr std::uint16_t Tail = 0x02;
+constexpr std::uint16_t Fcb1 = 0x06;
+constexpr std::uint16_t Fcb2 = 0x0A;
+}  // namespace exec_block
+
+std::uint16_t ParagraphsFor(std::size_t bytes) { return static_cast<std::uint16_t>((bytes + ParagraphBytes - 1) / ParagraphBytes); }
+
+FarPtr ReadFar(const Memory& m, FarPtr at) { return {m.Read16(at.Plus(2)), m.Read16(at)}; }
+
+// The file name without its extension, as DOS 4 and later name a program's block.
+std::string_view BlockName(std::string_view fileName) { return fileName.substr(0, fileName.find('.')); }
+}  // namespace
+
+DosProcess::DosProcess(Machine& machine, DosFileSystem& files)
+    : machine_(machine), files_(files), arena_(machine.Mem(), ArenaStart, ArenaEnd) {}
+
+void DosProcess::Register(DosServiceTable& services) {
+    namespace ps = process_service;
+    struct Entry {
+        std::uint8_t number;
+        void (DosProcess::*serve)(Registers&);
+    };
+    static constexpr Entry entries[] = {
+        {ps::Allocate, &DosProcess::Allocate},     {ps::Free, &DosProcess::FreeBlock},
+        {ps::Resize, &DosProcess::Resize},         {ps::Execute, &DosProcess::Execute},
+        {ps::Exit, &DosProcess::Exit},             {ps::ReturnCode, &DosProcess::ReturnCode},
+        {ps::GetPsp, &DosProcess::CurrentPsp},     {ps::GetPspDocumented, &DosProcess::CurrentPsp},
+    };
+    for (const Entry& e : entries) services[e.number] = [this, serve = e.serve](Registers& r) { (this->*serve)(r); };
+}
+
+std::uint16_t DosProcess::Owner() const {
+    std::uint16_t current = machine_.CurrentPsp();
+    return current != 0 ? current : DosOwner;
+}
+
+void DosProcess::Terminate(std::uint8_t exitCode) { throw ProgramEnded{exitCode}; }
+
+// --- memory ---
+
+void DosProcess::Allocate(Registers& r) {
+    MemoryResult m = arena_.Allocate(r.bx, Owner());
+    if (m.error != 0) {
+        if (m.error == dos_error::InsufficientMemory) r.bx = m.largest;
+        return Fail(r, m.error);
+    }
+    r.ax = m.segment;
+    Succeed(r);
+}
+
+void DosProcess::FreeBlock(Registers& r) {
+    if (std::uint16_t error = arena_.Free(r.es)) return Fail(r, error);
+    Succeed(r);
+}
+
+void DosProcess::Resize(Registers& r) {
+    MemoryResult m = arena_.Resize(r.es, r.bx);
+    if (m.error != 0) {
+        if (m.error == dos_error::InsufficientMemory) r.bx = m.largest;
+        return Fail(r, m.error);
+    }
+    Succeed(r);
+}
+
+// --- programs ---
+
+void DosProcess::Exit(Registers& r) { Terminate(r.al()); }
+
+void DosProcess::ReturnCode(Registers& r) {
+    // DOS hands the code out once.
+    r.ax = returnCode_;
+    returnCode_ = 0;
+    Succeed(r);
+}
+
+void DosProcess::CurrentPsp(Registers& r) { r.bx = machine_.CurrentPsp(); }
+
+void DosProcess::Execute(Registers& r) {
+    if (r.al() != LoadAndExecute) return Fail(r, dos_error::InvalidFunction);
+    const Memory& memory = machine_.Mem();
+    ProgramFile file = files_.LocateProgram(memory.ReadString({r.ds, r.dx}, MaxPathText + 1));
+    if (file.error != 0) return Fail(r, file.error);
+    Launch launch;
+    if (file.name == InterpreterFileName) launch.program = machine_.FindProgram(InterpreterFileName);
+    if (launch.program == nullptr) return Fail(r, dos_error::BadFormat);  // the machine runs no code of its own
+    launch.path = file.path;
+    FarPtr block{r.es, r.bx};
+    std::uint16_t environment = memory.Read16(block.Plus(exec_block::Environment));
+    std::uint16_t caller = machine_.CurrentPsp();
+    if (environment == 0 && caller != 0) environment = memory.Read16(FarPtr{caller, psp::Environment});
+    std::optional<std::string> strings = environment != 0 ? ReadEnvironmentStrings(memory, environment)
+                                                          : EnvironmentStrings(machine_.Options().environment);
+    if (!strings) return Fail(r, dos_error::BadEnvironment);
+    launch.environment = std::move(*strings);
+    FarPtr tail = ReadFar(memory, block.Plus(exec_block::Tail));
+    std::size_t count = memory.Read8(tail);
+    for (std::uint16_t i = 0; i < count && i < MaxTail; ++i) launch.tail.push_back(static_cast<char>(memory.Read8(tail.Plus(static_cast<std::uint16_t>(1 + i)))));
+    launch.fcb1 = ReadFar(memory, block.Plus(exec_block::Fcb1));
+    launch.fcb2 = ReadFar(memory, block.Plus(exec_block::Fcb2));
+    launch.parent = caller;
+    std::uint16_t error = 0;
+    Start(launch, error);
+    if (error != 0) return Fail(r, error);
+    Succeed(r);
+}
+
+std::uint8_t DosProcess::RunFirstProgram(const GuestProgramInfo& program, std::string_view commandTail) {
+    Launch launch;
+    launch.program = &program;
+    launch.environment = EnvironmentStrings(machine_.Options().environment);
+    launch.path = files_.CurrentDirectoryText();
+    if (launch.path.back() != '\\') launch.path += '\\';
+    launch.path += UpperDos(program.name);
+    launch.tail = commandTail.substr(0, MaxTail);
+    std::uint16_t error = 0;
+    std::uint8_t code = Start(launch, error);
+    return error != 0 ? FailedStartExit : code;
+}
+
+std::uint8_t DosProcess::Start(const Launch& launch, std::uint16_t& error) {
+    std::uint16_t psp = 0;
+    error = Load(launch, psp);
+    if (error != 0) return 0;
+    return Run(*launch.program, psp);
+}
+
+std::uint16_t DosProcess::Load(const Launch& launch, std::uint16_t& psp) {
+    std::string block = EnvironmentBlock(launch.environment, launch.path);
+    if (block.size() > MaxEnvironmentBytes) return dos_error::BadEnvironment;
+    MemoryResult environment = arena_.Allocate(ParagraphsFor(block.size() + EnvironmentRoom), Owner());
+    if (environment.error != 0) return environment.error;
+    std::uint16_t paragraphs = static_cast<std::uint16_t>(psp::Paragraphs + ParagraphsFor(launch.program->memoryBytes));
+    MemoryResult program = arena_.Allocate(paragraphs, Owner());
+    if (program.error != 0) {
+        arena_.Free(environment.segment);
+        return program.error;
+    }
+    psp = program.segment;
+    arena_.SetOwner(psp, psp, BlockName(UpperDos(launch.program->name)));
+    arena_.SetOwner(environment.segment, psp);
+    Memory& memory = machine_.Mem();
+    std::uint32_t envStart = FarPtr{environment.segment, 0}.Linear();
+    for (std::uint32_t i = 0; i < arena_.SizeOf(environment.segment) * std::uint32_t{ParagraphBytes}; ++i) memory.Write8(envStart + i, 0);
+    memory.WriteBytes(envStart, block);
+    BuildPsp(launch, psp, paragraphs, environment.segment);
+    return 0;
+}
+
+void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint16_t paragraphs, std::uint16_t environment) {
+    Memory& m = machine_.Mem();
+    auto at = [segment](std::uint16_t offset) { return FarPtr{segment, offset}; };
+    for (std::uint16_t i = 0; i < psp::Bytes; ++i) m.Write8(at(i), 0);
+    m.WriteBytes(at(0).Linear(), {reinterpret_cast<const char*>(psp::Int20), sizeof psp::Int20});
+    m.Write16(at(psp::MemoryTop), static_cast<std::uint16_t>(segment + paragraphs));
+    for (std::uint16_t v = 0; v < 3; ++v) {
+        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v)), m.Read16((0x22u + v) * 4));
+        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v + 2)), m.Read16((0x22u + v) * 4 + 2));
+    }
+    m.Write16(at(psp::ParentPsp), launch.parent != 0 ? launch.parent : segment);
+    for (std::uint16_t h = 0; h < MaxHandles; ++h)
+        m.Write8(at(static_cast<std::uint16_t>(psp::HandleTable + h)), files_.Handles().Find(h) != nullptr ? static_cast<std::uint8_t>(h) : 0xFF);
+    m.Write16(at(psp::Environment), environment);
+    m.Write16(at(psp::HandleCount), static_cast<std::uint16_t>(MaxHandles));
+    m.Write16(at(psp::HandleTablePointer), psp::HandleTable);
+    m.Write16(at(psp::HandleTablePointer + 2), segment);
+    m.Write16(at(psp::PreviousPsp), 0xFFFF);
+    m.Write16(at(psp::PreviousPsp + 2), 0xFFFF);
+    m.WriteBytes(at(psp::DosCall).Linear(), {reinterpret_cast<const char*>(psp::Int21Retf), sizeof psp::Int21Retf});
+    for (auto [offset, fcb] : {std::pair{psp::Fcb1, launch.fcb1}, std::pair{psp::Fcb2, launch.fcb2}}) {
+        bool given = !fcb.IsNull() && !(fcb.segment == 0xFFFF && fcb.offset == 0xFFFF);
+        for (std::uint16_t i = 0; i < psp::FcbCopied; ++i)
+            m.Write8(at(static_cast<std::uint16_t>(offset + i)), given ? m.Read8(fcb.Plus(i)) : (i == 0 ? 0 : ' '));
+    }
+    m.Write8(at(psp::TailCount), static_cast<std::uint8_t>(launch.tail.size()));
+    m.WriteBytes(at(psp::TailText).Linear(), launch.tail);
+    m.Write8(at(static_cast<std::uint16_t>(psp::TailText + launch.tail.size())), CarriageReturn);
+}
+
+std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp) {
+    // Whatever way the program ends, the machine is left as it was before it started.
+    struct Running {
+        Machine& machine;
+        DosFileSystem& files;
+        DosMemory& arena;
+        std::uint16_t psp;
+        FarPtr dta;
+        DosFileTable::SavedHandles handles;
+        bool entered = false;
+        ~Running() {
+            if (entered) machine.LeaveProgram();
+            files.Handles().CloseOwnedBy(psp);
+            files.Handles().RestoreStandardHandles(handles);
+            arena.FreeOwnedBy(psp);
+            files.SetDta(dta);
+        }
+    } running{machine_, files_, arena_, psp, files_.Dta(), files_.Handles().SaveStandardHandles()};
+    machine_.EnterProgram(&program, psp);
+    running.entered = true;
+    files_.SetDta({psp, psp::Dta});
+    auto data = static_cast<std::uint16_t>(psp + psp::Paragraphs);
+    ProgramContext context{machine_, psp, data, static_cast<std::uint16_t>(program.memoryBytes - program.stackBytes), data, program.memoryBytes};
+    std::uint8_t code = 0;
+    try {
+        code = program.entry(context);
+    } catch (const ProgramEnded& ended) {
+        code = ended.exitCode;
+    }
+    returnCode_ = code;
+    return code;
+}
 
 }  // namespace zu::machine

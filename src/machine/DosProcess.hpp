@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "machine/DosMemory.hpp"
 #include "machine/DosServices.hpp"
 #include "platform/GuestBus.hpp"
 
@@ -13,6 +15,13 @@ namespace zu::machine {
 
 class Machine;
 class DosFileSystem;
+
+// Ends the program that runs now (INT 20h, INT 21h 4Ch); the load-and-execute
+// that started it catches it, on the way unwinding whatever the program was
+// doing. A caller that is no program of the machine gets it itself.
+struct ProgramEnded {
+    std::uint8_t exitCode;
+};
 
 class DosProcess {
 public:
@@ -24,9 +33,37 @@ public:
     // INT 20h, and INT 21h 4Ch: ends the program that runs now.
     [[noreturn]] void Terminate(std::uint8_t exitCode);
 
+    DosMemory& Arena() { return arena_; }
+
 private:
+    struct Launch {
+        const GuestProgramInfo* program = nullptr;
+        std::string environment;  // strings, without the closing 0
+        std::string path;         // full DOS path of the program file
+        std::string tail;         // at most 126 characters
+        FarPtr fcb1{0xFFFF, 0xFFFF};
+        FarPtr fcb2{0xFFFF, 0xFFFF};
+        std::uint16_t parent = 0;  // 0: the program is its own parent
+    };
+
+    std::uint16_t Owner() const;
+    std::uint8_t Start(const Launch& launch, std::uint16_t& error);
+    std::uint16_t Load(const Launch& launch, std::uint16_t& psp);
+    void BuildPsp(const Launch& launch, std::uint16_t psp, std::uint16_t paragraphs, std::uint16_t environment);
+    std::uint8_t Run(const GuestProgramInfo& program, std::uint16_t psp);
+
+    void Allocate(Registers& r);
+    void FreeBlock(Registers& r);
+    void Resize(Registers& r);
+    void Execute(Registers& r);
+    void Exit(Registers& r);
+    void ReturnCode(Registers& r);
+    void CurrentPsp(Registers& r);
+
     Machine& machine_;
     DosFileSystem& files_;
+    DosMemory arena_;
+    std::uint16_t returnCode_ = 0;  // AL the exit code, AH how the program ended (0: normally)
 };
 
 }  // namespace zu::machine

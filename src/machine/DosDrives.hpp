@@ -1,0 +1,69 @@
+#pragma once
+// The drives: letters mapped to host folders, the read-only drive Z: with its
+// built-in COMMAND.COM, the current drive and each drive's current directory,
+// and the step from a DOS path to the host entry it names.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/DosPath.hpp"
+
+namespace zu::machine {
+
+struct DriveMapping;
+
+inline constexpr char BuiltInDrive = 'Z';
+inline constexpr std::string_view InterpreterFileName = "COMMAND.COM";
+// What reading Z:\COMMAND.COM gives: INT 20h, so that it would end at once if
+// it were ever run as code, and a note for whoever looks inside.
+inline constexpr std::string_view BuiltInInterpreterImage =
+    "\xCD\x20zu: the command interpreter is built into the machine.\r\n\x1A";
+// Its date and time in DOS form: 11 June 1991, 5:00.
+inline constexpr std::uint16_t BuiltInFileTime = 5 << 11;
+inline constexpr std::uint16_t BuiltInFileDate = (11 << 9) | (6 << 5) | 11;
+
+struct HostLocation {
+    std::uint16_t error = 0;      // 0, or the DOS error code
+    std::filesystem::path host;   // the host entry (empty on Z:)
+    bool exists = false;
+    bool isDirectory = false;
+    bool builtIn = false;         // Z:\COMMAND.COM
+};
+
+// Follows the parts from a host folder (given in canonical form), matching
+// each existing name without regard to the case of a to z. A name that exists
+// must stay inside the folder, symbolic links resolved; the last part may be
+// missing (then it is returned as given, for creating).
+HostLocation LocateOnHost(const std::filesystem::path& canonicalRoot, const std::vector<std::string>& parts);
+// Whether an existing host path, links resolved, lies inside the folder.
+bool StaysInside(const std::filesystem::path& canonicalRoot, const std::filesystem::path& hostPath);
+
+class DosDrives {
+public:
+    explicit DosDrives(const std::vector<DriveMapping>& mappings);
+
+    bool Exists(char drive) const;
+    bool IsBuiltIn(char drive) const { return drive == BuiltInDrive; }
+    char CurrentDrive() const { return context_.currentDrive; }
+    bool SelectDrive(char drive);
+    const std::string& CurrentDirectory(char drive) const;
+    void SetCurrentDirectory(char drive, std::string directory);
+    const std::filesystem::path& Root(char drive) const;
+
+    // The path parsed against the current drive and directories; unknown
+    // drives fail as a path that is not found.
+    DosPath Parse(std::string_view text, NameUse use = NameUse::File) const;
+    HostLocation Locate(const DosPath& path) const;
+
+private:
+    static std::size_t Index(char drive) { return static_cast<std::size_t>(drive - 'A'); }
+    HostLocation LocateBuiltIn(const DosPath& path) const;
+
+    std::array<std::filesystem::path, DriveCount> roots_;  // empty: no such drive
+    DosPathContext context_;
+};
+
+}  // namespace zu::machine

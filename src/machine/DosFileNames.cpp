@@ -1,0 +1,78 @@
+// Functions 41h, 43h and 56h: files by name.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "machine/DosFileSystem.hpp"
+#include "machine/DosHostErrors.hpp"
+
+namespace zu::machine {
+
+namespace {
+namespace attribute_request {
+constexpr std::uint8_t Get = 0;
+constexpr std::uint8_t Set = 1;
+}  // namespace attribute_request
+
+constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+}  // namespace
+
+void DosFileSystem::DeleteFile(Registers& r) {
+    Target t = Resolve({r.ds, r.dx});
+    if (t.error != 0) return Fail(r, t.error);
+    if (t.device != FileKind::Unused) return Fail(r, dos_error::AccessDenied);
+    if (!t.path.HasName()) return Fail(r, dos_error::PathNotFound);
+    if (!t.at.exists) return Fail(r, dos_error::FileNotFound);
+    if (t.at.isDirectory || t.at.builtIn || (AttributesOf(t.at) & dos_attribute::ReadOnly)) return Fail(r, dos_error::AccessDenied);
+    if (::unlink(t.at.host.c_str()) != 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
+    keptAttributes_.erase(t.at.host.string());
+    Succeed(r);
+}
+
+void DosFileSystem::Attributes(Registers& r) {
+    namespace da = dos_attribute;
+    if (r.al() != attribute_request::Get && r.al() != attribute_request::Set) return Fail(r, dos_error::InvalidFunction);
+    Target t = Resolve({r.ds, r.dx});
+    if (t.error != 0) return Fail(r, t.error);
+    if (!t.at.exists) return Fail(r, t.path.HasName() ? dos_error::FileNotFound : dos_error::PathNotFound);
+    if (r.al() == attribute_request::Get) {
+        r.cx = AttributesOf(t.at);
+        r.ax = r.cx;
+        return Succeed(r);
+    }
+    std::uint8_t wanted = r.cl();
+    if ((r.cx & ~da::Settable) != 0 || drives_.IsBuiltIn(t.path.drive) || !t.path.HasName()) return Fail(r, dos_error::AccessDenied);
+    struct stat st {};
+    if (::stat(t.at.host.c_str(), &st) != 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
+    if (!t.at.isDirectory) {
+        mode_t mode = (wanted & da::ReadOnly) ? (st.st_mode & ~WriteBits) : (st.st_mode | S_IWUSR);
+        if (::chmod(t.at.host.c_str(), mode & 07777) != 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
+    }
+    keptAttributes_[t.at.host.string()] = static_cast<std::uint8_t>(wanted & (da::Hidden | da::System | da::Archive));
+    Succeed(r);
+}
+
+void DosFileSystem::Rename(Registers& r) {
+    Target from = Resolve({r.ds, r.dx});
+    if (from.error != 0) return Fail(r, from.error);
+    Target to = Resolve({r.es, r.di});
+    if (to.error != 0) return Fail(r, to.error);
+    if (from.path.drive != to.path.drive) return Fail(r, dos_error::NotSameDevice);
+    if (!from.path.HasName() || !to.path.HasName()) return Fail(r, dos_error::PathNotFound);
+    if (!from.at.exists) return Fail(r, dos_error::FileNotFound);
+    bool refused = from.device != FileKind::Unused || to.device != FileKind::Unused || to.at.exists ||
+                   drives_.IsBuiltIn(from.path.drive) || (from.at.isDirectory && IsOnCurrentPath(from.path));
+    if (refused) return Fail(r, dos_error::AccessDenied);
+    if (std::rename(from.at.host.c_str(), to.at.host.c_str()) != 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
+    auto kept = keptAttributes_.find(from.at.host.string());
+    if (kept != keptAttributes_.end()) {
+        std::uint8_t bits = kept->second;
+        keptAttributes_.erase(kept);
+        keptAttributes_[to.at.host.string()] = bits;
+    }
+    Succeed(r);
+}
+
+}  // namespace zu::machine

@@ -1,0 +1,130 @@
+#include "machine/DosPath.hpp"
+
+#include "machine/DosServices.hpp"
+
+namespace zu::machine {
+
+namespace {
+constexpr std::size_t MaxBaseName = 8;
+constexpr std::size_t MaxExtension = 3;
+constexpr std::string_view ReservedCharacters = "\"*+,/:;<=>?[\\]| ";
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool IsNameCharacter(char c, bool wildcards) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+    if (wildcards && (c == '*' || c == '?')) return true;
+    return ReservedCharacters.find(c) == std::string_view::npos;
+}
+
+// "NAME." is the same name as "NAME".
+std::string_view WithoutEmptyExtension(std::string_view name) {
+    return !name.empty() && name.back() == '.' ? name.substr(0, name.size() - 1) : name;
+}
+
+DosPath Failed(std::uint16_t error) {
+    DosPath p;
+    p.error = error;
+    return p;
+}
+
+// Applies one name to the parts; false when the name is not acceptable.
+bool Apply(std::string_view name, bool wildcards, DosPath& path) {
+    if (name == ".") return true;
+    if (name == "..") {
+        if (!path.parts.empty()) path.parts.pop_back();  // the root's parent is the root
+        return true;
+    }
+    if (!IsValidDosName(name, wildcards)) return false;
+    path.parts.emplace_back(WithoutEmptyExtension(name));
+    return true;
+}
+
+bool StartFromCurrentDirectory(const DosPathContext& context, DosPath& path) {
+    std::string_view current = context.currentDirectory[static_cast<std::size_t>(path.drive - 'A')];
+    while (!current.empty()) {
+        std::size_t end = current.find('\\');
+        std::string_view name = current.substr(0, end);
+        if (!IsValidDosName(name)) return false;
+        path.parts.emplace_back(WithoutEmptyExtension(name));
+        current = end == std::string_view::npos ? std::string_view{} : current.substr(end + 1);
+    }
+    return true;
+}
+}  // namespace
+
+bool IsValidDosName(std::string_view name, bool wildcards) {
+    std::size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    if (base.empty() || base.size() > MaxBaseName || extension.size() > MaxExtension) return false;
+    if (extension.find('.') != std::string_view::npos) return false;
+    for (char c : base)
+        if (!IsNameCharacter(c, wildcards)) return false;
+    for (char c : extension)
+        if (!IsNameCharacter(c, wildcards)) return false;
+    return true;
+}
+
+std::string UpperDos(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) c = Upper(c);
+    return s;
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count && i < parts.size(); ++i) {
+        if (i > 0) s += '\\';
+        s += parts[i];
+    }
+    return s;
+}
+
+std::string DosPath::Text() const {
+    std::string s{drive, ':', '\\'};
+    s += UpperDos(JoinDirectory(parts, parts.size()));
+    return s;
+}
+
+DosPath ParseDosPath(std::string_view text, const DosPathContext& context, NameUse use) {
+    if (text.empty() || text.size() > MaxPathText) return Failed(dos_error::PathNotFound);
+    DosPath path;
+    path.drive = context.currentDrive;
+    if (text.size() >= 2 && text[1] == ':') {
+        if (!IsLetter(text[0])) return Failed(dos_error::PathNotFound);
+        path.drive = Upper(text[0]);
+        text.remove_prefix(2);
+    }
+    if (path.drive < 'A' || path.drive > 'Z') return Failed(dos_error::InvalidDrive);
+    if (!text.empty() && IsSeparator(text[0])) {
+        text.remove_prefix(1);
+    } else if (!StartFromCurrentDirectory(context, path)) {
+        return Failed(dos_error::PathNotFound);
+    }
+    path.namesDirectory = true;
+    while (!text.empty()) {
+        std::size_t end = 0;
+        while (end < text.size() && !IsSeparator(text[end])) ++end;
+        std::string_view name = text.substr(0, end);
+        bool last = end == text.size();
+        if (name.empty()) return Failed(dos_error::PathNotFound);  // "\\" inside a path
+        if (!Apply(name, last && use == NameUse::Pattern, path)) return Failed(dos_error::PathNotFound);
+        path.namesDirectory = !last || name == "." || name == "..";
+        text.remove_prefix(last ? end : end + 1);
+    }
+    if (JoinDirectory(path.parts, path.DirectoryDepth()).size() > MaxDirectoryText) return Failed(dos_error::PathNotFound);
+    return path;
+}
+
+}  // namespace zu::machine

@@ -1,0 +1,53 @@
+#pragma once
+// DOS path text to a drive and a list of names from that drive's root, by
+// DOS's rules alone: no host is consulted, so whatever bytes come in, the
+// names that come out are plain 8.3 names (never ".", "..", a separator or a
+// colon), and joining them under a drive's folder cannot leave it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zu::machine {
+
+inline constexpr std::size_t MaxPathText = 127;       // longest path a service takes
+inline constexpr std::size_t MaxDirectoryText = 63;   // a directory as DOS keeps it, without "X:\"
+inline constexpr std::size_t DriveCount = 26;
+
+struct DosPathContext {
+    char currentDrive = 'C';
+    // Per drive (index 0 = A): "DIR\SUB", without drive or leading backslash.
+    std::array<std::string, DriveCount> currentDirectory;
+};
+
+enum class NameUse {
+    File,     // the last name is a plain name
+    Pattern,  // the last name may hold the wildcards "*" and "?"
+};
+
+struct DosPath {
+    std::uint16_t error = 0;  // 0, or the DOS error code
+    char drive = 'C';
+    std::vector<std::string> parts;  // names from the root, "." and ".." applied
+    bool namesDirectory = false;     // ends in a separator, ".", ".." or a bare drive
+
+    bool HasName() const { return !namesDirectory && !parts.empty(); }
+    // "X:\DIR\NAME", upper-cased as DOS shows it.
+    std::string Text() const;
+    // The parts that name directories (all but a final file name).
+    std::size_t DirectoryDepth() const { return HasName() ? parts.size() - 1 : parts.size(); }
+};
+
+DosPath ParseDosPath(std::string_view text, const DosPathContext& context, NameUse use = NameUse::File);
+
+// A name DOS accepts: 1 to 8 characters, an optional extension of up to 3,
+// none of the characters DOS reserves; "*" and "?" only when wildcards are allowed.
+bool IsValidDosName(std::string_view name, bool wildcards = false);
+// DOS's upper case: the letters a to z only.
+std::string UpperDos(std::string_view text);
+bool SameDosName(std::string_view a, std::string_view b);
+// Parts joined with backslashes, as a current directory is kept.
+std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t count);
+
+}  // namespace zu::machine
