@@ -166,6 +166,7 @@ TEST(ParseDictionary, MalformedNumberEndsWith106AndTheLine) {
     } cases[] = {
         {"x3\r\n", "LoadDictionary line 1"},
         {"\r\n\r\n-\r\n", "LoadDictionary line 3"},
+        {"\r\r\n\nx", "LoadDictionary line 4"},  // a lone CR or LF ends a line too
         {File("3", {"   0   0 dir"}, {}, "1\r\n2\r\n1\r\n", "1a"), "LoadDictionary line 12"},
         {File("3", {"  -0   0 dir", "  --1   0 dir"}), "LoadDictionary line 14"},
         {File("3", {}, {}, "1\r\n2\r\nthree\r\n"), "LoadDictionary line 35"},

@@ -1,0 +1,232 @@
+#include "dictionary/DictionaryFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "TableText.hpp"
+#include "dictionary/DictionaryPaths.hpp"
+#include "text/TextHelpers.hpp"
+#include "kit/TestMachine.hpp"
+
+namespace zu {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Describe;
+using test::MakeTable;
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(UpperCaseChar(static_cast<std::uint8_t>(c)));
+    return s;
+}
+
+std::string Format(const Dictionary& d) {
+    std::string out(MaxDictionaryBytes, '\0');
+    out.resize(FormatDictionary(d, out.data(), out.size()));
+    return out;
+}
+
+class DictionaryFile : public ::testing::Test {
+protected:
+    DictionaryFile() {
+        dictionary.DictionaryName = std::string_view("Default.ZU");
+        dictionary.HomeDirectory = std::string_view("C:\\");
+    }
+
+    // Host names are matched without regard to case, as DOS matches them.
+    fs::path Find(const fs::path& folder, const std::string& name) const {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (Upper(entry.path().filename().string()) == Upper(name)) return entry.path();
+        return {};
+    }
+    std::string Read(const std::string& name, const fs::path& folder = {}) const {
+        fs::path found = Find(folder.empty() ? machine.root() : folder, name);
+        if (found.empty()) return "<missing " + name + ">";
+        std::ifstream in(found, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(machine.root() / name, std::ios::binary) << bytes;
+    }
+    std::set<std::string> Names(const fs::path& folder = {}) const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.empty() ? machine.root() : folder))
+            names.insert(Upper(entry.path().filename().string()));
+        return names;
+    }
+    Dictionary Learnt() const {
+        Dictionary d = dictionary;
+        d.Epsilon = 4;
+        SetDefaultMacros(d.macros);
+        d.macros.Macro(2) = std::string_view("copy a: b: ");
+        d.aliases = MakeTable({{"abcdefghijklmnopqrstuvwx", 3, 0}, {"CPY", 1, 3}, {"go home", 0, 0}, {"GOHOM", 5, 3}});
+        d.history.Slot(1) = std::string_view("dir");
+        d.history.head = 2;
+        return d;
+    }
+
+    test::TestMachine machine;
+    Console console{machine.platform()};
+    Dictionary dictionary;
+};
+
+TEST_F(DictionaryFile, MissingFileIsCreatedWithDefaultsAndTheHistoryKept) {
+    dictionary.Epsilon = 9;
+    dictionary.aliases = MakeTable({{"OLD", 0, 0}});
+    dictionary.history.Slot(3) = std::string_view("kept");
+    dictionary.history.head = 4;
+    LoadDictionary(console, dictionary);
+
+    EXPECT_EQ(machine.Row(1), "Dictionary not found, but created.  New words will be stored in \"Default.ZU\"");
+    EXPECT_EQ(machine.Row(2), "");
+    EXPECT_EQ(machine.CursorRow(), 3);
+    EXPECT_EQ(machine.CursorColumn(), 1);
+    EXPECT_EQ(dictionary.Epsilon, 3);
+    EXPECT_EQ(dictionary.aliases.count, 0);
+    EXPECT_EQ(dictionary.macros.Macro(8), std::string_view("Chdir \\"));
+    EXPECT_EQ(dictionary.history.Slot(3), std::string_view("kept"));
+    EXPECT_EQ(dictionary.history.head, 4);
+    EXPECT_EQ(Read("Default.ZU"), Format(dictionary));
+    EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
+}
+
+TEST_F(DictionaryFile, AnEmptyNameIsCreatedWithoutTheNotFoundMessage) {
+    dictionary.DictionaryName.Clear();
+    LoadDictionary(console, dictionary);
+    EXPECT_EQ(machine.Row(1), "ZU: Unable to save your dictionary to \"C:\\\".");
+    EXPECT_EQ(dictionary.Epsilon, 3);
+}
+
+TEST_F(DictionaryFile, LoadSaysWhichFileItUsesAndReadsIt) {
+    Dictionary learnt = Learnt();
+    Write("DEFAULT.ZU", Format(learnt));
+    LoadDictionary(console, dictionary);
+    EXPECT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
+    EXPECT_EQ(machine.CursorRow(), 2);
+    EXPECT_EQ(Format(dictionary), Format(learnt));
+}
+
+TEST_F(DictionaryFile, SaveAndLoadGiveTheSameDictionary) {
+    Dictionary learnt = Learnt();
+    ASSERT_TRUE(SaveDictionary(console, learnt));
+    LoadDictionary(console, dictionary);
+    EXPECT_EQ(Describe(dictionary.aliases), Describe(learnt.aliases));
+    EXPECT_EQ(Format(dictionary), Format(learnt));
+}
+
+TEST_F(DictionaryFile, MalformedFileEndsWithError106AndClosesIt) {
+    Write("BAD.ZU", "3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nmany\r\n");
+    dictionary.DictionaryName = std::string_view("BAD.ZU");
+    // More loads than DOS has handles: a handle kept open would show.
+    for (int load = 1; load <= 25; ++load) {
+        try {
+            LoadDictionary(console, dictionary);
+            ADD_FAILURE() << "no error at load " << load;
+            return;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.code, 106);
+            EXPECT_EQ(e.place, std::string_view("LoadDictionary line 12"));
+        }
+    }
+}
+
+TEST_F(DictionaryFile, SaveGoesHomeUnlessTheNameHasItsOwnPlace) {
+    fs::create_directories(machine.root() / "HOME");
+    fs::create_directories(machine.root() / "OTHER");
+    dictionary.HomeDirectory = std::string_view("C:\\HOME\\");
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {"MY.ZU", "HOME", "MY.ZU"},
+        {"C:\\OTHER\\X.ZU", "OTHER", "X.ZU"},
+        {"\\OTHER\\Y.ZU", "OTHER", "Y.ZU"},
+        {"C:Z.ZU", "", "Z.ZU"},  // the current directory of C:, the root here
+    };
+    for (const Case& c : cases) {
+        dictionary.DictionaryName = std::string_view(c.name);
+        EXPECT_TRUE(SaveDictionary(console, dictionary)) << c.name;
+        EXPECT_EQ(Read(c.file, machine.root() / c.folder), Format(dictionary)) << c.name;
+    }
+    EXPECT_EQ(Names(machine.root() / "HOME"), std::set<std::string>{"MY.ZU"});
+    EXPECT_EQ(Names(machine.root() / "OTHER"), (std::set<std::string>{"X.ZU", "Y.ZU"}));
+}
+
+TEST_F(DictionaryFile, TheDeepestHomeDirectoryIsUsedWhole) {
+    // The longest directory DOS keeps: 63 characters.
+    std::string folders = "AAAAAAAA.AAA\\BBBBBBBB.BBB\\CCCCCCCC.CCC\\DDDDDDDD.DDD\\EEEEEEEE.EE";
+    ASSERT_EQ(folders.size(), 63u);
+    std::string hostFolders = folders;
+    std::replace(hostFolders.begin(), hostFolders.end(), '\\', '/');
+    fs::create_directories(machine.root() / hostFolders);
+    dictionary.HomeDirectory = std::string_view("C:\\" + folders + "\\");
+    ASSERT_EQ(dictionary.HomeDirectory.Length(), 67u);
+    EXPECT_TRUE(SaveDictionary(console, dictionary));
+    EXPECT_EQ(Read("Default.ZU", machine.root() / hostFolders), Format(dictionary));
+}
+
+TEST_F(DictionaryFile, SaveReplacesTheOldFileAndLeavesNothingBeside) {
+    Write("DEFAULT.ZU", std::string(20000, 'o'));
+    Write("DEFAULT.ZU~", "stale backup");
+    Dictionary learnt = Learnt();
+    ASSERT_TRUE(SaveDictionary(console, learnt));
+    EXPECT_EQ(Read("Default.ZU"), Format(learnt));
+    EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
+    EXPECT_EQ(machine.Row(1), "");
+}
+
+TEST_F(DictionaryFile, FailedSaveLeavesTheOldFileWholeAndSaysSo) {
+    std::string old = Format(Learnt());
+    Write("DEFAULT.ZU", old);
+    fs::create_directories(machine.root() / "DEFAULT.ZU$");  // the new file cannot be written
+    EXPECT_FALSE(SaveDictionary(console, dictionary));
+    EXPECT_EQ(Read("Default.ZU"), old);
+    EXPECT_EQ(machine.Row(1), "ZU: Unable to save your dictionary to \"C:\\Default.ZU\".");
+    EXPECT_EQ(machine.CursorRow(), 2);
+    EXPECT_EQ(Names(), (std::set<std::string>{"DEFAULT.ZU", "DEFAULT.ZU$"}));
+
+    dictionary.HomeDirectory = std::string_view("C:\\NOWHERE\\");
+    EXPECT_FALSE(SaveDictionary(console, dictionary));
+    EXPECT_EQ(machine.Row(2), "ZU: Unable to save your dictionary to \"C:\\NOWHERE\\Default.ZU\".");
+}
+
+TEST_F(DictionaryFile, LoadFallsBackToTheOldFileOfAnInterruptedSave) {
+    Dictionary learnt = Learnt();
+    Write("DEFAULT.ZU~", Format(learnt));
+    Write("DEFAULT.ZU$", "3\r\npartial");
+    LoadDictionary(console, dictionary);
+    EXPECT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
+    EXPECT_EQ(Format(dictionary), Format(learnt));
+    ASSERT_TRUE(SaveDictionary(console, dictionary));
+    EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
+}
+
+TEST(DictionaryPaths, NamesBesideTheFileNeverMeetIt) {
+    struct Case {
+        const char* path;
+        const char* temporary;
+        const char* backup;
+    } cases[] = {
+        {"C:\\Default.ZU", "C:\\Default.ZU$", "C:\\Default.ZU~"},
+        {"C:\\DIR.X\\NAME", "C:\\DIR.X\\NAME.ZU$", "C:\\DIR.X\\NAME.ZU~"},
+        {"A:WORDS.", "A:WORDS.ZU$", "A:WORDS.ZU~"},
+        {"C:\\W.zu$", "C:\\W.ZT$", "C:\\W.ZU~"},
+        {"C:\\W.ZU~", "C:\\W.ZU$", "C:\\W.ZB~"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TemporaryPath(c.path), std::string_view(c.temporary));
+        EXPECT_EQ(BackupPath(c.path), std::string_view(c.backup));
+    }
+}
+
+}  // namespace
+}  // namespace zu
