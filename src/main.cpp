@@ -1,1 +1,290 @@
-int main() { return 0; }
+// The zu executable: reads its options, builds the virtual PC with zu and the
+// command interpreter in it, and runs zu in the terminal or from a key script.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/ZuProgram.hpp"
+#include "interpreter/Interpreter.hpp"
+#include "machine/HeadlessFace.hpp"
+#include "machine/KeyScript.hpp"
+#include "machine/Machine.hpp"
+#include "terminal/TerminalFace.hpp"
+
+#ifndef ZU_VERSION
+#define ZU_VERSION "unknown"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using zu::machine::MachineOptions;
+
+constexpr int UsageErrorStatus = 2;
+constexpr std::string_view ZuProgramName = "ZU.COM";
+constexpr std::size_t MaxCommandTail = 126;
+
+constexpr std::string_view HelpText =
+    R"(Usage: zu [OPTION]... [DICTIONARY]
+
+zu (Zealously Useful) is a command line front end for DOS. It runs a small
+virtual PC in this terminal, starts the DOS command interpreter in it and
+serves every command line the interpreter reads with its own line editor:
+a history of the last 20 lines, macros on F1 to F10, and spelling
+correction of command words that learns from your answers.
+
+Options:
+  --root DIR         the folder that is drive C: (default: the current folder)
+  --drive X=DIR      make folder DIR drive X: (A to Y, not C); may be repeated
+  --env NAME=VALUE   set a DOS environment variable; NAME= removes it
+                     (COMSPEC=Z:\COMMAND.COM, PATH=C:\ and PROMPT=$P$G are set)
+  --mode 1|3|7       text mode: 1 is 40x25, 3 is 80x25 colour (default),
+                     7 is 80x25 monochrome
+  --keys SCRIPT      run without a terminal, typing the key script SCRIPT,
+                     and print the screen when the keys run out
+  --keys-file FILE   the same with the script read from FILE
+                     (for either, "-" reads the script from standard input)
+  --help             show this help and exit
+  --version          show the version and exit
+
+Editor keys:
+  Left, Right            move one character
+  Ctrl-Left, Ctrl-Right  move one word
+  Home, End              go to the start or the end of the line
+  Ins                    switch between insert and overwrite mode
+  Del, Backspace         delete the character under or left of the cursor
+  Ctrl-T                 delete a word
+  Ctrl-Y                 delete the whole line
+  Ctrl-End               delete to the end of the line
+  Up, Down               bring back older and newer lines of the history
+  F1 to F10              put a macro on the line
+  Ctrl-\                 switch between the editor and plain DOS input
+  Enter                  hand the line to the interpreter
+
+Commands for zu itself (typed at the DOS prompt):
+  ZU:MACRO F<n> = <text>   assign a macro to a function key
+  ZU:LIST                  list the macros and the words learnt
+  ZU:LEARN <word1> = <word2>  relate word two to word one at once
+  ZU:FORGET <word>         forget a word and all relations to it
+  ZU:SWITCH <file>         switch to another dictionary file
+  ZU:SAVE                  save the dictionary
+  ZU:EPSILON = <value>     set how many uses make a correction certain
+
+The dictionary file is DICTIONARY, by default Default.ZU, in the DOS
+directory that is current when zu starts: the --root folder. It is created
+when missing and saved on EXIT, ZU:SAVE and ZU:SWITCH.
+
+Key scripts: characters type themselves (line breaks are ignored); {Name}
+types a key: Enter, Esc, Tab, Bksp, Ins, Del, Home, End, PgUp, PgDn, Up,
+Down, Left, Right, Ctrl-Left, Ctrl-Right, Ctrl-Home, Ctrl-End, F1 to F12,
+Shift-F1 to Shift-F10, Ctrl-F1 to Ctrl-F10, Alt-F1 to Alt-F10, Ctrl-A to
+Ctrl-Z, Ctrl-\ (names in any case); {{} types "{", and {0xCC:0xSS} types
+character code CC with scan code SS. The report lists the
+25 screen rows, the lines the interpreter received, the cursor, and whether
+zu is still running.
+
+Exit status: zu's exit code; 0 when the keys of a script ran out first;
+2 for a mistake in the options or the key script.
+)";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    std::optional<fs::path> root;
+    std::vector<zu::machine::DriveMapping> drives;
+    std::vector<std::pair<std::string, std::string>> environment = MachineOptions::DefaultEnvironment();
+    std::uint8_t videoMode = 3;
+    std::optional<std::string> keys;      // the script itself
+    std::optional<std::string> keysFile;  // or where to read it
+    std::optional<std::string> dictionary;
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Cp437Text(std::string_view text, std::string_view what) {
+    auto bytes = zu::machine::Utf8ToCp437(text);
+    if (!bytes) throw UsageError(std::string(what) + " " + Quoted(text) + " has characters DOS cannot show");
+    return *bytes;
+}
+
+fs::path ExistingFolder(const std::string& folder, std::string_view option) {
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec))
+        throw UsageError(std::string(option) + ": " + Quoted(folder) + " is not a folder");
+    return fs::absolute(folder, ec);
+}
+
+void AddDrive(Options& o, std::string_view spec) {
+    auto equals = spec.find('=');
+    if (equals != 1) throw UsageError("--drive needs X=DIR, not " + Quoted(spec));
+    char letter = spec[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'Y') throw UsageError("--drive: " + Quoted(spec.substr(0, 1)) + " is no drive letter from A to Y");
+    if (letter == 'C') throw UsageError("--drive: drive C: is the --root folder");
+    for (const auto& d : o.drives)
+        if (d.letter == letter) throw UsageError(std::string("--drive: drive ") + letter + ": is given twice");
+    o.drives.push_back({letter, ExistingFolder(std::string(spec.substr(2)), "--drive")});
+}
+
+void SetEnvironment(Options& o, std::string_view spec) {
+    auto equals = spec.find('=');
+    if (equals == std::string_view::npos || equals == 0) throw UsageError("--env needs NAME=VALUE, not " + Quoted(spec));
+    std::string name(spec.substr(0, equals));
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    name = Cp437Text(name, "--env: the name");
+    std::string value = Cp437Text(spec.substr(equals + 1), "--env: the value");
+    auto& env = o.environment;
+    auto existing = std::find_if(env.begin(), env.end(), [&](const auto& entry) { return entry.first == name; });
+    if (value.empty()) {
+        if (existing != env.end()) env.erase(existing);
+    } else if (existing != env.end()) {
+        existing->second = std::move(value);  // keeps its place in the block
+    } else {
+        env.emplace_back(std::move(name), std::move(value));
+    }
+}
+
+std::uint8_t VideoMode(std::string_view mode) {
+    if (mode == "1" || mode == "3" || mode == "7") return static_cast<std::uint8_t>(mode[0] - '0');
+    throw UsageError("--mode: " + Quoted(mode) + " is not 1, 3 or 7");
+}
+
+void SetDictionary(Options& o, std::string_view name) {
+    if (o.dictionary) throw UsageError("only one DICTIONARY may be given, not also " + Quoted(name));
+    if (name.find_first_of(" \t,;=") != std::string_view::npos)
+        throw UsageError("DICTIONARY " + Quoted(name) + " may not hold spaces, tabs, \",\", \";\" or \"=\"");
+    std::string bytes = Cp437Text(name, "DICTIONARY");
+    if (bytes.size() + 1 > MaxCommandTail) throw UsageError("DICTIONARY " + Quoted(name) + " is too long");
+    o.dictionary = std::move(bytes);
+}
+
+// Options that take a value, as "--name VALUE" or "--name=VALUE".
+void ApplyValueOption(Options& o, std::string_view name, const std::string& value) {
+    if (name == "--root") {
+        if (o.root) throw UsageError("--root is given twice");
+        o.root = ExistingFolder(value, "--root");
+    } else if (name == "--drive") {
+        AddDrive(o, value);
+    } else if (name == "--env") {
+        SetEnvironment(o, value);
+    } else if (name == "--mode") {
+        o.videoMode = VideoMode(value);
+    } else {
+        if (o.keys || o.keysFile) throw UsageError("only one of --keys and --keys-file may be given");
+        (name == "--keys" ? o.keys : o.keysFile) = value;
+    }
+}
+
+constexpr std::string_view ValueOptions[] = {"--root", "--drive", "--env", "--mode", "--keys", "--keys-file"};
+
+bool TakesValue(std::string_view name) {
+    for (auto option : ValueOptions)
+        if (option == name) return true;
+    return false;
+}
+
+Options ParseArguments(const std::vector<std::string>& args) {
+    Options o;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            SetDictionary(o, arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else {
+            auto equals = arg.find('=');
+            std::string name = arg.substr(0, equals);
+            if (!TakesValue(name)) throw UsageError("unknown option " + Quoted(arg));
+            std::string value;
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                throw UsageError(name + " needs a value");
+            }
+            ApplyValueOption(o, name, value);
+        }
+    }
+    return o;
+}
+
+std::string ReadAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}; }
+
+std::string KeyScriptText(const Options& o) {
+    const std::string& source = o.keys ? *o.keys : *o.keysFile;
+    if (source == "-") return ReadAll(std::cin);
+    if (o.keys) return source;
+    std::ifstream file(source, std::ios::binary);
+    if (!file) throw UsageError("--keys-file: cannot read " + Quoted(source));
+    return ReadAll(file);
+}
+
+MachineOptions MachineOptionsFor(const Options& o) {
+    MachineOptions m;
+    std::error_code ec;
+    m.drives.push_back({'C', o.root ? *o.root : fs::current_path(ec)});
+    m.drives.insert(m.drives.end(), o.drives.begin(), o.drives.end());
+    m.environment = o.environment;
+    m.videoMode = o.videoMode;
+    return m;
+}
+
+std::string CommandTail(const Options& o) { return o.dictionary ? " " + *o.dictionary : std::string(); }
+
+int RunHeadless(zu::machine::Machine& machine, const std::string& tail, std::vector<zu::machine::Key> keys) {
+    auto run = zu::machine::RunHeadless(machine, ZuProgramName, tail, std::move(keys));
+    std::cout << zu::machine::HeadlessReport(machine.Screen(), run) << std::flush;
+    return zu::machine::HeadlessExitStatus(run.result);
+}
+
+int Run(const Options& o) {
+    std::optional<zu::machine::KeyScript> script;
+    if (o.keys || o.keysFile) {
+        script = zu::machine::ParseKeyScript(KeyScriptText(o));
+        if (!script->Ok()) throw UsageError(script->error);
+    }
+    zu::machine::Machine machine(MachineOptionsFor(o));
+    machine.AddProgram(zu::ZuProgramInfo());
+    machine.AddProgram(zu::interpreter::InterpreterProgramInfo());
+    std::string tail = CommandTail(o);
+    if (script) return RunHeadless(machine, tail, std::move(script->keys));
+    return zu::terminal::RunInTerminal(machine, ZuProgramName, tail);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        Options options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::cout << HelpText;
+            return 0;
+        }
+        if (options.version) {
+            std::cout << "zu " << ZU_VERSION << "\n";
+            return 0;
+        }
+        return Run(options);
+    } catch (const UsageError& error) {
+        std::cerr << "zu: " << error.what() << "\nTry \"zu --help\" for more information.\n";
+        return UsageErrorStatus;
+    }
+}

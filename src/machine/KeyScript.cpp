@@ -165,7 +165,7 @@ std::optional<std::uint8_t> Cp437Byte(char32_t codePoint) {
 std::string HexCodePoint(char32_t cp) {
     constexpr char Digits[] = "0123456789ABCDEF";
     std::string s = "U+";
-    int width = cp > 0xFFFF ? 6 : 4;
+    int width = cp > 0xFFFFF ? 6 : cp > 0xFFFF ? 5 : 4;
     for (int shift = (width - 1) * 4; shift >= 0; shift -= 4) s.push_back(Digits[(cp >> shift) & 0xF]);
     return s;
 }
