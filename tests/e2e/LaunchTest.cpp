@@ -50,6 +50,15 @@ TEST_F(LaunchTest, LaterStartUsesTheDictionaryFile) {
     EXPECT_EQ(r.Row(8), "0 words out of 255 possible words have been used.");
 }
 
+TEST_F(LaunchTest, MalformedDictionaryEndsZuWithItsErrorCode) {
+    std::ofstream(root.path / "Default.ZU", std::ios::binary) << "abc\r\n";
+    ZuResult r = RunZuHeadless(root.path, "dir{Enter}");
+    EXPECT_EQ(r.status, 106);
+    EXPECT_EQ(r.End(), "-- exited 106");
+    EXPECT_NE(RowOf(r, "Runtime error 106"), 0);
+    EXPECT_TRUE(r.Inputs().empty());
+}
+
 TEST_F(LaunchTest, DictionaryArgumentNamesTheFile) {
     ZuResult r = RunZuHeadless(root.path, "", {"WORDS.ZU"});
     EXPECT_EQ(r.Row(7), "Dictionary not found, but created.  New words will be stored in \"WORDS.ZU\"");

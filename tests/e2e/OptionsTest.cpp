@@ -1,7 +1,6 @@
 // zu's own options: help, version, and the mistakes that stop it before it runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -12,10 +11,10 @@
 namespace zu::e2e {
 namespace {
 
+// The version the build gave zu, read where the build took it from.
 std::string ProjectVersion() {
-    const char* source = std::getenv("ZU_SOURCE_DIR");
-    if (source == nullptr) return {};
-    std::ifstream in(std::filesystem::path(source) / "CMakeLists.txt");
+    auto source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::ifstream in(source / "CMakeLists.txt");
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::smatch match;
     if (!std::regex_search(text, match, std::regex(R"(project\(zu VERSION ([0-9.]+))"))) return {};
@@ -24,7 +23,7 @@ std::string ProjectVersion() {
 
 TEST(OptionsTest, VersionIsTheProjectVersion) {
     std::string version = ProjectVersion();
-    ASSERT_FALSE(version.empty()) << "ZU_SOURCE_DIR must name the source tree";
+    ASSERT_FALSE(version.empty()) << "no project version in the top CMakeLists.txt";
     ZuResult r = RunZu({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "zu " + version + "\n");
