@@ -65,7 +65,7 @@ std::vector<DirectoryEntry> DosFileSystem::ListHost(const fs::path& folder, cons
         // Names that are not 8.3 names cannot be opened through DOS, so DOS does not see them.
         std::string name = it->path().filename().string();
         DirectoryEntry e;
-        if (!IsValidDosName(name) || name.back() == '.' || !DescribeHost(it->path(), driveRoot, e)) continue;
+        if (!IsShortDosName(name) || name.back() == '.' || !DescribeHost(it->path(), driveRoot, e)) continue;
         e.name = UpperDos(name);
         HostLocation at;
         at.host = it->path();

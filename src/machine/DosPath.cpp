@@ -7,6 +7,7 @@ namespace zu::machine {
 namespace {
 constexpr std::size_t MaxBaseName = 8;
 constexpr std::size_t MaxExtension = 3;
+constexpr std::size_t MaxLongName = 255;
 constexpr std::string_view ReservedCharacters = "\"*+,/:;<=>?[\\]| ";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -57,6 +58,18 @@ bool StartFromCurrentDirectory(const DosPathContext& context, DosPath& path) {
 }  // namespace
 
 bool IsValidDosName(std::string_view name, bool wildcards) {
+    bool pattern = name.find_first_of("*?") != std::string_view::npos;
+    if (pattern || name.size() > MaxLongName) return IsShortDosName(name, wildcards);
+    std::size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    if (base.empty() || extension.find('.') != std::string_view::npos) return false;
+    for (char c : name.substr(0, dot)) if (!IsNameCharacter(c, false)) return false;
+    for (char c : extension) if (!IsNameCharacter(c, false)) return false;
+    return true;
+}
+
+bool IsShortDosName(std::string_view name, bool wildcards) {
     std::size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
     std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);

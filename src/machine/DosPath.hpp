@@ -41,9 +41,13 @@ struct DosPath {
 
 DosPath ParseDosPath(std::string_view text, const DosPathContext& context, NameUse use = NameUse::File);
 
-// A name DOS accepts: 1 to 8 characters, an optional extension of up to 3,
-// none of the characters DOS reserves; "*" and "?" only when wildcards are allowed.
+// A name a path may hold: none of the characters DOS reserves, at most one
+// dot, not empty. Without wildcards the host's longer names are taken as they
+// are (the folders behind the drives hold them); a pattern with "*" or "?"
+// keeps DOS's 1 to 8 characters and an extension of up to 3.
 bool IsValidDosName(std::string_view name, bool wildcards = false);
+// A name that fits a directory entry: 8.3, as find-first reports names.
+bool IsShortDosName(std::string_view name, bool wildcards = false);
 // DOS's upper case: the letters a to z only.
 std::string UpperDos(std::string_view text);
 bool SameDosName(std::string_view a, std::string_view b);

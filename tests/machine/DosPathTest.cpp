@@ -77,8 +77,9 @@ TEST(DosPath, HostilePathsStayOnTheirDrive) {
         {"A.TXT:$DATA", "error 3"},
         {"X:Y:Z", "error 3"},
         {"SUB\\C:\\X", "error 3"},
-        {"VERYLONGNAME.TXT", "error 3"},
-        {"NAME.TEXT", "error 3"},
+        {"VERYLONGNAME.TXT", "C:\\DIR\\SUB\\VERYLONGNAME.TXT"},  // the host's long names are kept
+        {"A.B.C", "error 3"},
+        {"DIR*LONGER.TXT", "error 3"},
     };
     for (const auto& c : cases) EXPECT_EQ(Parsed(c.text, "DIR\\SUB"), c.expected) << '"' << c.text << '"';
 }
@@ -154,8 +155,7 @@ TEST(DosPath, ServicesRefuseWhatLeadsOutOfTheDrive) {
         {"absolute host path", g.Open(outsideAbsolute), "error 3"},
         {"colon inside", g.Create("NAME:STREAM"), "error 3"},
         {"unknown drive", g.Create("Q:\\X.TXT"), "error 3"},
-        {"overlong name", g.Create("ABCDEFGHIJ.TXT"), "error 3"},
-        {"overlong extension", g.Create("A.TEXT"), "error 3"},
+        {"two dots", g.Create("A.B.TXT"), "error 3"},
         {"overlong path", g.Create(std::string(200, 'A')), "error 3"},
         {"link that stays inside", g.Open("INLINK\\IN.TXT"), "ok"},
     };
