@@ -1,8 +1,13 @@
 #pragma once
 // The machine shown in the user's real terminal (ncursesw).
+#include <chrono>
+#include <cstdint>
 #include <string_view>
 
 #include "machine/Machine.hpp"
+#include "terminal/ClosingRows.hpp"
+#include "terminal/Signals.hpp"
+#include "terminal/TerminalSession.hpp"
 
 namespace zu::terminal {
 
@@ -10,5 +15,44 @@ namespace zu::terminal {
 // back as it was found (also on SIGTERM, SIGHUP and crashes) and returns the
 // program's exit code.
 int RunInTerminal(machine::Machine& machine, std::string_view program, std::string_view commandTail);
+
+// The face itself: the screen is flushed whenever the guest waits for a key
+// and every 30 ms while output streams; waiting sleeps in poll(2) on the
+// terminal and the signal pipe, so an idle zu uses no CPU.
+class TerminalFace final : public machine::Face {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto StreamInterval = std::chrono::milliseconds(30);
+
+    TerminalFace(machine::Video& video, TerminalSession& session, SignalGuard& signals)
+        : video_(video), session_(session), signals_(signals) {}
+
+    bool WaitForKey(machine::KeyQueue& keys) override;
+    bool PollKey(machine::KeyQueue& keys, unsigned repeated) override;
+    void ScreenWritten() override;
+
+    // The screen as it was when the guest last waited for a key.
+    const ScreenCopy& AtLastWait() const { return atLastWait_; }
+
+private:
+    // Reading the clock on every character written would cost more than the drawing.
+    static constexpr unsigned WritesPerClockCheck = 16;
+
+    void EnterWait();
+    void Flush();
+    bool Gather(machine::KeyQueue& keys, bool block);
+    bool AwaitInput();
+    void HandleSignals();
+    void Resize();
+    [[noreturn]] void End(int sig);
+
+    machine::Video& video_;
+    TerminalSession& session_;
+    SignalGuard& signals_;
+    Clock::time_point lastFlush_ = Clock::now();
+    unsigned writes_ = 0;
+    ScreenCopy atLastWait_;
+    std::uint64_t copiedChanges_ = ~std::uint64_t{0};
+};
 
 }  // namespace zu::terminal

@@ -1,0 +1,25 @@
+#include "terminal/KeyReader.hpp"
+
+#include "terminal/Curses.hpp"
+
+namespace zu::terminal {
+
+DrainResult KeyReader::Drain(machine::KeyQueue& keys) {
+    DrainResult result;
+    while (keys.Size() < machine::KeyQueue::Capacity) {
+        wint_t input = 0;
+        int kind = wget_wch(stdscr, &input);
+        if (kind == ERR) break;
+        std::optional<Key> key;
+        if (kind == KEY_CODE_YES) {
+            if (input == KEY_RESIZE) result.resized = true;
+            key = bindings_.Lookup(static_cast<int>(input));
+        } else {
+            key = KeyForCharacter(static_cast<char32_t>(input));
+        }
+        if (key && keys.Push(*key)) ++result.keys;
+    }
+    return result;
+}
+
+}  // namespace zu::terminal

@@ -1,0 +1,25 @@
+#pragma once
+// Takes what ncurses has read from the terminal and turns it into PC keys.
+#include "machine/KeyQueue.hpp"
+#include "terminal/KeyBindings.hpp"
+
+namespace zu::terminal {
+
+struct DrainResult {
+    unsigned keys = 0;     // keys added to the queue
+    bool resized = false;  // ncurses reported a new terminal size
+};
+
+class KeyReader {
+public:
+    explicit KeyReader(const KeyBindings& bindings) : bindings_(bindings) {}
+
+    // Reads without waiting (the screen is in nodelay mode) until nothing is
+    // left or the queue is full. Keys a PC lacks are dropped.
+    DrainResult Drain(machine::KeyQueue& keys);
+
+private:
+    const KeyBindings& bindings_;
+};
+
+}  // namespace zu::terminal

@@ -1,0 +1,163 @@
+#include "terminal/Signals.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zu::terminal {
+
+namespace {
+constexpr std::array<int, 4> EndSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array<int, 5> CrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int ExitAfterSignal = 128;
+
+// Handler state: only what async-signal-safe code may touch.
+struct HandlerState {
+    std::array<char, 512> reset{};
+    std::size_t resetLength = 0;
+    int terminalFd = -1;
+    termios modes{};
+    bool haveModes = false;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t endSignal = 0;
+    std::array<struct sigaction, NSIG> previous{};
+    std::array<bool, NSIG> installed{};
+};
+HandlerState state;
+alignas(16) std::array<char, 64 * 1024> alternateStack;
+
+void Wake() {
+    char byte = 1;
+    ssize_t ignored = write(state.wakeWrite, &byte, 1);
+    (void)ignored;
+}
+
+void GiveTerminalBack() {
+    std::size_t done = 0;
+    while (done < state.resetLength) {
+        ssize_t n = write(state.terminalFd, state.reset.data() + done, state.resetLength - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (state.haveModes) tcsetattr(state.terminalFd, TCSANOW, &state.modes);
+}
+
+void RestorePrevious() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (!state.installed[static_cast<std::size_t>(sig)]) continue;
+        sigaction(sig, &state.previous[static_cast<std::size_t>(sig)], nullptr);
+        state.installed[static_cast<std::size_t>(sig)] = false;
+    }
+}
+
+void OnCrash(int sig) {
+    GiveTerminalBack();
+    RestorePrevious();
+    // Blocked until the handler returns; then the previous handling applies.
+    raise(sig);
+}
+
+void OnEnd(int sig) {
+    int saved = errno;
+    if (state.endSignal != 0) OnCrash(sig);
+    state.endSignal = sig;
+    Wake();
+    errno = saved;
+}
+
+void OnResize(int) {
+    int saved = errno;
+    state.resized = 1;
+    Wake();
+    errno = saved;
+}
+
+void Install(int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigfillset(&action.sa_mask);
+    auto index = static_cast<std::size_t>(sig);
+    if (sigaction(sig, &action, &state.previous[index]) == 0) state.installed[index] = true;
+}
+// A signal ignored when zu started (nohup) stays ignored.
+bool Ignored(int sig) {
+    struct sigaction current {};
+    return sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+}  // namespace
+
+SignalGuard::SignalGuard() {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        state.wakeRead = fds[0];
+        state.wakeWrite = fds[1];
+    }
+    state.resized = 0;
+    state.endSignal = 0;
+    stack_t stack{};
+    stack.ss_sp = alternateStack.data();
+    stack.ss_size = alternateStack.size();
+    sigaltstack(&stack, nullptr);
+    Install(SIGWINCH, OnResize, SA_RESTART);
+    for (int sig : EndSignals)
+        if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
+    for (int sig : CrashSignals) Install(sig, OnCrash, SA_ONSTACK | SA_RESETHAND);
+}
+
+SignalGuard::~SignalGuard() {
+    RestorePrevious();
+    state.resetLength = 0;
+    state.haveModes = false;
+    close(state.wakeRead);
+    close(state.wakeWrite);
+    state.wakeRead = state.wakeWrite = -1;
+}
+
+void SignalGuard::SetReset(int terminalFd, const termios& modes, std::string_view bytes) {
+    // Signals see either the old or the new reset, never half of one.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    state.terminalFd = terminalFd;
+    state.modes = modes;
+    state.haveModes = true;
+    state.resetLength = std::min(bytes.size(), state.reset.size());
+    std::memcpy(state.reset.data(), bytes.data(), state.resetLength);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+int SignalGuard::WakeFd() const { return state.wakeRead; }
+
+void SignalGuard::ClearWake() const {
+    char buffer[64];
+    while (read(state.wakeRead, buffer, sizeof buffer) > 0) {
+    }
+}
+
+bool SignalGuard::TakeResize() const {
+    if (state.resized == 0) return false;
+    state.resized = 0;
+    return true;
+}
+
+int SignalGuard::PendingEnd() const { return state.endSignal; }
+
+void SignalGuard::Deliver(int sig) {
+    RestorePrevious();
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+    _exit(ExitAfterSignal + sig);
+}
+
+}  // namespace zu::terminal

@@ -1,0 +1,37 @@
+#pragma once
+// Signals while zu owns the terminal. A resize or a request to end (SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT) is noted and wakes the input wait through a pipe,
+// so the terminal is given back on the ordinary path. A crash (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT), or a second request to end, gives the
+// terminal back from the handler itself with async-signal-safe calls only:
+// the saved reset bytes and the saved terminal modes.
+#include <string_view>
+
+#include <termios.h>
+
+namespace zu::terminal {
+
+class SignalGuard {
+public:
+    // Installs the handlers. Do it before ncurses starts, so that ncurses
+    // leaves the signals to zu.
+    SignalGuard();
+    ~SignalGuard();
+    SignalGuard(const SignalGuard&) = delete;
+    SignalGuard& operator=(const SignalGuard&) = delete;
+
+    // What a handler writes to terminalFd, and the modes it sets, to give the
+    // terminal back. Bytes beyond the buffer's room are dropped.
+    void SetReset(int terminalFd, const termios& modes, std::string_view bytes);
+
+    int WakeFd() const;   // readable when a signal was noted
+    void ClearWake() const;
+    bool TakeResize() const;
+    int PendingEnd() const;  // the signal that asks zu to end, or 0
+
+    // Gives every signal its previous handling back, then delivers sig with
+    // it (so a SIGTERM ends zu as SIGTERM does); exits if the process lives on.
+    [[noreturn]] void Deliver(int sig);
+};
+
+}  // namespace zu::terminal

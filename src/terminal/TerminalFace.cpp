@@ -1,0 +1,130 @@
+#include "terminal/TerminalFace.hpp"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace zu::terminal {
+
+namespace {
+int BytesWaiting(int fd) {
+    int count = 0;
+    return ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
+}
+
+void RepeatClosingRows(const machine::Video& video, const ScreenCopy& atLastWait) {
+    for (const std::string& row : ClosingRows(video, atLastWait, Glyphs(LocaleIsUtf8())))
+        std::fprintf(stderr, "%s\n", row.c_str());
+}
+
+struct FaceBinding {
+    machine::Machine& machine;
+    ~FaceBinding() { machine.SetFace(nullptr); }
+};
+}  // namespace
+
+bool TerminalFace::WaitForKey(machine::KeyQueue& keys) {
+    EnterWait();
+    return Gather(keys, true);
+}
+
+// The guest polls in a loop: the first ask of a run only looks, the later
+// ones sleep until the user types.
+bool TerminalFace::PollKey(machine::KeyQueue& keys, unsigned repeated) {
+    EnterWait();
+    return Gather(keys, repeated >= 1);
+}
+
+void TerminalFace::ScreenWritten() {
+    if (signals_.PendingEnd() != 0) End(signals_.PendingEnd());
+    if (++writes_ % WritesPerClockCheck != 0) return;
+    if (Clock::now() - lastFlush_ >= StreamInterval) Flush();
+}
+
+void TerminalFace::EnterWait() {
+    Flush();
+    if (video_.Changes() != copiedChanges_) {
+        atLastWait_.Take(video_);
+        copiedChanges_ = video_.Changes();
+    }
+}
+
+void TerminalFace::Flush() {
+    session_.Screen().Flush(video_);
+    lastFlush_ = Clock::now();
+}
+
+// Takes the keys the terminal has; with block, waits for at least one.
+// False when the input has ended.
+bool TerminalFace::Gather(machine::KeyQueue& keys, bool block) {
+    for (;;) {
+        HandleSignals();
+        DrainResult got = session_.Reader().Drain(keys);
+        if (got.resized) Resize();
+        if (got.keys > 0) {
+            // The guest's work on these keys starts the streaming clock afresh,
+            // so a quick echo is drawn whole at the next wait, not half-way.
+            lastFlush_ = Clock::now();
+            return true;
+        }
+        if (!block) return true;
+        Flush();
+        if (!AwaitInput()) return false;
+    }
+}
+
+// Sleeps until the terminal or a signal has something; false at end of input.
+bool TerminalFace::AwaitInput() {
+    pollfd fds[2] = {{session_.InputFd(), POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}};
+    int watched = signals_.WakeFd() >= 0 ? 2 : 1;
+    if (poll(fds, static_cast<nfds_t>(watched), -1) < 0) return true;
+    if (fds[1].revents != 0) signals_.ClearWake();
+    bool inputEvent = fds[0].revents != 0;
+    // A terminal that reports input with none to read has hung up.
+    return !(inputEvent && BytesWaiting(session_.InputFd()) == 0);
+}
+
+void TerminalFace::HandleSignals() {
+    if (signals_.PendingEnd() != 0) End(signals_.PendingEnd());
+    if (signals_.TakeResize()) Resize();
+}
+
+void TerminalFace::Resize() {
+    session_.Resize();
+    Flush();
+}
+
+void TerminalFace::End(int sig) {
+    session_.Close();
+    signals_.Deliver(sig);
+}
+
+int RunInTerminal(machine::Machine& machine, std::string_view program, std::string_view commandTail) {
+    std::setlocale(LC_ALL, "");
+    SignalGuard signals;
+    auto session = TerminalSession::Open(nullptr, stdout, stdin);
+    if (!session) {
+        const char* term = std::getenv("TERM");
+        std::fprintf(stderr, "zu: cannot use this terminal (TERM=%s)\n", term != nullptr ? term : "");
+        return 1;
+    }
+    if (session->SavedModes())
+        signals.SetReset(session->OutputFd(), *session->SavedModes(), session->ResetBytes());
+    TerminalFace face(machine.Screen(), *session, signals);
+    machine::RunResult result;
+    {
+        FaceBinding binding{machine};
+        machine.SetFace(&face);
+        result = machine.Run(program, commandTail);
+    }
+    session->Close();
+    if (session->SavedModes()) signals.SetReset(session->OutputFd(), *session->SavedModes(), "");
+    if (result.ended && result.exitCode != 0) RepeatClosingRows(machine.Screen(), face.AtLastWait());
+    return result.ended ? result.exitCode : 0;
+}
+
+}  // namespace zu::terminal

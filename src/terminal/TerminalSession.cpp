@@ -1,0 +1,91 @@
+#include "terminal/TerminalSession.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace zu::terminal {
+
+namespace {
+// Long enough for a terminal's own sequences, short enough not to feel Esc lag.
+constexpr int EscapeDelayMs = 25;
+
+std::string CapabilityText(const char* name) {
+    char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+    return s;
+}
+
+void WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+}  // namespace
+
+std::unique_ptr<TerminalSession> TerminalSession::Open(const char* termName, FILE* output, FILE* input) {
+    std::optional<termios> saved;
+    termios modes{};
+    if (tcgetattr(fileno(input), &modes) == 0) saved = modes;
+    SCREEN* s = newterm(termName, output, input);
+    if (s == nullptr) return nullptr;
+    std::unique_ptr<TerminalSession> session(new TerminalSession(s, output, input, saved));
+    session->Configure();
+    return session;
+}
+
+TerminalSession::TerminalSession(SCREEN* s, FILE* output, FILE* input, std::optional<termios> saved)
+    : screen_(s), outputFd_(fileno(output)), inputFd_(fileno(input)), savedModes_(saved) {}
+
+TerminalSession::~TerminalSession() {
+    Close();
+    delscreen(screen_);
+}
+
+void TerminalSession::Configure() {
+    set_term(screen_);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    set_escdelay(EscapeDelayMs);
+    if (has_colors()) {
+        start_color();
+        // Pair 0 is then the terminal's own colours, which plain text keeps.
+        use_default_colors();
+    }
+    bindings_.Install();
+    shapes_ = CursorShapes::ForTerminal(termname());
+    renderer_ = std::make_unique<Renderer>(outputFd_, shapes_, LocaleIsUtf8());
+    resetBytes_ = BuildResetBytes();
+}
+
+std::string TerminalSession::BuildResetBytes() const {
+    std::string bytes;
+    for (const char* cap : {"sgr0", "op", "cnorm"}) bytes += CapabilityText(cap);
+    bytes += shapes_.restore;
+    for (const char* cap : {"rmkx", "rmcup"}) bytes += CapabilityText(cap);
+    return bytes;
+}
+
+void TerminalSession::Resize() {
+    winsize size{};
+    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    renderer_->Resized();
+}
+
+void TerminalSession::Close() {
+    if (closed_) return;
+    closed_ = true;
+    set_term(screen_);
+    curs_set(1);
+    endwin();
+    WriteAll(outputFd_, shapes_.restore);
+}
+
+}  // namespace zu::terminal

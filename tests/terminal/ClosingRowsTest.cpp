@@ -1,0 +1,47 @@
+// The rows repeated on standard error when the program ends with an error.
+#include <gtest/gtest.h>
+
+#include "kit/TestMachine.hpp"
+#include "terminal/ClosingRows.hpp"
+
+namespace zu::test {
+namespace {
+
+using terminal::ClosingRows;
+using terminal::Glyphs;
+using terminal::ScreenCopy;
+
+void Write(machine::Video& v, std::string_view text) {
+    for (char c : text) v.Teletype(static_cast<std::uint8_t>(c));
+}
+
+TEST(ClosingRows, TheErrorReportWrittenAfterTheLastWait) {
+    TestMachine m;
+    auto& v = m.screen();
+    Write(v, "\nZU (Zealously Useful) Command Line Interface.\n\rFree software.\n\n\r");
+    ScreenCopy copy;  // no key wait yet: all is new
+    Write(v, "Runtime error 106 at Default.ZU line 3.\r\n");
+    EXPECT_EQ(ClosingRows(v, copy, Glyphs(false)), std::vector<std::string>{"Runtime error 106 at Default.ZU line 3."});
+}
+
+TEST(ClosingRows, ConsecutiveRowsUpToTheFirstUnchanged) {
+    TestMachine m;
+    auto& v = m.screen();
+    Write(v, "C:\\>dir\r\nbefore the wait\r\n");
+    ScreenCopy copy;
+    copy.Take(v);
+    Write(v, "first line\r\nsecond \x82 line");  // the cursor stays on the last row written
+    EXPECT_EQ(ClosingRows(v, copy, Glyphs(false)), (std::vector<std::string>{"first line", "second e line"}));
+}
+
+TEST(ClosingRows, NothingWhenNothingWasWritten) {
+    TestMachine m;
+    auto& v = m.screen();
+    Write(v, "C:\\>\r\n");
+    ScreenCopy copy;
+    copy.Take(v);
+    EXPECT_TRUE(ClosingRows(v, copy, Glyphs(false)).empty());
+}
+
+}  // namespace
+}  // namespace zu::test
