@@ -1,0 +1,73 @@
+// A typo learnt through the dialog, from asking to silent correction, as the
+// user sees it on the screen and as the interpreter receives the lines.
+#include <gtest/gtest.h>
+
+#include "e2e/RunZu.hpp"
+#include "kit/TestMachine.hpp"
+
+namespace zu::e2e {
+namespace {
+
+class CorrectionTest : public ::testing::Test {
+protected:
+    ZuResult Run(std::string_view keys) { return RunZuHeadless(root.path, keys); }
+    test::TempFolder root;
+};
+
+// The first failure asks; the answer is learnt.
+constexpr std::string_view Learn = "ehco hi{Enter}echo{Enter}";
+// A further failure of the same typo, after a cleared screen; Enter accepts.
+constexpr std::string_view Again = "cls{Enter}ehco hi{Enter}";
+
+TEST_F(CorrectionTest, AskThenIThinkThenImSureThenSilentThenTranslated) {
+    ZuResult ask = Run("cls{Enter}ehco hi{Enter}");
+    EXPECT_EQ(ask.Row(1), "C:\\>ehco hi");
+    EXPECT_EQ(ask.Row(2), "I don't understand \"EHCO\" as it is not a valid DOS command nor");
+    EXPECT_EQ(ask.Row(3), "is it a valid filename.   Please enter either the correct spelling, or");
+    EXPECT_EQ(ask.Row(4), "the command you really meant (without any parameters), and");
+    EXPECT_EQ(ask.Row(5), "press [Enter]:");
+    EXPECT_EQ(ask.Cursor().substr(0, 5), "5,15 ");
+
+    std::string keys = std::string(Learn) + std::string(Again);
+    ZuResult think = Run(keys);
+    EXPECT_EQ(think.Row(2), "I think you meant to say \"echo\" instead of \"EHCO\",");
+    EXPECT_EQ(think.Row(3), "but I'm not sure.  If this is what you meant, press [Enter], otherwise");
+    EXPECT_EQ(think.Row(4), "enter the correct spelling, or the command you really meant,");
+    EXPECT_EQ(think.Row(5), "and press [Enter]:");
+    EXPECT_EQ(think.Cursor().substr(0, 5), "5,19 ");
+
+    keys += "{Enter}" + std::string(Again);
+    ZuResult sure = Run(keys);
+    EXPECT_EQ(sure.Row(2), "I'm sure you meant to say \"echo\" instead of \"EHCO\".");
+    EXPECT_EQ(sure.Row(3), "If this is what you meant, press [Enter], otherwise enter");
+    EXPECT_EQ(sure.Row(4), "the correct spelling, or the command you really meant,");
+    EXPECT_EQ(sure.Row(5), "and press [Enter]:");
+
+    keys += "{Enter}" + std::string(Again);
+    ZuResult silent = Run(keys);
+    EXPECT_EQ(silent.Row(1), "C:\\>ehco hi");
+    EXPECT_EQ(silent.Row(2), "HI");
+    EXPECT_EQ(silent.Row(3), "");
+    EXPECT_EQ(silent.Row(4), "C:\\>");
+    EXPECT_EQ(silent.Cursor(), "4,5 line");
+
+    keys += "ehco hi{Enter}zu:list{Enter}";
+    ZuResult known = Run(keys);
+    const std::vector<std::string> expected = {
+        "EHCO HI", "echo HI", "CLS", "EHCO HI", "echo HI", "CLS", "EHCO HI", "echo HI",
+        "CLS",     "EHCO HI", "echo HI", "echo HI", "",
+    };
+    EXPECT_EQ(known.Inputs(), expected);
+    EXPECT_NE(RowOf(known, "    EHCO is ECHO"), 0);
+}
+
+TEST_F(CorrectionTest, AReplacementInAProposalIsLearntInstead) {
+    ZuResult r = Run(std::string(Learn) + std::string(Again) + "ver{Enter}zu:list{Enter}");
+    const std::vector<std::string> inputs = r.Inputs();
+    ASSERT_GE(inputs.size(), 5u);
+    EXPECT_EQ(inputs[4], "ver HI");
+    EXPECT_NE(RowOf(r, "    EHCO might be VER"), 0);
+}
+
+}  // namespace
+}  // namespace zu::e2e
