@@ -125,6 +125,7 @@ DosFileSystem::Target DosFileSystem::Resolve(FarPtr text, NameUse use) const {
 std::uint8_t DosFileSystem::AttributesOf(const HostLocation& at) const {
     namespace da = dos_attribute;
     if (at.builtIn) return da::ReadOnly | da::Archive;
+    if (at.host.empty()) return at.isDirectory ? da::Directory : 0;  // Z:'s root
     struct stat st {};
     if (::stat(at.host.c_str(), &st) != 0) return 0;
     bool directory = S_ISDIR(st.st_mode);

@@ -202,6 +202,9 @@ TEST(DosFiles, DriveZHoldsAReadOnlyCommandCom) {
     EXPECT_EQ(Outcome(g.PathCall(0x39, "Z:\\DIR")), "error 5");
     EXPECT_EQ(Outcome(g.Open("Z:\\OTHER.COM")), "error 2");
     EXPECT_EQ(Outcome(g.Open("Z:\\DIR\\COMMAND.COM")), "error 3");
+    EXPECT_EQ(g.PathCall(0x43, "Z:\\COMMAND.COM").cx, dos_attribute::ReadOnly | dos_attribute::Archive);
+    EXPECT_EQ(g.PathCall(0x43, "Z:\\").cx, dos_attribute::Directory);
+    EXPECT_EQ(g.PathCall(0x43, "C:\\").cx, dos_attribute::Directory);
 }
 
 }  // namespace
