@@ -62,6 +62,16 @@ HostLocation LocateOnHost(const fs::path& canonicalRoot, const std::vector<std::
     return at;
 }
 
+HostLocation ResolveOnHost(std::string_view text, const DosPathContext& context, const fs::path& canonicalRoot, NameUse use) {
+    DosPath path = ParseDosPath(text, context, use);
+    if (path.error != 0) {
+        HostLocation failed;
+        failed.error = path.error;
+        return failed;
+    }
+    return LocateOnHost(canonicalRoot, path.parts);
+}
+
 DosDrives::DosDrives(const std::vector<DriveMapping>& mappings) {
     std::error_code ec;
     auto mount = [&](char letter, const fs::path& folder) {

@@ -38,6 +38,10 @@ struct HostLocation {
 // must stay inside the folder, symbolic links resolved; the last part may be
 // missing (then it is returned as given, for creating).
 HostLocation LocateOnHost(const std::filesystem::path& canonicalRoot, const std::vector<std::string>& parts);
+// The whole step from path text to host entry on a drive whose folder is
+// canonicalRoot, as the file services take it.
+HostLocation ResolveOnHost(std::string_view text, const DosPathContext& context, const std::filesystem::path& canonicalRoot,
+                           NameUse use = NameUse::File);
 // Whether an existing host path, links resolved, lies inside the folder.
 bool StaysInside(const std::filesystem::path& canonicalRoot, const std::filesystem::path& hostPath);
 

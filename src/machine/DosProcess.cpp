@@ -1,5 +1,7 @@
 #include "machine/DosProcess.hpp"
 
+#include <algorithm>
+
 #include "machine/DosEnvironment.hpp"
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosLayout.hpp"
@@ -130,31 +132,33 @@ void DosProcess::CurrentPsp(Registers& r) { r.bx = machine_.CurrentPsp(); }
 
 void DosProcess::Execute(Registers& r) {
     if (r.al() != LoadAndExecute) return Fail(r, dos_error::InvalidFunction);
-    const Memory& memory = machine_.Mem();
-    ProgramFile file = files_.LocateProgram(memory.ReadString({r.ds, r.dx}, MaxPathText + 1));
+    ProgramFile file = files_.LocateProgram(machine_.Mem().ReadString({r.ds, r.dx}, MaxPathText + 1));
     if (file.error != 0) return Fail(r, file.error);
     Launch launch;
     if (file.name == InterpreterFileName) launch.program = machine_.FindProgram(InterpreterFileName);
     if (launch.program == nullptr) return Fail(r, dos_error::BadFormat);  // the machine runs no code of its own
     launch.path = file.path;
-    FarPtr block{r.es, r.bx};
-    std::uint16_t environment = memory.Read16(block.Plus(exec_block::Environment));
-    std::uint16_t caller = machine_.CurrentPsp();
-    if (environment == 0 && caller != 0) environment = memory.Read16(FarPtr{caller, psp::Environment});
-    std::optional<std::string> strings = environment != 0 ? ReadEnvironmentStrings(memory, environment)
-                                                          : EnvironmentStrings(machine_.Options().environment);
-    if (!strings) return Fail(r, dos_error::BadEnvironment);
-    launch.environment = std::move(*strings);
-    FarPtr tail = ReadFar(memory, block.Plus(exec_block::Tail));
-    std::size_t count = memory.Read8(tail);
-    for (std::uint16_t i = 0; i < count && i < MaxTail; ++i) launch.tail.push_back(static_cast<char>(memory.Read8(tail.Plus(static_cast<std::uint16_t>(1 + i)))));
-    launch.fcb1 = ReadFar(memory, block.Plus(exec_block::Fcb1));
-    launch.fcb2 = ReadFar(memory, block.Plus(exec_block::Fcb2));
-    launch.parent = caller;
-    std::uint16_t error = 0;
-    Start(launch, error);
+    launch.parent = machine_.CurrentPsp();
+    std::uint16_t error = ReadParameterBlock({r.es, r.bx}, launch);
+    if (error == 0) Start(launch, error);
     if (error != 0) return Fail(r, error);
     Succeed(r);
+}
+
+std::uint16_t DosProcess::ReadParameterBlock(FarPtr block, Launch& launch) const {
+    const Memory& memory = machine_.Mem();
+    std::uint16_t environment = memory.Read16(block.Plus(exec_block::Environment));
+    if (environment == 0 && launch.parent != 0) environment = memory.Read16(FarPtr{launch.parent, psp::Environment});
+    std::optional<std::string> strings = environment != 0 ? ReadEnvironmentStrings(memory, environment)
+                                                          : EnvironmentStrings(machine_.Options().environment);
+    if (!strings) return dos_error::BadEnvironment;
+    launch.environment = std::move(*strings);
+    FarPtr tail = ReadFar(memory, block.Plus(exec_block::Tail));
+    std::size_t count = std::min<std::size_t>(memory.Read8(tail), MaxTail);
+    for (std::uint16_t i = 1; i <= count; ++i) launch.tail.push_back(static_cast<char>(memory.Read8(tail.Plus(i))));
+    launch.fcb1 = ReadFar(memory, block.Plus(exec_block::Fcb1));
+    launch.fcb2 = ReadFar(memory, block.Plus(exec_block::Fcb2));
+    return 0;
 }
 
 std::uint8_t DosProcess::RunFirstProgram(const GuestProgramInfo& program, std::string_view commandTail) {

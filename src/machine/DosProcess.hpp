@@ -47,6 +47,9 @@ private:
     };
 
     std::uint16_t Owner() const;
+    // Environment (the caller's when none is given), tail and FCBs of a
+    // load-and-execute request; 0 or the DOS error.
+    std::uint16_t ReadParameterBlock(FarPtr block, Launch& launch) const;
     std::uint8_t Start(const Launch& launch, std::uint16_t& error);
     std::uint16_t Load(const Launch& launch, std::uint16_t& psp);
     void BuildPsp(const Launch& launch, std::uint16_t psp, std::uint16_t paragraphs, std::uint16_t environment);

@@ -168,19 +168,24 @@ TEST(DosPath, ServicesRefuseWhatLeadsOutOfTheDrive) {
     EXPECT_EQ(content, "secret");
 }
 
-TEST(DosPath, HostLookupStaysInsideForArbitraryParts) {
+TEST(DosPath, ArbitraryTextResolvesInsideTheDrive) {
     Surroundings s;
     fs::path root = fs::canonical(s.root);
     std::mt19937 random(99);
-    const char* names[] = {"LINK", "FLINK.TXT", "SUB", "INLINK", "IN.TXT", "DANGLE.TXT", "NEW"};
-    for (int n = 0; n < 2000; ++n) {
-        std::vector<std::string> parts;
-        for (unsigned i = random() % 4; i > 0; --i) parts.push_back(names[random() % std::size(names)]);
-        HostLocation at = LocateOnHost(root, parts);
+    const char* pieces[] = {"LINK", "FLINK.TXT", "SUB", "INLINK", "IN.TXT", "DANGLE.TXT", "NEW", "..", ".", "\\", "/", "C:", ":"};
+    DosPathContext context;
+    context.currentDirectory['C' - 'A'] = "Sub";
+    int resolved = 0;
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        for (unsigned i = random() % 6; i > 0; --i) text += pieces[random() % std::size(pieces)];
+        HostLocation at = ResolveOnHost(text, context, root);
         if (at.error != 0) continue;
+        ++resolved;
         fs::path existing = at.exists ? at.host : at.host.parent_path();
-        ASSERT_TRUE(StaysInside(root, existing)) << at.host;
+        ASSERT_TRUE(StaysInside(root, existing)) << text << " -> " << at.host;
     }
+    EXPECT_GT(resolved, 300);
 }
 
 }  // namespace
