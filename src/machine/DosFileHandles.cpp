@@ -29,6 +29,22 @@ constexpr std::uint8_t Current = 1;
 constexpr std::uint8_t End = 2;
 }  // namespace seek_origin
 
+namespace device_request {
+constexpr std::uint8_t GetInformation = 0x00;
+constexpr std::uint8_t SetInformation = 0x01;
+}  // namespace device_request
+
+// Function 44h's device information words.
+namespace device_information {
+constexpr std::uint16_t IsDevice = 0x0080;
+constexpr std::uint16_t ConsoleInput = 0x0001;
+constexpr std::uint16_t ConsoleOutput = 0x0002;
+constexpr std::uint16_t NullDevice = 0x0004;
+constexpr std::uint16_t SpecialDevice = 0x0010;
+constexpr std::uint16_t Console = IsDevice | ConsoleInput | ConsoleOutput | SpecialDevice;
+constexpr std::uint16_t Null = IsDevice | NullDevice;
+}  // namespace device_information
+
 namespace time_request {
 constexpr std::uint8_t Get = 0;
 constexpr std::uint8_t Set = 1;
@@ -74,6 +90,7 @@ void DosFileSystem::CreateFile(Registers& r) {
     file.fd = HostFd(::open(t.at.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (file.fd.Get() < 0) return Fail(r, DosErrorOf(errno, dos_error::PathNotFound));
     file.hostPath = t.at.host.string();
+    file.drive = t.path.drive;
     keptAttributes_.erase(file.hostPath);
     if (attributes & (da::Hidden | da::System)) keptAttributes_[file.hostPath] = static_cast<std::uint8_t>((attributes & (da::Hidden | da::System)) | da::Archive);
     // Read-only takes effect for later opens; this handle may still write.
@@ -96,6 +113,7 @@ void DosFileSystem::OpenFileService(Registers& r) {
     if (t.at.builtIn) {
         file.kind = FileKind::BuiltIn;
         file.content = BuiltInInterpreterImage;
+        file.drive = BuiltInDrive;
         return Open(r, std::move(file));
     }
     static constexpr int HostAccess[] = {O_RDONLY, O_WRONLY, O_RDWR};
@@ -103,6 +121,7 @@ void DosFileSystem::OpenFileService(Registers& r) {
     file.fd = HostFd(::open(t.at.host.c_str(), HostAccess[access] | O_CLOEXEC));
     if (file.fd.Get() < 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
     file.hostPath = t.at.host.string();
+    file.drive = t.path.drive;
     Open(r, std::move(file));
 }
 
@@ -240,6 +259,21 @@ void DosFileSystem::Duplicate(Registers& r) {
 
 void DosFileSystem::ForceDuplicate(Registers& r) {
     if (!handles_.ForceDuplicate(r.bx, r.cx, Owner())) return Fail(r, dos_error::InvalidHandle);
+    Succeed(r);
+}
+
+void DosFileSystem::DeviceControl(Registers& r) {
+    namespace di = device_information;
+    OpenFile* file = handles_.Find(r.bx);
+    if (r.al() != device_request::GetInformation && r.al() != device_request::SetInformation) return Fail(r, dos_error::InvalidFunction);
+    if (file == nullptr) return Fail(r, dos_error::InvalidHandle);
+    if (r.al() == device_request::GetInformation) {
+        // A file tells its drive (0 = A) in the low bits.
+        r.dx = file->kind == FileKind::Console ? di::Console
+             : file->kind == FileKind::Null    ? di::Null
+                                               : static_cast<std::uint16_t>(file->drive - 'A');
+        return Answer(r, r.dx);
+    }
     Succeed(r);
 }
 

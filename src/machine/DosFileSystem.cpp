@@ -29,6 +29,7 @@ inline constexpr std::uint8_t WriteFile = 0x40;
 inline constexpr std::uint8_t DeleteFile = 0x41;
 inline constexpr std::uint8_t Seek = 0x42;
 inline constexpr std::uint8_t Attributes = 0x43;
+inline constexpr std::uint8_t DeviceControl = 0x44;
 inline constexpr std::uint8_t Duplicate = 0x45;
 inline constexpr std::uint8_t ForceDuplicate = 0x46;
 inline constexpr std::uint8_t CurrentDirectory = 0x47;
@@ -82,6 +83,7 @@ void DosFileSystem::Register(DosServiceTable& services) {
         {fsv::DeleteFile, &DosFileSystem::DeleteFile},
         {fsv::Seek, &DosFileSystem::Seek},
         {fsv::Attributes, &DosFileSystem::Attributes},
+        {fsv::DeviceControl, &DosFileSystem::DeviceControl},
         {fsv::Duplicate, &DosFileSystem::Duplicate},
         {fsv::ForceDuplicate, &DosFileSystem::ForceDuplicate},
         {fsv::CurrentDirectory, &DosFileSystem::GetCurrentDirectory},

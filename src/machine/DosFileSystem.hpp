@@ -82,6 +82,7 @@ private:
     void Seek(Registers& r);
     void Duplicate(Registers& r);
     void ForceDuplicate(Registers& r);
+    void DeviceControl(Registers& r);
     void FileTime(Registers& r);
     std::uint16_t ReadConsole(FarPtr buffer, std::uint16_t count);
     void FillConsoleLine();

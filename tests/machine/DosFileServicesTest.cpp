@@ -192,6 +192,20 @@ TEST(DosFiles, DevicesConAndNul) {
     EXPECT_TRUE(fs::is_empty(g.m.root()));
 }
 
+TEST(DosFiles, DeviceInformationTellsTheConsoleFromFiles) {
+    DosGuest g;
+    auto information = [&](std::uint16_t handle) {
+        Registers r = g.Call(0x44);
+        r.set_al(0);
+        r.bx = handle;
+        return g.Int21(r);
+    };
+    EXPECT_EQ(information(StandardOutput).dx & 0x83, 0x83);
+    EXPECT_EQ(information(g.Open("NUL").ax).dx & 0x84, 0x84);
+    EXPECT_EQ(information(g.Create("F.TXT").ax).dx, 2);  // a file on C:
+    EXPECT_EQ(Outcome(information(19)), "error 6");
+}
+
 TEST(DosFiles, DriveZHoldsAReadOnlyCommandCom) {
     DosGuest g;
     EXPECT_EQ(g.ReadFile("Z:\\COMMAND.COM"), BuiltInInterpreterImage);
