@@ -62,7 +62,7 @@ std::vector<DirectoryEntry> DosFileSystem::ListHost(const fs::path& folder, cons
     std::vector<DirectoryEntry> entries;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        // Names that are not 8.3 names cannot be opened through DOS, so DOS does not see them.
+        // A directory entry holds an 8.3 name: longer host names stay reachable by name only.
         std::string name = it->path().filename().string();
         DirectoryEntry e;
         if (!IsShortDosName(name) || name.back() == '.' || !DescribeHost(it->path(), driveRoot, e)) continue;
