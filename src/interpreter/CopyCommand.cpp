@@ -1,5 +1,5 @@
 // COPY: one file to another, files to a directory, files by a name template,
-// or several files joined into one.
+// several files joined into one, or typed lines into a file.
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Commands.hpp"
 #include "interpreter/DataArea.hpp"
@@ -71,38 +71,56 @@ std::string TargetFor(DosCalls& dos, std::string_view target, std::string_view n
 void ReportCopied(Session& session, unsigned count) {
     session.WriteLine(PadLeft(Decimal(count), 9) + std::string(message::FilesCopied));
 }
-}  // namespace
 
-void Copy(Session& session, const Invocation& call) {
-    Parameters p = ParseParameters(call.tail);  // /A /B /V change nothing here
-    if (p.values.empty()) {
-        session.WriteLine(message::ParameterMissing);
-        return;
-    }
-    if (p.values.size() > 2) {
-        session.WriteLine(message::InvalidParameter);
-        return;
-    }
+bool IsConsole(std::string_view name) { return SameText(name, "CON") || SameText(name, "CON:"); }
+
+// COPY CON file: typed lines until one holds a Ctrl-Z.
+void CopyFromConsole(Session& session, std::string_view target) {
     DosCalls& dos = session.dos;
-    std::string pattern = SearchPattern(dos, p.values[0]);
-    std::string target = p.values.size() > 1 ? p.values[1] : "";
-    std::vector<FoundFile> files = dos.FindFiles(pattern);
-    if (files.empty()) {
-        session.WriteLine(message::FileNotFound);
+    DosResult in = dos.Open("CON", access::Read);
+    DosResult out = in.ok ? dos.Create(target) : in;
+    if (!out.ok) {
+        if (in.ok) dos.Close(in.value);
+        session.WriteLine(message::ForDosError(out.value));
         ReportCopied(session, 0);
         return;
     }
+    bool complete = true;
+    for (;;) {
+        DosResult read = dos.Read(in.value, area::TransferBytes);
+        if (!read.ok || read.value == 0) break;
+        std::uint16_t text = dos.TextBytes(read.value);
+        if (text > 0) {
+            DosResult written = dos.WriteTransfer(out.value, text);
+            complete = written.ok && written.value == text;
+        }
+        if (!complete || text < read.value) break;
+    }
+    dos.Close(out.value);
+    dos.Close(in.value);
+    if (!complete) {
+        dos.Delete(target);
+        session.WriteLine(message::DiskFull);
+    }
+    ReportCopied(session, complete ? 1 : 0);
+}
+// A joined target that is also a source would be emptied before it is read.
+bool JoinsIntoASource(DosCalls& dos, std::string_view directory, const std::vector<FoundFile>& files, std::string_view target) {
+    for (const auto& f : files)
+        if (SameFile(dos, JoinPath(directory, f.name), target)) return true;
+    return false;
+}
+
+// The files that the pattern matches, to the target; how many were copied.
+unsigned CopyMatches(Session& session, const std::string& pattern, const std::string& target) {
+    DosCalls& dos = session.dos;
+    std::vector<FoundFile> files = dos.FindFiles(pattern);
     bool many = HasWildcards(pattern);
     bool join = many && !NamesDirectory(dos, target) && !HasWildcards(NamePart(target));
     std::string_view directory = DirectoryPart(pattern);
-    if (join) {
-        for (const auto& f : files) {
-            if (SameFile(dos, JoinPath(directory, f.name), target)) {  // it would be emptied before it is read
-                session.WriteLine(message::CopyOntoItself);
-                ReportCopied(session, 0);
-                return;
-            }
-        }
+    if (files.empty() || (join && JoinsIntoASource(dos, directory, files, target))) {
+        session.WriteLine(files.empty() ? message::FileNotFound : message::CopyOntoItself);
+        return 0;
     }
     unsigned copied = 0;
     bool first = true;
@@ -119,7 +137,22 @@ void Copy(Session& session, const Invocation& call) {
         if (!ok && join) break;
         first = false;
     }
-    ReportCopied(session, copied);
+    return copied;
+}
+}  // namespace
+
+void Copy(Session& session, const Invocation& call) {
+    Parameters p = ParseParameters(call.tail);  // /A /B /V change nothing here
+    if (p.values.empty() || (IsConsole(p.values[0]) && p.values.size() < 2)) {
+        session.WriteLine(message::ParameterMissing);
+    } else if (p.values.size() > 2) {
+        session.WriteLine(message::InvalidParameter);
+    } else if (IsConsole(p.values[0])) {
+        CopyFromConsole(session, p.values[1]);
+    } else {
+        std::string target = p.values.size() > 1 ? p.values[1] : "";
+        ReportCopied(session, CopyMatches(session, SearchPattern(session.dos, p.values[0]), target));
+    }
 }
 
 }  // namespace zu::interpreter

@@ -80,11 +80,11 @@ bool ReadOptions(const Parameters& p, DirOptions& options) {
     return p.values.size() <= 1;
 }
 
-// What to list: a directory stands for its files, a name without extension for all of them.
+// What to list: a directory stands for its files, a name without an
+// extension ("LETTER", "A*") for all its extensions.
 std::string ListPattern(DosCalls& dos, std::string_view spec) {
     std::string pattern = SearchPattern(dos, spec);
-    std::string_view name = NamePart(pattern);
-    if (!HasWildcards(name) && name.find('.') == std::string_view::npos) pattern += ".*";
+    if (NamePart(pattern).find('.') == std::string_view::npos) pattern += ".*";
     return pattern;
 }
 }  // namespace

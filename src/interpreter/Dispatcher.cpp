@@ -1,6 +1,7 @@
 #include "interpreter/Dispatcher.hpp"
 
 #include <array>
+#include <vector>
 
 #include "interpreter/Batch.hpp"
 #include "interpreter/CommandText.hpp"

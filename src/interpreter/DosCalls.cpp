@@ -51,6 +51,7 @@ constexpr std::uint8_t SeekEnd = 2;
 constexpr std::uint8_t StampGet = 0;
 constexpr std::uint8_t StampSet = 1;
 constexpr std::uint8_t Return = 13;
+constexpr std::uint8_t EndOfText = 0x1A;
 
 // The find-first/next record in the DTA.
 constexpr std::uint16_t FoundAttributes = 0x15;
@@ -127,13 +128,9 @@ std::string DosCalls::ReadCommandLine() {
     r.dx = area::CommandBuffer;
     Dos(r);
     // Read only now: whoever served the request may have filled the buffer in DOS's place.
-    std::uint8_t count = std::min<std::uint8_t>(bus_.Read8(buffer.Plus(1)), area::CommandMaximum - 1);
+    std::uint8_t count = std::min(bus_.Read8(buffer.Plus(1)), area::CommandMaximum);
     std::string line;
-    for (std::uint8_t i = 0; i < count; ++i) {
-        std::uint8_t c = bus_.Read8(buffer.Plus(static_cast<std::uint16_t>(2 + i)));
-        if (c == Return) break;
-        line.push_back(static_cast<char>(c));
-    }
+    for (std::uint8_t i = 0; i < count; ++i) line.push_back(static_cast<char>(bus_.Read8(buffer.Plus(static_cast<std::uint16_t>(2 + i)))));
     return line;
 }
 
@@ -179,6 +176,12 @@ DosResult DosCalls::WriteTransfer(std::uint16_t handle, std::uint16_t count) {
     r.cx = std::min(count, area::TransferBytes);
     r.dx = area::Transfer;
     return Result(Dos(r));
+}
+
+std::uint16_t DosCalls::TextBytes(std::uint16_t count) const {
+    for (std::uint16_t i = 0; i < count; ++i)
+        if (bus_.Read8(Data(static_cast<std::uint16_t>(area::Transfer + i))) == EndOfText) return i;
+    return count;
 }
 
 DosResult DosCalls::SeekFromStart(std::uint16_t handle, std::uint32_t position) {

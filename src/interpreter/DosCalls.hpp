@@ -80,6 +80,8 @@ public:
     DosResult Close(std::uint16_t handle);
     DosResult Read(std::uint16_t handle, std::uint16_t count);
     DosResult WriteTransfer(std::uint16_t handle, std::uint16_t count);
+    // How many of the first count bytes in the transfer buffer come before a Ctrl-Z.
+    std::uint16_t TextBytes(std::uint16_t count) const;
     DosResult SeekFromStart(std::uint16_t handle, std::uint32_t position);
     DosResult SeekToEnd(std::uint16_t handle);
     DosResult Duplicate(std::uint16_t handle);

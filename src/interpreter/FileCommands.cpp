@@ -7,17 +7,6 @@
 
 namespace zu::interpreter {
 
-namespace {
-constexpr std::uint8_t EndOfText = 0x1A;
-
-// How many of the transfer buffer's count bytes come before a Ctrl-Z.
-std::uint16_t TextBytes(const DosCalls& dos, std::uint16_t count) {
-    for (std::uint16_t i = 0; i < count; ++i)
-        if (dos.Bus().Read8(dos.Data(static_cast<std::uint16_t>(area::Transfer + i))) == EndOfText) return i;
-    return count;
-}
-}  // namespace
-
 void Delete(Session& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (p.values.empty()) {
@@ -78,7 +67,7 @@ void Type(Session& session, const Invocation& call) {
     for (;;) {
         DosResult read = dos.Read(opened.value, area::TransferBytes);
         if (!read.ok || read.value == 0) break;
-        std::uint16_t text = TextBytes(dos, read.value);
+        std::uint16_t text = dos.TextBytes(read.value);
         if (text > 0) dos.WriteTransfer(StandardOutput, text);
         if (text < read.value) break;
     }

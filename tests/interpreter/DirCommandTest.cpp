@@ -47,6 +47,14 @@ TEST_F(DirCommandTest, WildcardsSubdirectoriesAndMissingFiles) {
     EXPECT_EQ(requests.back().rowTwoAbove, "File not found");
 }
 
+TEST_F(DirCommandTest, ANameWithoutExtensionStandsForAllItsExtensions) {
+    Put("LETTER.BAK", "1");
+    Run("dir letter\rdir l*\r");
+    EXPECT_NE(Output().find("        2 file(s)           6 bytes\r\n"), std::string::npos);
+    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_EQ(Output().find("NOTES"), std::string::npos);
+}
+
 TEST_F(DirCommandTest, WideListingPutsNamesInColumns) {
     Run("dir/w\r");
     std::string row = LineOf("[SUB]");

@@ -113,6 +113,22 @@ TEST_F(FileCommandsTest, CopyOfSeveralFilesToOneFileJoinsThem) {
     EXPECT_EQ(requests.back().rowTwoAbove, "        1 file(s) copied");
 }
 
+TEST_F(FileCommandsTest, CopyConTakesTypedLinesUntilCtrlZ) {
+    Run("copy con typed.txt\rline one\rline two\x1A\recho after\r");
+    EXPECT_EQ(Contents("TYPED.TXT"), "line one\r\nline two");
+    EXPECT_TRUE(ScreenHas("        1 file(s) copied"));
+    EXPECT_EQ(RowAfter("C:\\>echo after"), "after");
+}
+
+TEST_F(FileCommandsTest, JoiningIntoOneOfTheSourcesIsRefused) {
+    Put("P1.TXT", "first");
+    Put("P2.TXT", "second");
+    Run("copy p?.txt p2.txt\r");
+    EXPECT_EQ(RowAfter("C:\\>copy p?.txt p2.txt"), "File cannot be copied onto itself");
+    EXPECT_EQ(Contents("P2.TXT"), "second");
+    EXPECT_EQ(requests.back().rowTwoAbove, "        0 file(s) copied");
+}
+
 TEST_F(FileCommandsTest, DelWithWildcardsRemovesOnlyMatchingFiles) {
     Put("A.TXT", "");
     Put("B.TXT", "");
