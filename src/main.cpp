@@ -86,9 +86,9 @@ types a key: Enter, Esc, Tab, Bksp, Ins, Del, Home, End, PgUp, PgDn, Up,
 Down, Left, Right, Ctrl-Left, Ctrl-Right, Ctrl-Home, Ctrl-End, F1 to F12,
 Shift-F1 to Shift-F10, Ctrl-F1 to Ctrl-F10, Alt-F1 to Alt-F10, Ctrl-A to
 Ctrl-Z, Ctrl-\ (names in any case); {{} types "{", and {0xCC:0xSS} types
-character code CC with scan code SS. The report lists the
-25 screen rows, the lines the interpreter received, the cursor, and whether
-zu is still running.
+character code CC with scan code SS. The report lists the 25 screen rows,
+the lines the interpreter received, the cursor, and whether zu is still
+running.
 
 Exit status: zu's exit code; 0 when the keys of a script ran out first;
 2 for a mistake in the options or the key script.
