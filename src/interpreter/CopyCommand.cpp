@@ -69,7 +69,8 @@ std::string TargetFor(DosCalls& dos, std::string_view target, std::string_view n
 }
 
 void ReportCopied(Session& session, unsigned count) {
-    session.WriteLine(PadLeft(Decimal(count), 9) + std::string(message::FilesCopied));
+    constexpr std::size_t CountWidth = 9;
+    session.WriteLine(PadLeft(Decimal(count), CountWidth) + std::string(message::FilesCopied));
 }
 
 bool IsConsole(std::string_view name) { return SameText(name, "CON") || SameText(name, "CON:"); }

@@ -9,6 +9,10 @@ namespace zu::interpreter {
 namespace {
 constexpr unsigned PageLines = 23;
 constexpr std::size_t WideColumn = 16;
+// "        4 file(s)          18 bytes", the free bytes ending below the others.
+constexpr std::size_t CountWidth = 9;
+constexpr std::size_t BytesWidth = 12;
+constexpr std::size_t FreeWidth = CountWidth + 8 + BytesWidth;
 
 struct DirOptions {
     bool wide = false;
@@ -123,9 +127,10 @@ void Dir(Session& session, const Invocation& call) {
         if (!options.wide) pager.Line(EntryLine(f));
         bytes += f.size;
     }
-    pager.Line(PadLeft(Decimal(static_cast<std::uint32_t>(files.size())), 9) + " file(s)" + PadLeft(Decimal(bytes), 12) + " bytes");
+    std::string count = Decimal(static_cast<std::uint32_t>(files.size()));
+    pager.Line(PadLeft(count, CountWidth) + " file(s)" + PadLeft(Decimal(bytes), BytesWidth) + " bytes");
     auto free = dos.FreeBytes(static_cast<std::uint8_t>(drive - 'A' + 1));
-    pager.Line(PadLeft(Decimal(free.value_or(0)), 29) + " bytes free");
+    pager.Line(PadLeft(Decimal(free.value_or(0)), FreeWidth) + " bytes free");
 }
 
 }  // namespace zu::interpreter

@@ -52,6 +52,8 @@ constexpr std::uint8_t StampGet = 0;
 constexpr std::uint8_t StampSet = 1;
 constexpr std::uint8_t Return = 13;
 constexpr std::uint8_t EndOfText = 0x1A;
+constexpr std::size_t LongestTail = 126;  // a count byte, the text and CR fill PSP:80h to FFh
+constexpr std::uint16_t FcbNameBytes = 11;
 
 // The find-first/next record in the DTA.
 constexpr std::uint16_t FoundAttributes = 0x15;
@@ -331,7 +333,7 @@ std::optional<std::uint32_t> DosCalls::FreeBytes(std::uint8_t drive) {
 }
 
 DosResult DosCalls::Execute(std::string_view path, std::string_view tail, std::uint16_t environment) {
-    std::size_t n = std::min<std::size_t>(tail.size(), 126);
+    std::size_t n = std::min(tail.size(), LongestTail);
     FarPtr tailAt = Data(area::ExecTail);
     bus_.Write8(tailAt, static_cast<std::uint8_t>(n));
     bus_.WriteBytes(tailAt.Plus(1), tail.substr(0, n));
@@ -339,7 +341,7 @@ DosResult DosCalls::Execute(std::string_view path, std::string_view tail, std::u
     // Blank FCBs: no drive, eleven spaces of name.
     for (std::uint16_t fcb : {area::FirstFcb, area::SecondFcb}) {
         bus_.Write8(Data(fcb), 0);
-        for (std::uint16_t i = 1; i < area::FcbBytes; ++i) bus_.Write8(Data(static_cast<std::uint16_t>(fcb + i)), i <= 11 ? ' ' : 0);
+        for (std::uint16_t i = 1; i < area::FcbBytes; ++i) bus_.Write8(Data(static_cast<std::uint16_t>(fcb + i)), i <= FcbNameBytes ? ' ' : 0);
     }
     FarPtr block = Data(area::ExecBlock);
     bus_.Write16(block, environment);
