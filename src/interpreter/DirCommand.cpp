@@ -9,9 +9,10 @@ namespace zu::interpreter {
 namespace {
 constexpr unsigned PageLines = 23;
 constexpr std::size_t WideColumn = 16;
-// "        4 file(s)          18 bytes", the free bytes ending below the others.
+// "        4 file(s)         18 bytes", the free bytes ending below the others;
+// the longest line stays below 40 columns.
 constexpr std::size_t CountWidth = 9;
-constexpr std::size_t BytesWidth = 12;
+constexpr std::size_t BytesWidth = 11;
 constexpr std::size_t FreeWidth = CountWidth + 8 + BytesWidth;
 
 struct DirOptions {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <regex>
 
 #include "InterpreterFixture.hpp"
@@ -32,7 +33,7 @@ TEST_F(DirCommandTest, ListsVolumeDirectoryEntriesAndTotals) {
     EXPECT_TRUE(std::regex_match(LineOf("NOTES"), std::regex("NOTES    TXT        10" + stamp))) << LineOf("NOTES");
     EXPECT_TRUE(std::regex_match(LineOf("DATA"), std::regex("DATA                 3" + stamp))) << LineOf("DATA");
     EXPECT_TRUE(std::regex_match(LineOf("SUB"), std::regex("SUB          <DIR>    " + stamp))) << LineOf("SUB");
-    EXPECT_EQ(LineOf("        4"), "        4 file(s)          18 bytes");
+    EXPECT_EQ(LineOf("        4"), "        4 file(s)         18 bytes");
     EXPECT_TRUE(std::regex_match(requests.back().rowTwoAbove, std::regex(R"( {6,}\d+ bytes free)"))) << requests.back().rowTwoAbove;
     EXPECT_EQ(requests.back().rowTwoAbove.size(), LineOf("        4").size() + 5);
 }
@@ -40,7 +41,7 @@ TEST_F(DirCommandTest, ListsVolumeDirectoryEntriesAndTotals) {
 TEST_F(DirCommandTest, WildcardsSubdirectoriesAndMissingFiles) {
     Put("SUB/INNER.TXT", "x");
     Run("dir *.txt\rdir sub\rdir nothing.xyz\r");
-    EXPECT_EQ(LineOf("        2 file(s)"), "        2 file(s)          15 bytes");
+    EXPECT_EQ(LineOf("        2 file(s)"), "        2 file(s)         15 bytes");
     EXPECT_TRUE(ScreenHas(" Directory of C:\\SUB"));
     EXPECT_EQ(LineOf("INNER").substr(0, 22), "INNER    TXT         1");
     EXPECT_EQ(RowAfter(" Directory of C:\\SUB"), "");
@@ -50,7 +51,7 @@ TEST_F(DirCommandTest, WildcardsSubdirectoriesAndMissingFiles) {
 TEST_F(DirCommandTest, ANameWithoutExtensionStandsForAllItsExtensions) {
     Put("LETTER.BAK", "1");
     Run("dir letter\rdir l*\r");
-    EXPECT_NE(Output().find("        2 file(s)           6 bytes\r\n"), std::string::npos);
+    EXPECT_NE(Output().find("        2 file(s)          6 bytes\r\n"), std::string::npos);
     EXPECT_EQ(requests.size(), 3u);
     EXPECT_EQ(Output().find("NOTES"), std::string::npos);
 }
@@ -63,7 +64,7 @@ TEST_F(DirCommandTest, WideListingPutsNamesInColumns) {
         for (const auto& r : Rows()) shown = shown || r.find(name) != std::string::npos;
         EXPECT_TRUE(shown) << name;
     }
-    EXPECT_TRUE(std::regex_search(tm.Screen(), std::regex(R"(        4 file\(s\)          18 bytes)")));
+    EXPECT_TRUE(std::regex_search(tm.Screen(), std::regex(R"(        4 file\(s\)         18 bytes)")));
 }
 
 TEST_F(DirCommandTest, WideListingHasFiveColumnsOfSixteen) {
@@ -92,6 +93,25 @@ TEST_F(DirCommandTest, PagesEndTheRunWhenNoKeyComes) {
 TEST_F(DirCommandTest, UnknownSwitchIsAnInvalidParameter) {
     Run("dir /z\r");
     EXPECT_EQ(RowAfter("C:\\>dir /z"), "Invalid parameter");
+}
+
+class NarrowScreenTest : public InterpreterTest {
+protected:
+    NarrowScreenTest() : InterpreterTest(1) {}
+};
+
+TEST_F(NarrowScreenTest, DirLinesFitFortyColumns) {
+    // A line of 40 characters would wrap and leave an empty row behind it.
+    Put("LETTER.TXT", "12345");
+    MakeFolder("SUB");
+    Run("dir\rdir /w\r");
+    ASSERT_EQ(requests.size(), 3u);
+    for (std::size_t i : {1u, 2u})
+        EXPECT_TRUE(std::regex_match(requests[i].rowTwoAbove, std::regex(R"( +\d+ bytes free)"))) << requests[i].rowTwoAbove;
+    auto rows = Rows();
+    auto entry = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("LETTER   TXT", 0) == 0; });
+    ASSERT_NE(entry, rows.end());
+    EXPECT_NE(*(entry + 1), "");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void WriteVector(machine::Memory& memory, std::uint8_t number, FarPtr at) {
 }
 }  // namespace
 
-InterpreterTest::InterpreterTest() {
+InterpreterTest::InterpreterTest(std::uint8_t videoMode) : tm(videoMode) {
     tm.machine().AddProgram(interpreter::InterpreterProgramInfo());
     HookInterrupts();
 }

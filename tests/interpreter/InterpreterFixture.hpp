@@ -27,7 +27,7 @@ struct LineRequest {
 
 class InterpreterTest : public ::testing::Test {
 protected:
-    InterpreterTest();
+    explicit InterpreterTest(std::uint8_t videoMode = 3);
 
     // Types the keys and runs COMMAND.COM until it ends or waits for a key
     // that is not there.
