@@ -1,6 +1,7 @@
 // The zu executable: reads its options, builds the virtual PC with zu and the
 // command interpreter in it, and runs zu in the terminal or from a key script.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -231,10 +232,7 @@ std::string ReadAll(std::istream& in) { return {std::istreambuf_iterator<char>(i
 std::string KeyScriptText(const Options& o) {
     const std::string& source = o.keys ? *o.keys : *o.keysFile;
     if (source == "-") return ReadAll(std::cin);
-    if (o.keys) return source;
-    std::ifstream file(source, std::ios::binary);
-    if (!file) throw UsageError("--keys-file: cannot read " + Quoted(source));
-    return ReadAll(file);
+    return source;
 }
 
 MachineOptions MachineOptionsFor(const Options& o) {
@@ -255,9 +253,62 @@ int RunHeadless(zu::machine::Machine& machine, const std::string& tail, std::vec
     return zu::machine::HeadlessExitStatus(run.result);
 }
 
+// A script file is read twice, a line at a time: once to find any fault
+// before the machine starts, once while it runs. The input lines wait in a
+// temporary file for the report, so a session of any length runs in the
+// same memory.
+void CheckScriptFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw UsageError("--keys-file: cannot read " + Quoted(path));
+    zu::machine::KeyScriptStream script(file);
+    while (script.Next()) {
+    }
+    if (!script.Error().empty()) throw UsageError(script.Error());
+    if (file.bad()) throw UsageError("--keys-file: cannot read " + Quoted(path));
+}
+
+struct SpoolFile {
+    std::FILE* file = std::tmpfile();
+    ~SpoolFile() {
+        if (file != nullptr) std::fclose(file);
+    }
+};
+
+void CopySpool(std::FILE* spool) {
+    std::rewind(spool);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, spool)) > 0;) std::cout.write(buffer, static_cast<std::streamsize>(n));
+}
+
+int RunHeadlessFile(zu::machine::Machine& machine, const std::string& tail, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    zu::machine::KeyScriptStream script(file);
+    zu::machine::HeadlessFace face([&script] { return script.Next(); });
+    SpoolFile spool;
+    std::vector<std::string> held;  // only when no temporary file could be made
+    auto record = [&](std::string_view line) {
+        if (spool.file == nullptr) {
+            held.emplace_back(line);
+            return;
+        }
+        std::string text = zu::machine::HeadlessInputLine(line);
+        std::fwrite(text.data(), 1, text.size(), spool.file);
+    };
+    zu::machine::RunResult result = zu::machine::RunHeadless(machine, ZuProgramName, tail, face, record);
+    std::cout << zu::machine::HeadlessScreenRows(machine.Screen());
+    if (spool.file != nullptr) CopySpool(spool.file);
+    for (const auto& line : held) std::cout << zu::machine::HeadlessInputLine(line);
+    std::cout << zu::machine::HeadlessEnd(machine.Screen(), result) << std::flush;
+    return zu::machine::HeadlessExitStatus(result);
+}
+
+bool StreamsScript(const Options& o) { return o.keysFile && *o.keysFile != "-"; }
+
 int Run(const Options& o) {
     std::optional<zu::machine::KeyScript> script;
-    if (o.keys || o.keysFile) {
+    if (StreamsScript(o)) {
+        CheckScriptFile(*o.keysFile);
+    } else if (o.keys || o.keysFile) {
         script = zu::machine::ParseKeyScript(KeyScriptText(o));
         if (!script->Ok()) throw UsageError(script->error);
     }
@@ -265,6 +316,7 @@ int Run(const Options& o) {
     machine.AddProgram(zu::ZuProgramInfo());
     machine.AddProgram(zu::interpreter::InterpreterProgramInfo());
     std::string tail = CommandTail(o);
+    if (StreamsScript(o)) return RunHeadlessFile(machine, tail, *o.keysFile);
     if (script) return RunHeadless(machine, tail, std::move(script->keys));
     return zu::terminal::RunInTerminal(machine, ZuProgramName, tail);
 }

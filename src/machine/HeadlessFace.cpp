@@ -41,6 +41,11 @@ constexpr char HexDigits[] = "0123456789ABCDEF";
 }  // namespace
 
 bool HeadlessFace::HandOver(KeyQueue& keys) {
+    if (feed_) {
+        std::optional<Key> key = feed_();
+        if (key) keys.Push(*key);
+        return key.has_value();
+    }
     if (next_ == keys_.size()) return false;
     keys.Push(keys_[next_++]);
     return true;
@@ -76,10 +81,8 @@ std::string EscapeInputText(std::string_view text) {
     return out;
 }
 
-HeadlessRun RunHeadless(Machine& machine, std::string_view program, std::string_view commandTail,
-                        std::vector<Key> keys) {
-    HeadlessFace face(std::move(keys));
-    HeadlessRun run;
+RunResult RunHeadless(Machine& machine, std::string_view program, std::string_view commandTail, HeadlessFace& face,
+                      std::function<void(std::string_view)> onInput) {
     // The machine must not keep pointers to this frame, however the run ends.
     struct Detach {
         Machine& machine;
@@ -89,22 +92,40 @@ HeadlessRun RunHeadless(Machine& machine, std::string_view program, std::string_
         }
     } detach{machine};
     machine.SetFace(&face);
-    machine.SetInputObserver([&run](std::string_view line) { run.inputs.emplace_back(line); });
-    run.result = machine.Run(program, commandTail);
+    machine.SetInputObserver(std::move(onInput));
+    return machine.Run(program, commandTail);
+}
+
+HeadlessRun RunHeadless(Machine& machine, std::string_view program, std::string_view commandTail,
+                        std::vector<Key> keys) {
+    HeadlessFace face(std::move(keys));
+    HeadlessRun run;
+    run.result = RunHeadless(machine, program, commandTail, face,
+                             [&run](std::string_view line) { run.inputs.emplace_back(line); });
     return run;
 }
 
-std::string HeadlessReport(const Video& video, const HeadlessRun& run) {
-    std::string report;
+std::string HeadlessScreenRows(const Video& video) {
+    std::string rows;
     for (std::uint8_t row = 1; row <= Video::Rows; ++row) {
-        report += ScreenRowText(video, row);
-        report += '\n';
+        rows += ScreenRowText(video, row);
+        rows += '\n';
     }
-    for (const auto& line : run.inputs) report += "-- input \"" + EscapeInputText(line) + "\"\n";
-    report += "-- cursor " + std::to_string(video.CursorRow() + 1) + "," + std::to_string(video.CursorColumn() + 1) +
-              " " + std::string(LookName(video.Look())) + "\n";
-    report += run.result.ended ? "-- exited " + std::to_string(run.result.exitCode) + "\n" : "-- running\n";
-    return report;
+    return rows;
+}
+
+std::string HeadlessInputLine(std::string_view line) { return "-- input \"" + EscapeInputText(line) + "\"\n"; }
+
+std::string HeadlessEnd(const Video& video, const RunResult& result) {
+    return "-- cursor " + std::to_string(video.CursorRow() + 1) + "," + std::to_string(video.CursorColumn() + 1) + " " +
+           std::string(LookName(video.Look())) + "\n" +
+           (result.ended ? "-- exited " + std::to_string(result.exitCode) + "\n" : "-- running\n");
+}
+
+std::string HeadlessReport(const Video& video, const HeadlessRun& run) {
+    std::string report = HeadlessScreenRows(video);
+    for (const auto& line : run.inputs) report += HeadlessInputLine(line);
+    return report + HeadlessEnd(video, run.result);
 }
 
 int HeadlessExitStatus(const RunResult& result) { return result.ended ? result.exitCode : 0; }

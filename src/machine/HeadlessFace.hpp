@@ -3,6 +3,8 @@
 // script whenever the guest wants one, and the run ends when they run out.
 // What is left on the screen is then reported as text.
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,20 +15,27 @@
 
 namespace zu::machine {
 
+// Where keys come from one at a time; none when the script has ended.
+using KeyFeed = std::function<std::optional<Key>()>;
+
 class HeadlessFace final : public Face {
 public:
     explicit HeadlessFace(std::vector<Key> keys) : keys_(std::move(keys)) {}
+    // Keys drawn from the feed as the guest wants them, for scripts too long to hold.
+    explicit HeadlessFace(KeyFeed feed) : feed_(std::move(feed)) {}
 
     bool WaitForKey(KeyQueue& keys) override { return HandOver(keys); }
     // One key for each poll that finds the queue empty, so that a polling
     // loop sees the script's keys one at a time and never spins.
     bool PollKey(KeyQueue& keys, unsigned) override { return HandOver(keys); }
 
+    // Of a face made from a list of keys.
     std::size_t KeysLeft() const { return keys_.size() - next_; }
 
 private:
     bool HandOver(KeyQueue& keys);
 
+    KeyFeed feed_;
     std::vector<Key> keys_;
     std::size_t next_ = 0;
 };
@@ -45,8 +54,17 @@ struct HeadlessRun {
 // Runs the program with the script's keys and records the interpreter's input.
 HeadlessRun RunHeadless(Machine& machine, std::string_view program, std::string_view commandTail,
                         std::vector<Key> keys);
+// The same with the face given, each input line handed to onInput as the
+// interpreter gets it, so that a run of any length keeps none of them.
+RunResult RunHeadless(Machine& machine, std::string_view program, std::string_view commandTail, HeadlessFace& face,
+                      std::function<void(std::string_view)> onInput);
+
 // The 25 screen rows, the "-- input" lines, the cursor line and the end state.
 std::string HeadlessReport(const Video& video, const HeadlessRun& run);
+// The report's three parts: the rows, one "-- input" line, and the cursor and end lines.
+std::string HeadlessScreenRows(const Video& video);
+std::string HeadlessInputLine(std::string_view line);
+std::string HeadlessEnd(const Video& video, const RunResult& result);
 // The exit status for the run: the program's exit code, or 0 when the keys ran out first.
 int HeadlessExitStatus(const RunResult& result);
 

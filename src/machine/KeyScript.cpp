@@ -180,7 +180,8 @@ std::string Shown(std::string_view text) {
 
 class ScriptReader {
 public:
-    explicit ScriptReader(std::string_view script) : script_(script) {}
+    // offset: where the text starts in the whole script, for the messages.
+    explicit ScriptReader(std::string_view script, std::size_t offset = 0) : script_(script), offset_(offset) {}
 
     KeyScript Read() {
         while (at_ < script_.size() && result_.Ok()) Step();
@@ -224,7 +225,7 @@ private:
     void ReadCharacter() {
         auto decoded = DecodeUtf8(script_.substr(at_));
         if (!decoded) {
-            Fail("the key script is not valid UTF-8 at byte " + std::to_string(at_ + 1));
+            Fail("the key script is not valid UTF-8 at byte " + std::to_string(offset_ + at_ + 1));
             return;
         }
         auto byte = Cp437Byte(decoded->codePoint);
@@ -240,6 +241,7 @@ private:
     void Fail(std::string message) { result_.error = std::move(message); }
 
     std::string_view script_;
+    std::size_t offset_;
     std::size_t at_ = 0;
     KeyScript result_;
 };
@@ -259,6 +261,25 @@ Key CharacterKey(std::uint8_t character) {
 }
 
 KeyScript ParseKeyScript(std::string_view script) { return ScriptReader(script).Read(); }
+
+bool KeyScriptStream::ReadLine() {
+    if (!error_.empty()) return false;
+    offset_ += read_;
+    if (!std::getline(in_, line_)) return false;
+    read_ = line_.size() + (in_.eof() ? 0 : 1);  // the line break, unless the script ended
+    KeyScript parsed = ScriptReader(line_, offset_).Read();
+    error_ = std::move(parsed.error);
+    keys_ = std::move(parsed.keys);
+    next_ = 0;
+    return error_.empty();
+}
+
+std::optional<Key> KeyScriptStream::Next() {
+    while (next_ == keys_.size()) {
+        if (!ReadLine()) return std::nullopt;
+    }
+    return keys_[next_++];
+}
 
 std::optional<std::string> Utf8ToCp437(std::string_view text) {
     std::string bytes;
