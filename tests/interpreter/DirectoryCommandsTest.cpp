@@ -30,6 +30,8 @@ struct ErrorCase {
     std::string_view typed;
     std::string_view message;
 };
+// Names the case by what was typed, so test names stay the same from run to run.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class DirectoryErrors : public InterpreterTest, public ::testing::WithParamInterface<ErrorCase> {};
 

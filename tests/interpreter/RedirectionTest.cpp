@@ -58,6 +58,8 @@ struct ErrorCase {
     std::string_view typed;
     std::string_view message;
 };
+// Names the case by what was typed, so test names stay the same from run to run.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
 class RedirectionErrors : public InterpreterTest, public ::testing::WithParamInterface<ErrorCase> {};
 
