@@ -7,6 +7,7 @@
 
 #include "machine/Video.hpp"
 #include "terminal/Glyphs.hpp"
+#include "terminal/TextScreen.hpp"
 
 namespace zu::terminal {
 
@@ -14,18 +15,18 @@ namespace zu::terminal {
 class ScreenCopy {
 public:
     static constexpr int MaxColumns = 80;
-    void Take(const machine::Video& video);
-    machine::Cell At(int row, int column) const {
-        return cells_[static_cast<std::size_t>(row * MaxColumns + column)];
+    void Take(const TextScreen& screen);
+    std::uint8_t CharacterAt(int row, int column) const {
+        return bytes_[static_cast<std::size_t>((row * MaxColumns + column) * TextScreen::BytesPerCell)];
     }
 
 private:
-    std::array<machine::Cell, machine::Video::Rows * MaxColumns> cells_{};
+    std::array<std::uint8_t, machine::Video::Rows * MaxColumns * TextScreen::BytesPerCell> bytes_{};
 };
 
 // The rows just above the cursor (and the cursor's own row, when it holds
 // text) that changed since the copy, up to the first row that is blank or
 // unchanged; top to bottom, trailing blanks cut, in the locale's encoding.
-std::vector<std::string> ClosingRows(const machine::Video& now, const ScreenCopy& atLastWait, const Glyphs& glyphs);
+std::vector<std::string> ClosingRows(const TextScreen& now, const ScreenCopy& atLastWait, const Glyphs& glyphs);
 
 }  // namespace zu::terminal

@@ -9,7 +9,10 @@ DrainResult KeyReader::Drain(machine::KeyQueue& keys) {
     while (keys.Size() < machine::KeyQueue::Capacity) {
         wint_t input = 0;
         int kind = wget_wch(stdscr, &input);
-        if (kind == ERR) break;
+        if (kind == ERR) {
+            result.emptied = true;
+            break;
+        }
         std::optional<Key> key;
         if (kind == KEY_CODE_YES) {
             if (input == KEY_RESIZE) result.resized = true;

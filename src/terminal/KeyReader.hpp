@@ -8,6 +8,7 @@ namespace zu::terminal {
 struct DrainResult {
     unsigned keys = 0;     // keys added to the queue
     bool resized = false;  // ncurses reported a new terminal size
+    bool emptied = false;  // ncurses holds no input back (the queue did not fill)
 };
 
 class KeyReader {

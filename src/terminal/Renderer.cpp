@@ -1,8 +1,10 @@
 #include "terminal/Renderer.hpp"
 
-#include <unistd.h>
+#include <climits>
+#include <cstring>
+#include <cwchar>
 
-#include "terminal/Curses.hpp"
+#include <unistd.h>
 
 namespace zu::terminal {
 
@@ -11,18 +13,21 @@ using machine::CursorLook;
 using machine::Video;
 
 namespace {
-Palette PaletteOfTerminal() {
-    if (!has_colors()) return Palette::Monochrome;
-    return COLORS >= 16 ? Palette::Colours16 : Palette::Colours8;
+constexpr Cell Blank{' ', DefaultAttribute};
+// A gap this short is written over or crossed with a relative move rather
+// than an absolute one.
+constexpr int ShortGap = 4;
+
+Palette PaletteOf(const Terminfo& t) {
+    if (t.colours >= 16) return Palette::Colours16;
+    return t.colours >= 8 ? Palette::Colours8 : Palette::Monochrome;
 }
 
-attr_t Rendition(const CellStyle& style) {
-    attr_t a = WA_NORMAL;
-    if (style.bold) a |= WA_BOLD;
-    if (style.blink) a |= WA_BLINK;
-    if (style.underline) a |= WA_UNDERLINE;
-    if (style.reverse) a |= WA_REVERSE;
-    return a;
+std::string Encoded(wchar_t glyph) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    std::size_t n = std::wcrtomb(bytes, glyph, &state);
+    return n == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, n);
 }
 
 void WriteAll(int fd, const std::string& bytes) {
@@ -35,106 +40,185 @@ void WriteAll(int fd, const std::string& bytes) {
 }
 }  // namespace
 
-Renderer::Renderer(int outputFd, CursorShapes shapes, bool unicode)
-    : outputFd_(outputFd), shapes_(std::move(shapes)), glyphs_(unicode), palette_(PaletteOfTerminal()) {}
+Renderer::Renderer(int outputFd, Terminfo terminfo, CursorShapes shapes, bool unicode)
+    : outputFd_(outputFd), terminfo_(std::move(terminfo)), shapes_(std::move(shapes)), palette_(PaletteOf(terminfo_)) {
+    Glyphs glyphs(unicode);
+    for (std::size_t b = 0; b < glyphBytes_.size(); ++b) glyphBytes_[b] = Encoded(glyphs.For(static_cast<std::uint8_t>(b)));
+    out_.reserve(64 * 1024);
+}
 
-void Renderer::Flush(const Video& video) {
+void Renderer::SetSize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    valid_ = false;
+}
+
+std::string Renderer::CursorBack() const {
+    return (visible_ == true ? std::string() : terminfo_.showCursor) + shapes_.restore;
+}
+
+void Renderer::PrepareStyles(std::uint8_t mode) {
+    if (stylesMode_ == mode) return;
+    for (std::size_t a = 0; a < styles_.size(); ++a) {
+        CellStyle s = StyleFor(static_cast<std::uint8_t>(a), mode, palette_);
+        std::string& seq = styleSequences_[a];
+        seq = terminfo_.resetRendition;
+        if (s.bold) seq += terminfo_.bold;
+        if (s.blink) seq += terminfo_.blink;
+        if (s.underline) seq += terminfo_.underline;
+        if (s.reverse) seq += terminfo_.reverse;
+        if (s.foreground != CellStyle::Default) seq += terminfo_.Foreground(s.foreground);
+        if (s.background != CellStyle::Default) seq += terminfo_.Background(s.background);
+        styles_[a] = s;
+    }
+    stylesMode_ = mode;
+}
+
+void Renderer::Flush(const TextScreen& screen) {
+    const Video& video = screen.Video();
     if (valid_ && video.Changes() == seenChanges_ && video.Bells() == seenBells_) return;
-    if (!Fits(video)) {
+    out_.clear();
+    if (rows_ < Rows || columns_ < video.Columns()) {
         ShowSizeNotice(video);
         return;
     }
-    if (!valid_ || video.Mode() != drawnMode_) {
-        werase(stdscr);
-        valid_ = false;
-    }
-    for (int row = 0; row < Video::Rows; ++row) DrawRow(video, row);
-    valid_ = true;
+    PrepareStyles(video.Mode());
+    if (!valid_ || video.Mode() != drawnMode_) StartAfresh();
     drawnMode_ = video.Mode();
+    bool hide = video.Look() == CursorLook::Hidden && visible_ != false;
+    if (hide) {
+        out_ += terminfo_.hideCursor;
+        visible_ = false;
+    }
+    for (int row = 0; row < Rows; ++row) DrawRow(screen, row);
     seenChanges_ = video.Changes();
     PlaceCursor(video);
     if (video.Bells() != seenBells_) {
         seenBells_ = video.Bells();
-        beep();
+        out_ += terminfo_.bell;
     }
+    Send();
 }
 
-void Renderer::Resized() {
-    valid_ = false;
-    clearok(curscr, TRUE);
-}
-
-bool Renderer::Fits(const Video& video) const {
-    return getmaxy(stdscr) >= Video::Rows && getmaxx(stdscr) >= video.Columns();
+// Clears the terminal, so that only the cells that are not blank need drawing.
+void Renderer::StartAfresh() {
+    out_ += terminfo_.resetRendition;
+    out_ += terminfo_.clear;
+    style_ = CellStyle{};
+    cursorRow_ = cursorColumn_ = 0;
+    for (std::size_t i = 0; i < drawn_.size(); i += TextScreen::BytesPerCell) {
+        drawn_[i] = Blank.character;
+        drawn_[i + 1] = Blank.attribute;
+    }
+    valid_ = true;
 }
 
 void Renderer::ShowSizeNotice(const Video& video) {
-    std::string notice = "zu needs a terminal of at least " + std::to_string(video.Columns()) + "x" +
-                         std::to_string(Video::Rows) + "; this one is " + std::to_string(getmaxx(stdscr)) + "x" +
-                         std::to_string(getmaxy(stdscr));
-    werase(stdscr);
-    wattrset(stdscr, A_NORMAL);
+    out_ += terminfo_.resetRendition;
+    out_ += terminfo_.clear;
     // On a very narrow terminal the notice wraps rather than losing the size.
-    mvwaddstr(stdscr, 0, 0, notice.c_str());
-    wrefresh(stdscr);
+    out_ += "zu needs a terminal of at least " + std::to_string(video.Columns()) + "x" + std::to_string(Rows) +
+            "; this one is " + std::to_string(columns_) + "x" + std::to_string(rows_);
+    style_ = CellStyle{};
+    cursorRow_ = cursorColumn_ = -1;
     valid_ = false;
+    Send();
 }
 
-void Renderer::DrawRow(const Video& video, int row) {
-    std::array<cchar_t, MaxColumns> run{};
-    const int columns = video.Columns();
-    Cell* drawn = &drawn_[static_cast<std::size_t>(row * MaxColumns)];
-    const auto r = static_cast<std::uint8_t>(row);
-    int column = 0;
-    while (column < columns) {
-        Cell cell = video.CellAt(r, static_cast<std::uint8_t>(column));
-        if (valid_ && drawn[column] == cell) {
-            ++column;
-            continue;
-        }
-        int start = column;
-        int length = 0;
-        do {
-            run[static_cast<std::size_t>(length++)] = Look(cell, video.Mode());
-            drawn[column] = cell;
-            if (++column == columns) break;
-            cell = video.CellAt(r, static_cast<std::uint8_t>(column));
-        } while (!valid_ || drawn[column] != cell);
-        mvwadd_wchnstr(stdscr, row, start, run.data(), length);
+void Renderer::DrawRow(const TextScreen& screen, int row) {
+    const std::uint8_t* shown = screen.Row(row);
+    if (shown == nullptr) return;
+    std::uint8_t* drawn = &drawn_[static_cast<std::size_t>(row * MaxColumns * TextScreen::BytesPerCell)];
+    const auto bytes = static_cast<std::size_t>(screen.RowBytes());
+    if (std::memcmp(shown, drawn, bytes) == 0) return;
+    for (std::size_t at = 0; at < bytes; at += TextScreen::BytesPerCell) {
+        if (shown[at] == drawn[at] && shown[at + 1] == drawn[at + 1]) continue;
+        RewriteGap(shown, row, static_cast<int>(at / TextScreen::BytesPerCell));
+        Put(row, static_cast<int>(at / TextScreen::BytesPerCell), {shown[at], shown[at + 1]});
+        drawn[at] = shown[at];
+        drawn[at + 1] = shown[at + 1];
     }
 }
 
-cchar_t Renderer::Look(Cell cell, std::uint8_t mode) const {
-    CellStyle style = StyleFor(cell.attribute, mode, palette_);
-    wchar_t text[2] = {style.hidden ? L' ' : glyphs_.For(cell.character), L'\0'};
-    cchar_t c{};
-    setcchar(&c, text, Rendition(style), pairs_.PairFor(style), nullptr);
-    return c;
+// A few unchanged cells in the style in effect cost less written again than
+// skipped with a cursor move.
+void Renderer::RewriteGap(const std::uint8_t* shown, int row, int column) {
+    if (cursorRow_ != row || cursorColumn_ < 0 || column <= cursorColumn_ || column - cursorColumn_ > ShortGap) return;
+    std::size_t gapBytes = 0;
+    for (int c = cursorColumn_; c < column; ++c) {
+        const std::uint8_t* cell = shown + c * TextScreen::BytesPerCell;
+        if (styles_[cell[1]] != style_) return;
+        gapBytes += glyphBytes_[cell[0]].size();
+    }
+    if (gapBytes > ShortGap) return;
+    for (int c = cursorColumn_; c < column; ++c) {
+        const std::uint8_t* cell = shown + c * TextScreen::BytesPerCell;
+        out_ += styles_[cell[1]].hidden ? glyphBytes_[' '] : glyphBytes_[cell[0]];
+    }
+    cursorColumn_ = column;
+}
+
+void Renderer::Put(int row, int column, Cell cell) {
+    const CellStyle& style = styles_[cell.attribute];
+    bool corner = row == rows_ - 1 && column == columns_ - 1;
+    // Writing the last cell of a terminal that wraps at once would scroll it.
+    bool guardCorner = corner && terminfo_.autoMargins && !terminfo_.delayedWrap;
+    if (guardCorner && terminfo_.marginsOff.empty()) return;
+    MoveTo(row, column);
+    if (style_ != style) {
+        out_ += styleSequences_[cell.attribute];
+        style_ = style;
+    }
+    if (guardCorner) out_ += terminfo_.marginsOff;
+    out_ += style.hidden ? glyphBytes_[' '] : glyphBytes_[cell.character];
+    if (guardCorner) out_ += terminfo_.marginsOn;
+    // After the last column the terminal is about to wrap: its column is unknown.
+    if (column + 1 < columns_) {
+        cursorColumn_ = column + 1;
+    } else {
+        cursorRow_ = cursorColumn_ = -1;
+    }
+}
+
+void Renderer::MoveTo(int row, int column) {
+    if (cursorRow_ == row && cursorColumn_ == column) return;
+    if (cursorRow_ == row && cursorColumn_ >= 0 && column > cursorColumn_ && column - cursorColumn_ <= ShortGap) {
+        std::string right = terminfo_.Right(column - cursorColumn_);
+        if (!right.empty()) {
+            out_ += right;
+            cursorColumn_ = column;
+            return;
+        }
+    }
+    if (cursorRow_ == row && column == 0) {
+        out_ += '\r';
+    } else {
+        out_ += terminfo_.Goto(row, column);
+    }
+    cursorRow_ = row;
+    cursorColumn_ = column;
 }
 
 void Renderer::PlaceCursor(const Video& video) {
-    bool onScreen = video.CursorRow() < Video::Rows && video.CursorColumn() < video.Columns();
+    bool onScreen = video.CursorRow() < Rows && video.CursorColumn() < video.Columns();
     bool visible = onScreen && video.Look() != CursorLook::Hidden;
-    if (onScreen) wmove(stdscr, video.CursorRow(), video.CursorColumn());
-    // Hide before drawing and show after, so the cursor never flickers across the screen.
-    if (!visible) SetVisible(false);
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (!visible) return;
-    SetVisible(true);
-    SendShape(video.Look());
+    if (!visible) {
+        if (visible_ != false) out_ += terminfo_.hideCursor;
+        visible_ = false;
+        return;
+    }
+    MoveTo(video.CursorRow(), video.CursorColumn());
+    if (visible_ != true) out_ += terminfo_.showCursor;
+    visible_ = true;
+    if (shape_ != video.Look()) {
+        out_ += video.Look() == CursorLook::Block ? shapes_.block : shapes_.line;
+        shape_ = video.Look();
+    }
 }
 
-void Renderer::SetVisible(bool visible) {
-    if (visible_ == visible) return;
-    curs_set(visible ? 1 : 0);
-    visible_ = visible;
-}
-
-void Renderer::SendShape(CursorLook look) {
-    if (shape_ == look) return;
-    WriteAll(outputFd_, look == CursorLook::Block ? shapes_.block : shapes_.line);
-    shape_ = look;
+void Renderer::Send() {
+    WriteAll(outputFd_, out_);
+    out_.clear();
 }
 
 }  // namespace zu::terminal

@@ -1,7 +1,10 @@
 #pragma once
-// Draws the machine's text screen with ncurses: only the cells that changed
-// since the last flush, from a copy of what was drawn, in one update; the
-// cursor at the machine's cursor with the machine's shape.
+// Draws the machine's text screen: only the cells that changed since the last
+// flush, found by diffing against a copy of what was drawn, written with the
+// terminal's own sequences in a single write; the cursor at the machine's
+// cursor with the machine's shape. ncurses keeps the terminal's modes and
+// reads the keys; its screen update is not used, because it rescans blank
+// rows on every refresh and would cost more than the echo of a key.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,49 +12,69 @@
 
 #include "machine/Video.hpp"
 #include "terminal/CellStyle.hpp"
-#include "terminal/ColourPairs.hpp"
-#include "terminal/Curses.hpp"
 #include "terminal/CursorShapes.hpp"
 #include "terminal/Glyphs.hpp"
+#include "terminal/Terminfo.hpp"
+#include "terminal/TextScreen.hpp"
 
 namespace zu::terminal {
 
 class Renderer {
 public:
-    // On the current ncurses screen (colours started); shape sequences go
-    // straight to outputFd after each update.
-    Renderer(int outputFd, CursorShapes shapes, bool unicode);
+    Renderer(int outputFd, Terminfo terminfo, CursorShapes shapes, bool unicode);
 
     // Brings the terminal up to date with the video memory.
-    void Flush(const machine::Video& video);
-    // The terminal's size changed (ncurses already knows): draw all afresh.
-    void Resized();
-    // The shape the cursor was last given, none before the first flush.
+    void Flush(const TextScreen& screen);
+    // The terminal has this size now; everything is drawn afresh at the next flush.
+    void SetSize(int rows, int columns);
+    // What the terminal shows is unknown: draw everything afresh at the next flush.
+    void Invalidate() { valid_ = false; }
+    // The bytes that give the user the cursor back: visible, in the user's shape.
+    std::string CursorBack() const;
+
     std::optional<machine::CursorLook> Shape() const { return shape_; }
     Palette Colours() const { return palette_; }
 
 private:
     static constexpr int MaxColumns = 80;
-    bool Fits(const machine::Video& video) const;
+    static constexpr int Rows = machine::Video::Rows;
+
+    void PrepareStyles(std::uint8_t mode);
+    void StartAfresh();
     void ShowSizeNotice(const machine::Video& video);
-    void DrawRow(const machine::Video& video, int row);
-    cchar_t Look(machine::Cell cell, std::uint8_t mode) const;
+    void DrawRow(const TextScreen& screen, int row);
+    void RewriteGap(const std::uint8_t* shown, int row, int column);
+    void Put(int row, int column, machine::Cell cell);
+    void MoveTo(int row, int column);
     void PlaceCursor(const machine::Video& video);
-    void SetVisible(bool visible);
-    void SendShape(machine::CursorLook look);
+    void Send();
 
     int outputFd_;
+    Terminfo terminfo_;
     CursorShapes shapes_;
-    Glyphs glyphs_;
     Palette palette_;
-    mutable ColourPairs pairs_;
-    std::array<machine::Cell, machine::Video::Rows * MaxColumns> drawn_{};
+    std::array<std::string, 256> glyphBytes_;
+    std::array<CellStyle, 256> styles_{};
+    std::array<std::string, 256> styleSequences_;
+    std::optional<std::uint8_t> stylesMode_;
+
+    int rows_ = Rows;
+    int columns_ = MaxColumns;
+    // In video memory's layout, so that an unchanged row is one comparison.
+    std::array<std::uint8_t, Rows * MaxColumns * TextScreen::BytesPerCell> drawn_{};
     bool valid_ = false;  // drawn_ is what the terminal shows
     std::uint8_t drawnMode_ = 0;
     std::uint64_t seenChanges_ = 0;
     unsigned seenBells_ = 0;
+
+    // The terminal's state as our own output left it; -1 and none: unknown.
+    int cursorRow_ = -1;
+    int cursorColumn_ = -1;
+    std::optional<CellStyle> style_;
     std::optional<bool> visible_;
     std::optional<machine::CursorLook> shape_;
+
+    std::string out_;
 };
 
 }  // namespace zu::terminal

@@ -107,6 +107,8 @@ SignalGuard::SignalGuard() {
     stack.ss_size = alternateStack.size();
     sigaltstack(&stack, nullptr);
     Install(SIGWINCH, OnResize, SA_RESTART);
+    // Back from the background, the terminal shows what others drew.
+    Install(SIGCONT, OnResize, SA_RESTART);
     for (int sig : EndSignals)
         if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
     for (int sig : CrashSignals) Install(sig, OnCrash, SA_ONSTACK | SA_RESETHAND);

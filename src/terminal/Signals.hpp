@@ -1,10 +1,10 @@
 #pragma once
-// Signals while zu owns the terminal. A resize or a request to end (SIGTERM,
-// SIGHUP, SIGINT, SIGQUIT) is noted and wakes the input wait through a pipe,
-// so the terminal is given back on the ordinary path. A crash (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT), or a second request to end, gives the
-// terminal back from the handler itself with async-signal-safe calls only:
-// the saved reset bytes and the saved terminal modes.
+// Signals while zu owns the terminal. A resize (or SIGCONT), or a request to
+// end (SIGTERM, SIGHUP, SIGINT, SIGQUIT) is noted and wakes the input wait
+// through a pipe, so the terminal is given back on the ordinary path. A crash
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), or a second request to end,
+// gives the terminal back from the handler itself with async-signal-safe
+// calls only: the saved reset bytes and the saved terminal modes.
 #include <string_view>
 
 #include <termios.h>

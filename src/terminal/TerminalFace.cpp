@@ -16,8 +16,8 @@ int BytesWaiting(int fd) {
     return ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
 }
 
-void RepeatClosingRows(const machine::Video& video, const ScreenCopy& atLastWait) {
-    for (const std::string& row : ClosingRows(video, atLastWait, Glyphs(LocaleIsUtf8())))
+void RepeatClosingRows(const TextScreen& screen, const ScreenCopy& atLastWait) {
+    for (const std::string& row : ClosingRows(screen, atLastWait, Glyphs(LocaleIsUtf8())))
         std::fprintf(stderr, "%s\n", row.c_str());
 }
 
@@ -48,13 +48,13 @@ void TerminalFace::ScreenWritten() {
 void TerminalFace::EnterWait() {
     Flush();
     if (video_.Changes() != copiedChanges_) {
-        atLastWait_.Take(video_);
+        atLastWait_.Take(screen_);
         copiedChanges_ = video_.Changes();
     }
 }
 
 void TerminalFace::Flush() {
-    session_.Screen().Flush(video_);
+    session_.Screen().Flush(screen_);
     lastFlush_ = Clock::now();
 }
 
@@ -63,7 +63,16 @@ void TerminalFace::Flush() {
 bool TerminalFace::Gather(machine::KeyQueue& keys, bool block) {
     for (;;) {
         HandleSignals();
+        // Whatever reached the terminal since wakes the poll below at once; only
+        // input ncurses has read and kept back must be taken first.
+        if (block && readerEmpty_) {
+            readerEmpty_ = false;
+            Flush();
+            if (!AwaitInput()) return false;
+            continue;
+        }
         DrainResult got = session_.Reader().Drain(keys);
+        readerEmpty_ = got.emptied;
         if (got.resized) Resize();
         if (got.keys > 0) {
             // The guest's work on these keys starts the streaming clock afresh,
@@ -83,9 +92,9 @@ bool TerminalFace::AwaitInput() {
     int watched = signals_.WakeFd() >= 0 ? 2 : 1;
     if (poll(fds, static_cast<nfds_t>(watched), -1) < 0) return true;
     if (fds[1].revents != 0) signals_.ClearWake();
-    bool inputEvent = fds[0].revents != 0;
-    // A terminal that reports input with none to read has hung up.
-    return !(inputEvent && BytesWaiting(session_.InputFd()) == 0);
+    // A terminal that hung up may still hold input to read first.
+    bool hungUp = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return !(hungUp && BytesWaiting(session_.InputFd()) == 0);
 }
 
 void TerminalFace::HandleSignals() {
@@ -114,7 +123,8 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
     }
     if (session->SavedModes())
         signals.SetReset(session->OutputFd(), *session->SavedModes(), session->ResetBytes());
-    TerminalFace face(machine.Screen(), *session, signals);
+    TextScreen screen(machine.Mem(), machine.Screen());
+    TerminalFace face(screen, *session, signals);
     machine::RunResult result;
     {
         FaceBinding binding{machine};
@@ -123,7 +133,7 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
     }
     session->Close();
     if (session->SavedModes()) signals.SetReset(session->OutputFd(), *session->SavedModes(), "");
-    if (result.ended && result.exitCode != 0) RepeatClosingRows(machine.Screen(), face.AtLastWait());
+    if (result.ended && result.exitCode != 0) RepeatClosingRows(screen, face.AtLastWait());
     return result.ended ? result.exitCode : 0;
 }
 

@@ -24,8 +24,8 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto StreamInterval = std::chrono::milliseconds(30);
 
-    TerminalFace(machine::Video& video, TerminalSession& session, SignalGuard& signals)
-        : video_(video), session_(session), signals_(signals) {}
+    TerminalFace(TextScreen screen, TerminalSession& session, SignalGuard& signals)
+        : screen_(screen), video_(screen.Video()), session_(session), signals_(signals) {}
 
     bool WaitForKey(machine::KeyQueue& keys) override;
     bool PollKey(machine::KeyQueue& keys, unsigned repeated) override;
@@ -46,13 +46,15 @@ private:
     void Resize();
     [[noreturn]] void End(int sig);
 
-    machine::Video& video_;
+    TextScreen screen_;
+    const machine::Video& video_;
     TerminalSession& session_;
     SignalGuard& signals_;
     Clock::time_point lastFlush_ = Clock::now();
     unsigned writes_ = 0;
     ScreenCopy atLastWait_;
     std::uint64_t copiedChanges_ = ~std::uint64_t{0};
+    bool readerEmpty_ = false;  // all ncurses read has been taken
 };
 
 }  // namespace zu::terminal

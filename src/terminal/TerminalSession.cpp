@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+
 namespace zu::terminal {
 
 namespace {
@@ -53,14 +54,16 @@ void TerminalSession::Configure() {
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     set_escdelay(EscapeDelayMs);
-    if (has_colors()) {
-        start_color();
-        // Pair 0 is then the terminal's own colours, which plain text keeps.
-        use_default_colors();
-    }
+    // zu draws only what changed and waits for keys itself: no input checks
+    // in the middle of an update.
+    typeahead(-1);
     bindings_.Install();
+    // ncurses sets the terminal up (alternate screen, keypad mode) at its first
+    // refresh; the screen itself is drawn by the renderer from then on.
+    wrefresh(stdscr);
     shapes_ = CursorShapes::ForTerminal(termname());
-    renderer_ = std::make_unique<Renderer>(outputFd_, shapes_, LocaleIsUtf8());
+    renderer_ = std::make_unique<Renderer>(outputFd_, Terminfo::Current(), shapes_, LocaleIsUtf8());
+    renderer_->SetSize(getmaxy(stdscr), getmaxx(stdscr));
     resetBytes_ = BuildResetBytes();
 }
 
@@ -74,18 +77,21 @@ std::string TerminalSession::BuildResetBytes() const {
 
 void TerminalSession::Resize() {
     winsize size{};
-    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        // ncurses must know the size for its last cursor move at the end; its
+        // refresh takes the resize's changes off its books before it reads keys.
         resize_term(size.ws_row, size.ws_col);
-    renderer_->Resized();
+        wrefresh(stdscr);
+    }
+    renderer_->SetSize(getmaxy(stdscr), getmaxx(stdscr));
 }
 
 void TerminalSession::Close() {
     if (closed_) return;
     closed_ = true;
     set_term(screen_);
-    curs_set(1);
+    WriteAll(outputFd_, renderer_->CursorBack() + CapabilityText("sgr0"));
     endwin();
-    WriteAll(outputFd_, shapes_.restore);
 }
 
 }  // namespace zu::terminal

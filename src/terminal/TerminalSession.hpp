@@ -34,7 +34,8 @@ public:
     const std::optional<termios>& SavedModes() const { return savedModes_; }
     const std::string& ResetBytes() const { return resetBytes_; }
 
-    // Reads the terminal's new size and tells ncurses and the renderer.
+    // Reads the terminal's size and tells ncurses and the renderer, which
+    // draws everything afresh (also after zu was in the background).
     void Resize();
     // Gives the terminal back (idempotent): visible cursor in the user's own
     // shape, the user's screen and modes.

@@ -11,6 +11,8 @@ using terminal::ClosingRows;
 using terminal::Glyphs;
 using terminal::ScreenCopy;
 
+terminal::TextScreen Screen(TestMachine& m) { return {m.machine().Mem(), m.screen()}; }
+
 void Write(machine::Video& v, std::string_view text) {
     for (char c : text) v.Teletype(static_cast<std::uint8_t>(c));
 }
@@ -21,7 +23,7 @@ TEST(ClosingRows, TheErrorReportWrittenAfterTheLastWait) {
     Write(v, "\nZU (Zealously Useful) Command Line Interface.\n\rFree software.\n\n\r");
     ScreenCopy copy;  // no key wait yet: all is new
     Write(v, "Runtime error 106 at Default.ZU line 3.\r\n");
-    EXPECT_EQ(ClosingRows(v, copy, Glyphs(false)), std::vector<std::string>{"Runtime error 106 at Default.ZU line 3."});
+    EXPECT_EQ(ClosingRows(Screen(m), copy, Glyphs(false)), std::vector<std::string>{"Runtime error 106 at Default.ZU line 3."});
 }
 
 TEST(ClosingRows, ConsecutiveRowsUpToTheFirstUnchanged) {
@@ -29,9 +31,9 @@ TEST(ClosingRows, ConsecutiveRowsUpToTheFirstUnchanged) {
     auto& v = m.screen();
     Write(v, "C:\\>dir\r\nbefore the wait\r\n");
     ScreenCopy copy;
-    copy.Take(v);
+    copy.Take(Screen(m));
     Write(v, "first line\r\nsecond \x82 line");  // the cursor stays on the last row written
-    EXPECT_EQ(ClosingRows(v, copy, Glyphs(false)), (std::vector<std::string>{"first line", "second e line"}));
+    EXPECT_EQ(ClosingRows(Screen(m), copy, Glyphs(false)), (std::vector<std::string>{"first line", "second e line"}));
 }
 
 TEST(ClosingRows, NothingWhenNothingWasWritten) {
@@ -39,8 +41,8 @@ TEST(ClosingRows, NothingWhenNothingWasWritten) {
     auto& v = m.screen();
     Write(v, "C:\\>\r\n");
     ScreenCopy copy;
-    copy.Take(v);
-    EXPECT_TRUE(ClosingRows(v, copy, Glyphs(false)).empty());
+    copy.Take(Screen(m));
+    EXPECT_TRUE(ClosingRows(Screen(m), copy, Glyphs(false)).empty());
 }
 
 }  // namespace

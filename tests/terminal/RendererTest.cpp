@@ -60,7 +60,7 @@ protected:
     machine::Video& Video() { return machine_->screen(); }
     // Flushes and returns the bytes the terminal got; the emulator sees them too.
     std::string Show() {
-        pty_->Session().Screen().Flush(Video());
+        pty_->Session().Screen().Flush(terminal::TextScreen(machine_->machine().Mem(), Video()));
         std::string bytes = pty_->TakeOutput();
         vterm_->Feed(bytes);
         return bytes;

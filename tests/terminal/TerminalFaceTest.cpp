@@ -57,7 +57,7 @@ protected:
     SignalGuard signals;
     ScreenSetup screen;
     PtyTerminal pty{"xterm-256color"};
-    TerminalFace face{screen.video, pty.Session(), signals};
+    TerminalFace face{{screen.memory, screen.video}, pty.Session(), signals};
     machine::KeyQueue keys;
 };
 
@@ -200,7 +200,7 @@ Child StartZuLikeChild(Doing doing) {
     ScreenSetup screen;
     screen.video.SetCell(0, 0, {'R', 0x07});
     SetShape(screen.video, 0x20, 0);
-    TerminalFace face(screen.video, *session, signals);
+    TerminalFace face({screen.memory, screen.video}, *session, signals);
     machine::KeyQueue keys;
     face.PollKey(keys, 0);
     if (doing == Doing::WaitingForAKey) face.WaitForKey(keys);
