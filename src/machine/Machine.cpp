@@ -13,6 +13,7 @@ constexpr FarPtr TerminateRoutine{0xF800, 0x0000};
 constexpr std::uint16_t GuestRoutineSegment = 0xF900;
 constexpr std::uint16_t ReturnSegment = 0xF000;
 constexpr std::uint16_t ReturnOffset = 0xFFF0;
+constexpr std::uint16_t InterruptFrameBytes = 6;  // flags, segment and offset of the return
 
 bool SameName(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -64,6 +65,11 @@ FarPtr Machine::RegisterRoutine(NativeRoutine routine) {
 
 void Machine::CallFar(FarPtr target, Registers& r) {
     std::uint32_t address = target.Linear();
+    // Reading one screen cell takes three video BIOS calls; they skip the table.
+    if (address == VideoRoutine.Linear()) {
+        video_.Handle(r);
+        return;
+    }
     for (auto& routine : routines_) {
         if (routine.address == address) {
             routine.code(r);
@@ -73,25 +79,55 @@ void Machine::CallFar(FarPtr target, Registers& r) {
     // Nothing lives there: behave as a bare IRET.
 }
 
+// What the INT instruction pushes: flags, then the return address. Reading a
+// screen cell takes three interrupts, so the usual case, a frame that wraps
+// neither its segment nor the address space, is written in one run here and
+// the rest is left to PushFrameByWords.
+inline void Machine::PushInterruptFrame(Registers& r) {
+    const std::uint16_t sp = r.sp;
+    const auto top = static_cast<std::uint16_t>(sp - InterruptFrameBytes);
+    std::uint8_t* frame = sp >= InterruptFrameBytes || sp == 0
+                              ? memory_.Run(FarPtr{r.ss, top}.Linear(), InterruptFrameBytes) : nullptr;
+    if (frame == nullptr) {
+        PushFrameByWords(r);
+        return;
+    }
+    const std::uint16_t words[] = {ReturnOffset, ReturnSegment, r.flags};
+    for (int i = 0; i < 3; ++i) {
+        frame[2 * i] = static_cast<std::uint8_t>(words[i]);
+        frame[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+    }
+    r.sp = top;
+}
+
+void Machine::PushFrameByWords(Registers& r) {
+    const std::uint16_t ss = r.ss, sp = r.sp, flags = r.flags;
+    memory_.Write16(FarPtr{ss, static_cast<std::uint16_t>(sp - 2)}, flags);
+    memory_.Write16(FarPtr{ss, static_cast<std::uint16_t>(sp - 4)}, ReturnSegment);
+    memory_.Write16(FarPtr{ss, static_cast<std::uint16_t>(sp - InterruptFrameBytes)}, ReturnOffset);
+    r.sp = static_cast<std::uint16_t>(sp - InterruptFrameBytes);
+}
+
 void Machine::Interrupt(std::uint8_t number, Registers& r) {
-    bool observed = inputObserver_ && IsInterpreterRequest(number, r);
-    Registers request = r;
-    FarPtr vector{memory_.Read16(number * 4u + 2), memory_.Read16(number * 4u)};
-    // What the INT instruction pushes: flags, then the return address.
-    r.sp = static_cast<std::uint16_t>(r.sp - 2);
-    memory_.Write16(FarPtr{r.ss, r.sp}, r.flags);
-    r.sp = static_cast<std::uint16_t>(r.sp - 2);
-    memory_.Write16(FarPtr{r.ss, r.sp}, ReturnSegment);
-    r.sp = static_cast<std::uint16_t>(r.sp - 2);
-    memory_.Write16(FarPtr{r.ss, r.sp}, ReturnOffset);
+    if (inputObserver_ && IsInterpreterRequest(number, r)) {
+        Registers request = r;
+        Dispatch(number, r);
+        ReportInput(request);
+        return;
+    }
+    Dispatch(number, r);
+}
+
+void Machine::Dispatch(std::uint8_t number, Registers& r) {
+    FarPtr vector = memory_.ReadFarPtr(number * 4u);
+    PushInterruptFrame(r);
     ++depth_;
     struct DepthGuard {
         unsigned& depth;
         ~DepthGuard() { --depth; }
     } guard{depth_};
     CallFar(vector, r);
-    r.sp = static_cast<std::uint16_t>(r.sp + 6);
-    if (observed) ReportInput(request);
+    r.sp = static_cast<std::uint16_t>(r.sp + InterruptFrameBytes);
 }
 
 bool Machine::IsInterpreterRequest(std::uint8_t number, const Registers& r) const {

@@ -97,6 +97,9 @@ private:
     };
 
     void InstallBiosRoutines();
+    void Dispatch(std::uint8_t number, Registers& r);
+    void PushInterruptFrame(Registers& r);
+    void PushFrameByWords(Registers& r);
     FarPtr PlaceRoutine(FarPtr at, NativeRoutine routine);
     bool IsInterpreterRequest(std::uint8_t number, const Registers& r) const;
     void ReportInput(const Registers& r);
