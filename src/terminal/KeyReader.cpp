@@ -4,10 +4,17 @@
 
 namespace zu::terminal {
 
-DrainResult KeyReader::Drain(machine::KeyQueue& keys) {
+namespace {
+constexpr int Blocking = -1;
+constexpr int NoDelay = 0;
+}  // namespace
+
+DrainResult KeyReader::Drain(machine::KeyQueue& keys, bool inputReady) {
     DrainResult result;
     while (keys.Size() < machine::KeyQueue::Capacity) {
         wint_t input = 0;
+        wtimeout(stdscr, inputReady ? Blocking : NoDelay);
+        inputReady = false;
         int kind = wget_wch(stdscr, &input);
         if (kind == ERR) {
             result.emptied = true;
@@ -22,6 +29,7 @@ DrainResult KeyReader::Drain(machine::KeyQueue& keys) {
         }
         if (key && keys.Push(*key)) ++result.keys;
     }
+    wtimeout(stdscr, NoDelay);
     return result;
 }
 

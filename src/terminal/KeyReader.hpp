@@ -15,9 +15,10 @@ class KeyReader {
 public:
     explicit KeyReader(const KeyBindings& bindings) : bindings_(bindings) {}
 
-    // Reads without waiting (the screen is in nodelay mode) until nothing is
-    // left or the queue is full. Keys a PC lacks are dropped.
-    DrainResult Drain(machine::KeyQueue& keys);
+    // Reads without waiting until nothing is left or the queue is full; with
+    // inputReady (poll said so) the first read goes straight to the terminal
+    // without a check of its own. Keys a PC lacks are dropped.
+    DrainResult Drain(machine::KeyQueue& keys, bool inputReady = false);
 
 private:
     const KeyBindings& bindings_;

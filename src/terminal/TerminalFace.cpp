@@ -61,40 +61,40 @@ void TerminalFace::Flush() {
 // Takes the keys the terminal has; with block, waits for at least one.
 // False when the input has ended.
 bool TerminalFace::Gather(machine::KeyQueue& keys, bool block) {
+    bool inputReady = false;
     for (;;) {
         HandleSignals();
-        // Whatever reached the terminal since wakes the poll below at once; only
-        // input ncurses has read and kept back must be taken first.
-        if (block && readerEmpty_) {
-            readerEmpty_ = false;
-            Flush();
-            if (!AwaitInput()) return false;
-            continue;
+        // Whatever reached the terminal since the last read wakes the poll at
+        // once; only input that ncurses has read and kept back must be taken first.
+        if (inputReady || !block || !readerEmpty_) {
+            DrainResult got = session_.Reader().Drain(keys, inputReady);
+            readerEmpty_ = got.emptied;
+            if (got.resized) Resize();
+            if (got.keys > 0) {
+                // The guest's work on these keys starts the streaming clock afresh,
+                // so a quick echo is drawn whole at the next wait, not half-way.
+                lastFlush_ = Clock::now();
+                return true;
+            }
+            if (!block) return true;
         }
-        DrainResult got = session_.Reader().Drain(keys);
-        readerEmpty_ = got.emptied;
-        if (got.resized) Resize();
-        if (got.keys > 0) {
-            // The guest's work on these keys starts the streaming clock afresh,
-            // so a quick echo is drawn whole at the next wait, not half-way.
-            lastFlush_ = Clock::now();
-            return true;
-        }
-        if (!block) return true;
         Flush();
-        if (!AwaitInput()) return false;
+        Woken woken = AwaitInput();
+        if (woken == Woken::AtEnd) return false;
+        inputReady = woken == Woken::ByInput;
     }
 }
 
-// Sleeps until the terminal or a signal has something; false at end of input.
-bool TerminalFace::AwaitInput() {
+// Sleeps until the terminal or a signal has something.
+TerminalFace::Woken TerminalFace::AwaitInput() {
     pollfd fds[2] = {{session_.InputFd(), POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}};
     int watched = signals_.WakeFd() >= 0 ? 2 : 1;
-    if (poll(fds, static_cast<nfds_t>(watched), -1) < 0) return true;
+    if (poll(fds, static_cast<nfds_t>(watched), -1) < 0) return Woken::BySignal;
     if (fds[1].revents != 0) signals_.ClearWake();
     // A terminal that hung up may still hold input to read first.
     bool hungUp = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-    return !(hungUp && BytesWaiting(session_.InputFd()) == 0);
+    if (hungUp && BytesWaiting(session_.InputFd()) == 0) return Woken::AtEnd;
+    return (fds[0].revents & POLLIN) != 0 ? Woken::ByInput : Woken::BySignal;
 }
 
 void TerminalFace::HandleSignals() {

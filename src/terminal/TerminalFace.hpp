@@ -41,7 +41,8 @@ private:
     void EnterWait();
     void Flush();
     bool Gather(machine::KeyQueue& keys, bool block);
-    bool AwaitInput();
+    enum class Woken { ByInput, BySignal, AtEnd };
+    Woken AwaitInput();
     void HandleSignals();
     void Resize();
     [[noreturn]] void End(int sig);

@@ -3,18 +3,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "terminal/Terminfo.hpp"
+
 
 namespace zu::terminal {
 
 namespace {
 // Long enough for a terminal's own sequences, short enough not to feel Esc lag.
 constexpr int EscapeDelayMs = 25;
-
-std::string CapabilityText(const char* name) {
-    char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    return s;
-}
 
 void WriteAll(int fd, const std::string& bytes) {
     std::size_t done = 0;

@@ -5,6 +5,10 @@
 
 namespace zu::terminal {
 
+// A string capability of the current ncurses terminal without its padding
+// delays; empty when the terminal lacks it.
+std::string CapabilityText(const char* name);
+
 struct Terminfo {
     std::string clear;
     std::string resetRendition;  // sgr0, and op where the terminal has it

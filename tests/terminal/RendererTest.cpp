@@ -213,6 +213,21 @@ TEST_F(RendererTest, MonochromeAttributes) {
     }
 }
 
+TEST_F(RendererTest, TerminalWithoutColoursShowsBackgroundsReversed) {
+    Open("vt100");
+    const std::uint8_t attributes[] = {0x07, 0x0F, 0x1F, 0x70, 0x4E};
+    for (std::uint8_t i = 0; i < std::size(attributes); ++i) Video().SetCell(0, i, {'c', attributes[i]});
+    Show();
+    const bool reversed[] = {false, false, true, true, true};
+    const bool bold[] = {false, true, true, false, true};
+    for (std::uint8_t i = 0; i < std::size(attributes); ++i) {
+        VtermCell shown = vterm_->Cell(0, i);
+        EXPECT_EQ(shown.reverse, reversed[i]) << "attribute " << int(attributes[i]);
+        EXPECT_EQ(shown.bold, bold[i]) << "attribute " << int(attributes[i]);
+        EXPECT_EQ(IndexOf(shown.foreground, true), -1);
+    }
+}
+
 TEST_F(RendererTest, FortyColumnModeDrawsFortyCellsARow) {
     Open("xterm-256color");
     for (std::uint8_t c = 0; c < 80; ++c) Video().SetCell(0, c, {'w', 0x07});

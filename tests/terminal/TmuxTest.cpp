@@ -240,5 +240,17 @@ TEST_F(TmuxTest, SigtermGivesTheShellItsTerminalBack) {
     EXPECT_TRUE(tmux.AwaitText("typed-back")) << "the shell reads lines with echo again";
 }
 
+TEST_F(TmuxTest, RuntimeErrorIsRepeatedOnceTheTerminalIsBack) {
+    TempFolder root;
+    std::ofstream(root.path / "Default.ZU", std::ios::binary) << "not a number\r\n";
+    Tmux tmux("env PS1='shell-prompt> ' bash --norc --noprofile -i");
+    ASSERT_TRUE(tmux.AwaitText("shell-prompt>"));
+    // Standard error marked on its way; zu's output stays the terminal.
+    tmux.Keys("-l " + Quote("clear; " + ZuCommand(root.path) + " 2> >(sed 's/^/stderr: /'); echo zu-ended-$?"));
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.AwaitText("zu-ended-106"));
+    EXPECT_TRUE(tmux.AwaitText("stderr: Runtime error 106 at ")) << "the report is seen after zu's screen is gone";
+}
+
 }  // namespace
 }  // namespace zu::test
