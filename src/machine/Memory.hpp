@@ -1,7 +1,9 @@
 #pragma once
 // The 1 MiB real-mode address space.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,12 @@ class Memory {
 public:
     static constexpr std::uint32_t Size = 1u << 20;
 
-    Memory() : bytes_(std::make_unique<std::uint8_t[]>(Size)) {}
+    // Zeroed by calloc rather than by a value-initialising new: pages fresh
+    // from the system are zero already, so the parts of the megabyte that the
+    // guest never touches cost neither start-up time nor resident memory.
+    Memory() : bytes_(static_cast<std::uint8_t*>(std::calloc(Size, 1))) {
+        if (!bytes_) throw std::bad_alloc();
+    }
 
     std::uint8_t Read8(std::uint32_t linear) const { return bytes_[linear & (Size - 1)]; }
     void Write8(std::uint32_t linear, std::uint8_t v) { bytes_[linear & (Size - 1)] = v; }
@@ -58,7 +65,10 @@ public:
     }
 
 private:
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<std::uint8_t[], FreeBytes> bytes_;
 };
 
 }  // namespace zu::machine
