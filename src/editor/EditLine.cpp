@@ -16,6 +16,13 @@ bool AtWordStart(const EditLine& edit) {
     return !PastEnd(edit) && edit.text.At(edit.cursor) != Space && edit.text.At(edit.cursor - 1) == Space;
 }
 
+// The most characters the line may hold: the caller's buffer less its
+// carriage return, and no more than the text takes.
+std::size_t Room(const EditLine& edit) {
+    std::size_t buffer = edit.maxLength == 0 ? 0 : edit.maxLength - 1u;
+    return buffer < Line::capacity ? buffer : Line::capacity;
+}
+
 // The characters from the cursor to the end of the line.
 std::uint16_t RestLength(const EditLine& edit) { return static_cast<std::uint16_t>(Length(edit) - edit.cursor + 1); }
 
@@ -168,11 +175,15 @@ void ClearLine(Console& console, EditLine& edit) {
     ReplaceLine(console, edit, edit.text);
 }
 
+// A recalled history line or macro may be longer than this request's buffer
+// takes; the line shows only what the caller will get.
 void ReplaceLine(Console& console, EditLine& edit, const Line& s) {
+    Line fitted = s;
+    fitted.Truncate(Room(edit));
     MoveHome(console, edit);
-    WriteText(console, s);
+    WriteText(console, fitted);
     ClearToRowEnd(console);
-    edit.text = s;
+    edit.text = fitted;
     edit.cursor = static_cast<std::uint8_t>(Length(edit) + 1);
 }
 

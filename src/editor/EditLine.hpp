@@ -33,8 +33,8 @@ void DeleteBeforeCursor(Console& console, EditLine& edit);
 void DeleteWord(Console& console, EditLine& edit);
 void DeleteToEnd(Console& console, EditLine& edit);
 void ClearLine(Console& console, EditLine& edit);
-// Shows s in place of the line and makes it the line, cursor past its end.
-// s may be edit.text itself.
+// Shows s in place of the line and makes it the line, cursor past its end;
+// s is cut to what the line may hold. s may be edit.text itself.
 void ReplaceLine(Console& console, EditLine& edit, const Line& s);
 
 }  // namespace zu

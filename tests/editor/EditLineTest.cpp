@@ -141,6 +141,41 @@ INSTANTIATE_TEST_SUITE_P(Limits, LineLimit,
                                            LimitCase{"OverwriteMaxLength0", 0, false, 0},
                                            LimitCase{"InsertMaxLength0", 0, true, 0}), CaseName<LimitCase>);
 
+struct FitCase {
+    const char* name;
+    std::uint8_t maxLength;
+    std::size_t given;
+    std::size_t wantLength;
+};
+
+std::ostream& operator<<(std::ostream& os, const FitCase& k) { return os << k.name; }
+
+class ReplacedLine : public ::testing::TestWithParam<FitCase> {};
+
+// A history line or macro put on the line of a smaller buffer shows and keeps
+// only what the caller will get.
+TEST_P(ReplacedLine, FitsTheCallersBuffer) {
+    const FitCase& k = GetParam();
+    EditorFixture f;
+    f.Begin(2, 5, k.maxLength);
+    std::string given;
+    for (std::size_t i = 0; i < k.given; ++i) given.push_back(static_cast<char>('a' + i % 26));
+    ReplaceLine(f.c, f.e, Line(given));
+    EXPECT_EQ(Text(f.e), given.substr(0, k.wantLength));
+    EXPECT_EQ(f.e.cursor, k.wantLength + 1);
+    EXPECT_TRUE(f.ShowsLine());
+    std::string row = k.wantLength == 0 ? "" : "    " + given.substr(0, k.wantLength);
+    if (k.wantLength < 70) {
+        EXPECT_EQ(f.m.Row(2), row);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fits, ReplacedLine,
+                         ::testing::Values(FitCase{"Buffer128", 128, 128, 127}, FitCase{"Buffer255", 255, 128, 128},
+                                           FitCase{"Buffer10", 10, 24, 9}, FitCase{"ShortLineStaysWhole", 10, 4, 4},
+                                           FitCase{"Buffer1", 1, 5, 0}, FitCase{"Buffer0", 0, 5, 0}),
+                         CaseName<FitCase>);
+
 TEST(EditLine, OverwriteInsideFullLineStillReplaces) {
     EditorFixture f;
     f.BeginWith(1, 1, std::string(127, 'a'), 10);
