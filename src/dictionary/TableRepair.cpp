@@ -61,6 +61,23 @@ void DropLinksToSelf(AliasTable& table) {
     }
 }
 
+// A chain that comes back to a word has no end to translate to, and a
+// silent correction along it would fail and correct again without ever
+// asking: the link that closes the ring goes.
+void BreakRings(AliasTable& table) {
+    for (std::uint16_t start = 1; start <= table.count; ++start) {
+        std::array<bool, AliasTable::Capacity + 1> onChain{};
+        onChain[start] = true;
+        for (std::uint16_t at = start; table.Entry(at).link != 0; at = table.Entry(at).link) {
+            if (onChain[table.Entry(at).link]) {
+                table.Entry(at).link = 0;
+                break;
+            }
+            onChain[table.Entry(at).link] = true;
+        }
+    }
+}
+
 }  // namespace
 
 void RepairTable(AliasTable& table) {
@@ -69,6 +86,7 @@ void RepairTable(AliasTable& table) {
     SortEntries(table);
     DropDuplicates(table);
     DropLinksToSelf(table);
+    BreakRings(table);
 }
 
 }  // namespace zu
