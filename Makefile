@@ -1,9 +1,11 @@
 # zu: `make run` builds and starts zu in this terminal, `make test` builds and
-# runs every test (plain and sanitizer builds).
+# runs every test (plain and sanitizer builds), `make bench` builds the
+# benchmarks in Release and prints their figures (see bench/README.md).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SANBUILD ?= build-asan
 FUZZBUILD ?= build-fuzz
+BENCHBUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -52,5 +54,23 @@ fuzz: deps
 
 test: test-plain test-sanitize test-fuzz
 
+# The benchmarks count instructions with valgrind's callgrind as well.
+bench: DEPS += valgrind:/usr/bin/valgrind
+bench: deps
+	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DZU_TESTS=ON -DZU_BENCH=ON >/dev/null
+	@cmake --build $(BENCHBUILD) -j $(JOBS)
+	@echo "== machine: $$(nproc) CPUs, $$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+	@for source in bench/*_bench.cpp; do name=$$(basename $$source .cpp); \
+	  case $$name in startup_bench) continue ;; esac; \
+	  echo "== $$name"; ./$(BENCHBUILD)/bench/$$name --benchmark_min_time=0.5 || exit 1; done
+	@echo "== startup_bench"
+	@./$(BENCHBUILD)/bench/startup_bench
+	@echo "== callgrind_request.sh"
+	@sh bench/callgrind_request.sh $(BENCHBUILD)/zu
+	@echo "== session_memory"
+	@./$(BENCHBUILD)/bench/session_memory
+	@if [ -x $(BENCHBUILD)/bench/terminal_latency ]; then \
+	  echo "== terminal_latency"; ./$(BENCHBUILD)/bench/terminal_latency; fi
+
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(BENCHBUILD)
