@@ -32,9 +32,6 @@ public:
     // The bytes that give the user the cursor back: visible, in the user's shape.
     std::string CursorBack() const;
 
-    std::optional<machine::CursorLook> Shape() const { return shape_; }
-    Palette Colours() const { return palette_; }
-
 private:
     static constexpr int MaxColumns = 80;
     static constexpr int Rows = machine::Video::Rows;
