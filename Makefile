@@ -1,6 +1,7 @@
 # zu: `make run` builds and starts zu in this terminal, `make test` builds and
 # runs every test (plain and sanitizer builds), `make bench` builds the
-# benchmarks in Release and prints their figures (see bench/README.md).
+# benchmarks in Release and prints their figures (see bench/README.md),
+# `make soak` runs the load and fault tests at full length.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SANBUILD ?= build-asan
@@ -53,6 +54,15 @@ fuzz: deps
 	ZU_FUZZ_SECONDS=$(FUZZ_SECONDS) ZU_FUZZ_BUILD=$(CURDIR)/$(FUZZBUILD) sh fuzz/run-brief.sh
 
 test: test-plain test-sanitize test-fuzz
+
+# The end-to-end load and fault tests at length, on the plain build: a
+# session of 100,000 lines against one of 10,000, 1,000 kills during saves,
+# a larger dictionary cut at every byte, and the valgrind session.
+SOAK_TESTS := ^(SoakTest|SoakScriptFileTest|SaveFaultTest|DictionaryFaultTest|ValgrindTest)\.
+soak: DEPS += valgrind:/usr/bin/valgrind
+soak: build
+	cd $(BUILD) && ZU_SOAK_LINES=100000 ZU_SOAK_SHORT_LINES=10000 ZU_SOAK_KILLS=1000 \
+	  ctest --verbose -j $(JOBS) --timeout 3600 -R '$(SOAK_TESTS)'
 
 # The benchmarks count instructions with valgrind's callgrind as well.
 bench: DEPS += valgrind:/usr/bin/valgrind

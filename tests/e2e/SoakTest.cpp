@@ -1,0 +1,152 @@
+// A long session through the real zu binary: every line the interpreter gets
+// is the one expected, memory stays flat, and the dictionary files at the end
+// hold exactly what was learnt. `make soak` sets ZU_SOAK_LINES=100000.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "dictionary/DictionaryFile.hpp"
+#include "e2e/HostFiles.hpp"
+#include "e2e/RunZu.hpp"
+#include "e2e/SoakScript.hpp"
+#include "e2e/ZuChild.hpp"
+#include "kit/TestMachine.hpp"
+#include "machine/HeadlessFace.hpp"
+
+namespace zu::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t QuickLines = 5000;
+constexpr std::size_t QuickLinesSanitized = 1500;
+constexpr std::uint64_t DefaultSeed = 20261222;
+constexpr double AllowedGrowth = 0.10;
+
+std::size_t EnvironmentNumber(const char* name, std::size_t otherwise) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : otherwise;
+}
+
+std::size_t SoakLines() { return EnvironmentNumber("ZU_SOAK_LINES", SanitizedBuild() ? QuickLinesSanitized : QuickLines); }
+// The shorter run that the memory check compares with.
+std::size_t ShortLines() { return EnvironmentNumber("ZU_SOAK_SHORT_LINES", SoakLines() / 10); }
+std::uint64_t Seed() { return EnvironmentNumber("ZU_SOAK_SEED", DefaultSeed); }
+
+struct SoakRun {
+    soak::Session session;
+    test::TempFolder root;
+    ChildResult child;
+    ZuResult report;
+};
+
+std::unique_ptr<SoakRun> RunSession(std::size_t lines) {
+    auto run = std::make_unique<SoakRun>();
+    run->session = soak::GenerateSession(Seed(), lines);
+    WriteHostFile(run->root.path / soak::BatchName, soak::BatchText);
+    test::TempFolder scripts;
+    fs::path script = scripts.path / "soak.keys";
+    WriteHostFile(script, run->session.script);
+    ChildRun child = ZuWithScriptFile(run->root.path, script);
+    child.patience = std::chrono::milliseconds(600000);
+    child.watchPeak = true;
+    run->child = RunChild(child);
+    run->report = run->child.Report();
+    return run;
+}
+
+std::string Around(const std::vector<std::string>& lines, std::size_t at) {
+    std::ostringstream text;
+    for (std::size_t i = at < 3 ? 0 : at - 3; i < lines.size() && i <= at + 3; ++i)
+        text << (i == at ? " > " : "   ") << i + 1 << ": " << lines[i] << "\n";
+    return text.str();
+}
+
+void ExpectEveryLine(const SoakRun& run) {
+    ASSERT_TRUE(run.child.Exited()) << run.child.Describe() << "\n" << run.child.err;
+    EXPECT_EQ(run.report.End(), "-- exited 0") << run.child.err;
+    std::vector<std::string> expected;
+    for (const auto& line : run.session.inputs) expected.push_back(machine::EscapeInputText(line));
+    std::vector<std::string> got = run.report.Inputs();
+    std::size_t same = 0;
+    while (same < expected.size() && same < got.size() && expected[same] == got[same]) ++same;
+    EXPECT_EQ(same, expected.size()) << "seed " << Seed() << ": line " << same + 1 << " differs\nexpected:\n"
+                                     << Around(expected, same) << "got:\n" << Around(got, same);
+    EXPECT_EQ(got.size(), expected.size());
+}
+
+std::string Reformatted(const std::string& bytes) {
+    Dictionary parsed;
+    ParseDictionary(bytes, parsed);
+    std::string again(MaxDictionaryBytes, '\0');
+    again.resize(FormatDictionary(parsed, again.data(), again.size()));
+    return again;
+}
+
+void ExpectFilesHoldWhatWasLearnt(const SoakRun& run) {
+    ASSERT_FALSE(run.session.model.Files().empty());
+    for (const auto& [name, expected] : run.session.model.Files()) {
+        SCOPED_TRACE(name);
+        std::string bytes = ReadHostFile(HostFileFor(run.root.path, name));
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(Reformatted(bytes), bytes) << "the file does not load back to itself";
+        Dictionary loaded;
+        ParseDictionary(bytes, loaded);
+        EXPECT_EQ(loaded.Epsilon, expected.epsilon);
+        ASSERT_EQ(loaded.aliases.count, expected.entries.size());
+        for (std::uint16_t i = 1; i <= loaded.aliases.count; ++i) {
+            const auto& e = expected.entries[i - 1];
+            EXPECT_EQ(loaded.aliases.Entry(i).word.View(), e.word) << "entry " << i;
+            EXPECT_EQ(loaded.aliases.Entry(i).uses, e.uses) << "entry " << i << " " << e.word;
+            EXPECT_EQ(loaded.aliases.Entry(i).link, e.target.empty() ? 0 : expected.PositionOf(e.target)) << e.word;
+        }
+        EXPECT_EQ(bytes, soak::FormatModel(expected)) << "macros or history differ";
+    }
+}
+
+// The same session cut to a tenth must peak at the same memory.
+void ExpectFlatMemory(const SoakRun& longRun) {
+    auto shortRun = RunSession(ShortLines());
+    ASSERT_TRUE(shortRun->child.Exited()) << shortRun->child.Describe();
+    EXPECT_EQ(shortRun->report.Inputs().size(), shortRun->session.inputs.size());
+    long small = shortRun->child.peakKilobytes, large = longRun.child.peakKilobytes;
+    std::cout << "[ soak     ] peak " << small << " KB at " << shortRun->session.inputs.size() << " lines ("
+              << shortRun->child.seconds << " s), " << large << " KB at " << longRun.session.inputs.size() << " lines\n";
+    ASSERT_GT(small, 0);
+    EXPECT_LE(std::abs(large - small), static_cast<long>(std::min(small, large) * AllowedGrowth))
+        << "zu's peak memory differs between a short and a long session";
+}
+
+TEST(SoakTest, LongSessionGetsEveryLineRightKeepsWhatItLearntAndStaysFlat) {
+    auto run = RunSession(SoakLines());
+    std::cout << "[ soak     ] seed " << Seed() << ", " << run->session.inputs.size() << " lines in " << run->child.seconds
+              << " s, peak " << run->child.peakKilobytes << " KB\n";
+    for (const auto& [what, count] : run->session.counts) std::cout << "[ soak     ]   " << what << ": " << count << "\n";
+    ExpectEveryLine(*run);
+    ExpectFilesHoldWhatWasLearnt(*run);
+    // Peak memory under AddressSanitizer says nothing of zu.
+    if (!SanitizedBuild()) ExpectFlatMemory(*run);
+}
+
+// Reading the script a line at a time must type what the whole text types.
+TEST(SoakScriptFileTest, FileScriptGivesTheSameReportAsTheScriptItself) {
+    soak::Session session = soak::GenerateSession(Seed() + 1, 300);
+    test::TempFolder a, b, scripts;
+    WriteHostFile(a.path / soak::BatchName, soak::BatchText);
+    WriteHostFile(b.path / soak::BatchName, soak::BatchText);
+    fs::path script = scripts.path / "keys";
+    WriteHostFile(script, session.script);
+    ChildResult child = RunChild(ZuWithScriptFile(a.path, script));
+    ZuResult fromFile = child.Report();
+    ZuResult fromText = RunZuHeadless(b.path, session.script);
+    // Rows may show file times of their own run; the rest must agree.
+    EXPECT_EQ(fromFile.Inputs(), fromText.Inputs());
+    EXPECT_EQ(fromFile.Cursor(), fromText.Cursor());
+    EXPECT_EQ(fromFile.End(), fromText.End());
+    EXPECT_EQ(child.exitCode, fromText.status);
+}
+
+}  // namespace
+}  // namespace zu::e2e
