@@ -42,7 +42,10 @@ bool TerminalFace::PollKey(machine::KeyQueue& keys, unsigned repeated) {
 void TerminalFace::ScreenWritten() {
     if (signals_.PendingEnd() != 0) End(signals_.PendingEnd());
     if (++writes_ % WritesPerClockCheck != 0) return;
-    if (Clock::now() - lastFlush_ >= StreamInterval) Flush();
+    Clock::time_point now = Clock::now();
+    if (now - lastFlush_ < StreamInterval) return;
+    Flush();
+    lastFlush_ = now;
 }
 
 void TerminalFace::EnterWait() {
@@ -53,10 +56,7 @@ void TerminalFace::EnterWait() {
     }
 }
 
-void TerminalFace::Flush() {
-    session_.Screen().Flush(screen_);
-    lastFlush_ = Clock::now();
-}
+void TerminalFace::Flush() { session_.Screen().Flush(screen_); }
 
 // Takes the keys the terminal has; with block, waits for at least one.
 // False when the input has ended.

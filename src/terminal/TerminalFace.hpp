@@ -51,6 +51,7 @@ private:
     const machine::Video& video_;
     TerminalSession& session_;
     SignalGuard& signals_;
+    // The last flush while output streams, or when the guest last got keys.
     Clock::time_point lastFlush_ = Clock::now();
     unsigned writes_ = 0;
     ScreenCopy atLastWait_;
