@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <new>
+#include <vector>
 
 #include "host/DriverHarness.hpp"
 
@@ -25,6 +28,16 @@ namespace zu {
 namespace {
 
 using test::DriverHarness;
+
+// The lines of the dictionary file saved in C:\, none when there is no file.
+std::vector<std::string> SavedLines(const DriverHarness& h) {
+    std::ifstream in(h.m.root() / "Default.ZU", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(bytes.substr(at, end - at));
+    return lines;
+}
 
 TEST(LineInputDriver, HandsBackTheLineUpperCasedAndTrimmedAndKeepsItAsTyped) {
     DriverHarness h;
@@ -82,6 +95,64 @@ TEST(LineInputDriver, PromptCommandDecidesWhetherThePromptIsPlain) {
     h.m.Type("prompt=$p\r");  // "=" does not end the command word
     EXPECT_EQ(h.Request(), "PROMPT=$P");
     EXPECT_FALSE(h.zu.driver.PromptIsPlain);
+}
+
+TEST(LineInputDriver, ExitAndTheF10WordSaveBeforeTheLineIsStored) {
+    struct Case {
+        const char* line;
+        const char* macro10;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"exit\r", "Exit", true},
+        {"  bye now\r", "BYE", true},
+        {"by\r", "BYE", true},  // translated to bye first
+        {"bye\r", "Bye", false},  // a macro with small letters never matches
+    };
+    for (const auto& c : cases) {
+        DriverHarness h;
+        h.zu.dictionary.macros.Macro(10) = c.macro10;
+        h.zu.dictionary.aliases.count = 2;
+        h.zu.dictionary.aliases.Entry(1) = {Word("BY"), 9, 2};
+        h.zu.dictionary.aliases.Entry(2) = {Word("bye"), 0, 0};
+        h.m.Type(c.line);
+        h.Request();
+        std::vector<std::string> file = SavedLines(h);
+        ASSERT_EQ(!file.empty(), c.saves) << c.line;
+        // The ring ends the file with tail, head and recall: nothing was stored yet.
+        if (c.saves) {
+            EXPECT_EQ(file[file.size() - 2], "1") << c.line;
+        }
+        EXPECT_EQ(h.zu.dictionary.history.head, 2) << c.line;
+    }
+}
+
+TEST(LineInputDriver, MetaCommandGivesAnEmptyLineAndClearingItClimbsARow) {
+    DriverHarness h;
+    h.m.PutCursor(5, 5);
+    h.m.Type("zu:save\r");
+    EXPECT_EQ(h.Request(), "");
+    EXPECT_EQ(h.lastTerminator, 13);
+    EXPECT_EQ(h.History(1), "zu:save");
+    EXPECT_EQ(h.m.Row(6), "ZU: Saving your dictionary to \"Default.ZU\"");
+    // The closing line end leaves the cursor in column 1 of row 8; walking the
+    // seven characters of the line back from there ends on row 7.
+    EXPECT_EQ(h.m.CursorRow(), 7);
+    EXPECT_EQ(h.m.CursorColumn(), 74);
+}
+
+TEST(LineInputDriver, CorrectionPathAnswersWithoutAKeyAndStoresTheLineAgain) {
+    DriverHarness h;
+    h.m.Type("xyz /w\r");
+    EXPECT_EQ(h.Request(), "XYZ /W");
+    // What the interpreter writes for a word it cannot run, then its prompt.
+    WriteText(h.zu.console, "\nBad command or file name\r\n\r\nC:\\>");
+    h.m.Type("dir\r");  // the answer to the dialog
+    h.m.Type("cls\r");  // the next request's line
+    EXPECT_EQ(h.Request(), "dir /W");
+    EXPECT_EQ(h.History(1), "xyz /w");
+    EXPECT_EQ(h.History(2), "xyz /w");
+    EXPECT_EQ(h.Request(), "CLS");
 }
 
 TEST(LineInputDriver, CtrlBackslashHandsTheRequestToDosAndBack) {
