@@ -124,11 +124,17 @@ void CreateMissing(Console& console, Dictionary& dictionary) {
     SaveDictionary(console, dictionary);
 }
 
+// A relative name is read where the user is now, but saved at home: when it
+// is not found here, the file that saves would replace is the one to read.
 // A save that was cut short between its renames leaves the old file under
 // the backup name only.
-platform::DosResult OpenDictionary(const platform::Platform& p, std::string_view name) {
+platform::DosResult OpenDictionary(const platform::Platform& p, const Dictionary& dictionary) {
+    std::string_view name = dictionary.DictionaryName.View();
     platform::DosResult opened = platform::OpenFile(p, name);
-    if (!opened.ok && !name.empty()) opened = platform::OpenFile(p, BackupPath(name).View());
+    if (opened.ok || name.empty()) return opened;
+    DictionaryPath saved = SavePath(dictionary);
+    if (!(saved == name)) opened = platform::OpenFile(p, saved.View());
+    if (!opened.ok) opened = platform::OpenFile(p, BackupPath(saved.View()).View());
     return opened;
 }
 
@@ -148,7 +154,7 @@ std::size_t FormatDictionary(const Dictionary& dictionary, char* out, std::size_
 
 void LoadDictionary(Console& console, Dictionary& dictionary) {
     const platform::Platform& p = console.platform;
-    platform::DosResult opened = OpenDictionary(p, dictionary.DictionaryName.View());
+    platform::DosResult opened = OpenDictionary(p, dictionary);
     if (!opened.ok) {
         CreateMissing(console, dictionary);
         return;

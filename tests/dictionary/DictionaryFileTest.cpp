@@ -210,6 +210,30 @@ TEST_F(DictionaryFile, LoadFallsBackToTheOldFileOfAnInterruptedSave) {
     EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
 }
 
+// After a change of directory a relative name is not found where the user
+// now is, but saves go home: the file there is the one to read, never one to
+// overwrite with the defaults.
+TEST_F(DictionaryFile, ANameMissingHereIsReadFromWhereItIsSaved) {
+    fs::create_directories(machine.root() / "HOME");
+    dictionary.HomeDirectory = std::string_view("C:\\HOME\\");
+    Dictionary learnt = Learnt();
+    std::string saved = Format(learnt);
+    std::ofstream(machine.root() / "HOME" / "DEFAULT.ZU", std::ios::binary) << saved;
+    LoadDictionary(console, dictionary);
+    EXPECT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
+    EXPECT_EQ(Format(dictionary), saved);
+    EXPECT_EQ(Read("Default.ZU", machine.root() / "HOME"), saved);
+    EXPECT_EQ(Names(), std::set<std::string>{"HOME"});
+
+    // An interrupted save there left the old file under its backup name.
+    fs::rename(Find(machine.root() / "HOME", "DEFAULT.ZU"), machine.root() / "HOME" / "DEFAULT.ZU~");
+    Dictionary again;
+    again.DictionaryName = dictionary.DictionaryName;
+    again.HomeDirectory = dictionary.HomeDirectory;
+    LoadDictionary(console, again);
+    EXPECT_EQ(Format(again), saved);
+}
+
 TEST(DictionaryPaths, NamesBesideTheFileNeverMeetIt) {
     struct Case {
         const char* path;
