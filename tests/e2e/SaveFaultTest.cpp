@@ -27,7 +27,8 @@ constexpr const char* TemporaryName = "DEFAULT.ZU$";
 constexpr int SaveRounds = 60;
 constexpr int KillRuns = 200;
 constexpr int KillRunsSanitized = 20;
-// Every so many kills, zu itself starts on what was left.
+// Every so many kills, zu itself starts on what was left; after each kill
+// that left the old file under the backup name alone, too.
 constexpr int ReloadEvery = 10;
 
 soak::ModelDictionary LargeDictionary() { return soak::SampleDictionary(120, 127); }
@@ -109,7 +110,8 @@ TEST(SaveFaultTest, KillsDuringSavesLeaveAWholeDictionary) {
                                          << child.killAfter->count() << " us (" << found.size() << " bytes)";
         ++seen[!left.main ? "between the renames" : left.temporary ? "while the new file was written" : "between saves"];
 
-        if (run % ReloadEvery == 0) {
+        // zu itself must find the old file where a kill between the renames left it.
+        if (run % ReloadEvery == 0 || !left.main) {
             ZuResult reload = RunZuHeadless(root.path, "exit{Enter}");
             EXPECT_EQ(reload.End(), "-- exited 0");
             EXPECT_NE(RowOf(reload, "Using \"Default.ZU\" for dictionary file."), 0) << "run " << run << "\n" << reload.out;

@@ -329,10 +329,11 @@ void SessionModel::Save() {
     ++saves_;
 }
 
-// A relative name is looked for in the current folder; saves go to C:\.
+// A relative name is looked for in the current folder, then in C:\ where
+// saves go; the session keeps its files in C:\.
 void SessionModel::Load() {
     auto file = files_.find(Upper(name_));
-    if (AtRoot() && file != files_.end()) {
+    if (file != files_.end()) {
         current_ = file->second;
         return;
     }

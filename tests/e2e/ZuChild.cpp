@@ -23,19 +23,37 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Says why the child could not start, by errno, on its error pipe.
+[[noreturn]] void ChildFailed(const char* step) {
+    int error = errno;
+    char text[64];
+    std::size_t n = 0;
+    for (const char* c = step; *c != '\0' && n < 40; ++c) text[n++] = *c;
+    text[n++] = ' ';
+    char digits[8];
+    std::size_t d = 0;
+    do digits[d++] = static_cast<char>('0' + error % 10); while ((error /= 10) != 0 && d < sizeof digits);
+    while (d > 0) text[n++] = digits[--d];
+    text[n++] = '\n';
+    ssize_t ignored = write(2, text, n);
+    (void)ignored;
+    _exit(127);
+}
+
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void StartChild(char* const* argv, const char* directory, int out, int err,
                              const std::optional<unsigned long>& fileSizeLimit) {
+    if (dup2(err, 2) < 0) _exit(127);
     int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
-    if (directory != nullptr && chdir(directory) != 0) _exit(127);
+    if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) ChildFailed("no standard files: errno");
+    if (directory != nullptr && chdir(directory) != 0) ChildFailed("chdir failed: errno");
     if (fileSizeLimit) {
         struct rlimit limit {*fileSizeLimit, *fileSizeLimit};
         signal(SIGXFSZ, SIG_IGN);
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFailed("setrlimit failed: errno");
     }
     execv(argv[0], argv);
-    _exit(127);
+    ChildFailed("exec failed: errno");
 }
 
 // Drains what is ready; returns false once the pipe is closed.
