@@ -119,8 +119,11 @@ TEST(SaveFaultTest, KillsDuringSavesLeaveAWholeDictionary) {
         }
     }
     for (const auto& [when, count] : seen) std::cout << "[ kills    ] " << when << ": " << count << "\n";
-    EXPECT_GT(seen["while the new file was written"] + seen["between the renames"], 0)
-        << "no kill landed inside a save; the test proved nothing";
+    // Half the kills or so land inside a save; a few runs may all miss.
+    if (runs >= KillRuns) {
+        EXPECT_GT(seen["while the new file was written"] + seen["between the renames"], runs / 10)
+            << "hardly any kill landed inside a save; the test proved little";
+    }
 }
 
 constexpr const char* Failure = "ZU: Unable to save your dictionary to \"C:\\Default.ZU\".";
