@@ -254,9 +254,8 @@ int RunHeadless(zu::machine::Machine& machine, const std::string& tail, std::vec
 }
 
 // A script file is read twice, a line at a time: once to find any fault
-// before the machine starts, once while it runs. The input lines wait in a
-// temporary file for the report, so a session of any length runs in the
-// same memory.
+// before the machine starts, once while it runs. With the input lines
+// spooled as well, a session of any length runs in the same memory.
 void CheckScriptFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw UsageError("--keys-file: cannot read " + Quoted(path));
@@ -267,37 +266,54 @@ void CheckScriptFile(const std::string& path) {
     if (file.bad()) throw UsageError("--keys-file: cannot read " + Quoted(path));
 }
 
-struct SpoolFile {
-    std::FILE* file = std::tmpfile();
-    ~SpoolFile() {
-        if (file != nullptr) std::fclose(file);
+// The report's input lines, kept in a temporary file until the report is
+// written; those the file does not take (none could be made, or a file-size
+// limit stops it) wait in memory after it.
+class InputSpool {
+public:
+    InputSpool() : file_(std::tmpfile()) {
+        if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);  // a failed write shows at once
     }
-};
+    ~InputSpool() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    InputSpool(const InputSpool&) = delete;
+    InputSpool& operator=(const InputSpool&) = delete;
 
-void CopySpool(std::FILE* spool) {
-    std::rewind(spool);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, spool)) > 0;) std::cout.write(buffer, static_cast<std::streamsize>(n));
-}
+    void Add(std::string_view line) {
+        std::string text = zu::machine::HeadlessInputLine(line);
+        if (file_ != nullptr && held_.empty() && std::fwrite(text.data(), 1, text.size(), file_) == text.size()) {
+            kept_ += text.size();
+            return;
+        }
+        held_.push_back(std::move(text));
+    }
+
+    void WriteTo(std::ostream& out) {
+        if (file_ != nullptr) {
+            std::rewind(file_);
+            char buffer[4096];
+            for (std::size_t left = kept_, n; left > 0 && (n = std::fread(buffer, 1, std::min(left, sizeof buffer), file_)) > 0; left -= n)
+                out.write(buffer, static_cast<std::streamsize>(n));
+        }
+        for (const auto& text : held_) out << text;
+    }
+
+private:
+    std::FILE* file_;
+    std::size_t kept_ = 0;  // bytes of whole lines in the file
+    std::vector<std::string> held_;
+};
 
 int RunHeadlessFile(zu::machine::Machine& machine, const std::string& tail, const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     zu::machine::KeyScriptStream script(file);
     zu::machine::HeadlessFace face([&script] { return script.Next(); });
-    SpoolFile spool;
-    std::vector<std::string> held;  // only when no temporary file could be made
-    auto record = [&](std::string_view line) {
-        if (spool.file == nullptr) {
-            held.emplace_back(line);
-            return;
-        }
-        std::string text = zu::machine::HeadlessInputLine(line);
-        std::fwrite(text.data(), 1, text.size(), spool.file);
-    };
-    zu::machine::RunResult result = zu::machine::RunHeadless(machine, ZuProgramName, tail, face, record);
+    InputSpool spool;
+    zu::machine::RunResult result =
+        zu::machine::RunHeadless(machine, ZuProgramName, tail, face, [&spool](std::string_view line) { spool.Add(line); });
     std::cout << zu::machine::HeadlessScreenRows(machine.Screen());
-    if (spool.file != nullptr) CopySpool(spool.file);
-    for (const auto& line : held) std::cout << zu::machine::HeadlessInputLine(line);
+    spool.WriteTo(std::cout);
     std::cout << zu::machine::HeadlessEnd(machine.Screen(), result) << std::flush;
     return zu::machine::HeadlessExitStatus(result);
 }
