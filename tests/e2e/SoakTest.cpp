@@ -148,5 +148,25 @@ TEST(SoakScriptFileTest, FileScriptGivesTheSameReportAsTheScriptItself) {
     EXPECT_EQ(child.exitCode, fromText.status);
 }
 
+// The input lines of a long run wait in a temporary file, which a file-size
+// limit may stop: the report must still hold every line.
+TEST(SoakScriptFileTest, FileSizeLimitCostsTheReportNoLine) {
+    constexpr int Lines = 2000;
+    std::string script;
+    std::vector<std::string> expected;
+    for (int i = 0; i < Lines; ++i) {
+        script += "echo line " + std::to_string(i) + "{Enter}\n";
+        expected.push_back("ECHO LINE " + std::to_string(i));
+    }
+    test::TempFolder root, scripts;
+    fs::path file = scripts.path / "keys";
+    WriteHostFile(file, script);
+    ChildRun run = ZuWithScriptFile(root.path, file);
+    run.fileSizeLimit = 8192;  // the dictionary fits, a tenth of the input lines do
+    ChildResult r = RunChild(run);
+    EXPECT_EQ(r.exitCode, 0) << r.Describe() << r.err;
+    EXPECT_EQ(r.Report().Inputs(), expected);
+}
+
 }  // namespace
 }  // namespace zu::e2e
