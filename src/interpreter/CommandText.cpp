@@ -34,8 +34,9 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// As COMMAND.COM reads a command word: "PROMPT=$P$G" runs PROMPT.
 bool EndsCommandWord(char c) {
-    constexpr std::string_view delimiters = " /\\<>|*?";
+    constexpr std::string_view delimiters = " \t/\\<>|*?=,;";
     return delimiters.find(c) != std::string_view::npos;
 }
 

@@ -30,8 +30,17 @@ void Set(Session& session, const Invocation& call) {
     session.SetVariable(name, text.substr(equals + 1));
 }
 
+namespace {
+// "PATH=C:\DOS" and "PROMPT=$P$G": the "=" after the word only separates.
+std::string_view AfterSeparator(std::string_view tail) {
+    tail = TrimLeft(tail);
+    if (!tail.empty() && tail.front() == '=') tail.remove_prefix(1);
+    return tail;
+}
+}  // namespace
+
 void SetPath(Session& session, const Invocation& call) {
-    std::string_view text = Trim(call.tail);
+    std::string_view text = Trim(AfterSeparator(call.tail));
     if (text.empty()) {
         auto path = session.environment.Find("PATH");
         session.WriteLine(path && !path->empty() ? "PATH=" + *path : std::string(message::NoPath));
@@ -43,7 +52,7 @@ void SetPath(Session& session, const Invocation& call) {
 }
 
 void SetPrompt(Session& session, const Invocation& call) {
-    std::string_view text = TrimLeft(call.tail);
+    std::string_view text = TrimLeft(AfterSeparator(call.tail));
     session.SetVariable("PROMPT", Trim(text).empty() ? std::string_view{} : text);
 }
 

@@ -88,7 +88,8 @@ TEST(CommandWords, EndAtTheDelimiters) {
     EXPECT_EQ(CommandWordLength("ECHO."), 5u);
     EXPECT_EQ(CommandWordLength("A:"), 2u);
     EXPECT_EQ(CommandWordLength("TYPE*"), 4u);
-    EXPECT_EQ(CommandWordLength("X=Y"), 3u);
+    EXPECT_EQ(CommandWordLength("PROMPT=$P"), 6u);
+    EXPECT_EQ(CommandWordLength("PATH;"), 4u);
     EXPECT_EQ(CommandWordLength("\\BIN\\TOOL"), 0u);
 }
 

@@ -58,6 +58,13 @@ TEST_F(PromptTest, PromptAloneAndAnUnsetPromptGiveTheDefault) {
     EXPECT_EQ(requests[4].prompt, "C:\\>");
 }
 
+TEST_F(PromptTest, AnEqualsSignAfterTheWordOnlySeparates) {
+    Run("prompt=[$N]\rpath=c:\\bin\rpath\r");
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[1].prompt, "[C]");
+    EXPECT_TRUE(ScreenHas("PATH=C:\\BIN"));
+}
+
 TEST_F(PromptTest, PromptCommandSetsTheVariable) {
     Run("prompt $N$G\rset\r");
     EXPECT_TRUE(ScreenHas("PROMPT=$N$G"));
