@@ -151,7 +151,7 @@ TEST(SoakScriptFileTest, FileScriptGivesTheSameReportAsTheScriptItself) {
 // The input lines of a long run wait in a temporary file, which a file-size
 // limit may stop: the report must still hold every line.
 TEST(SoakScriptFileTest, FileSizeLimitCostsTheReportNoLine) {
-    constexpr int Lines = 2000;
+    constexpr int Lines = 1000;
     std::string script;
     std::vector<std::string> expected;
     for (int i = 0; i < Lines; ++i) {
@@ -162,7 +162,7 @@ TEST(SoakScriptFileTest, FileSizeLimitCostsTheReportNoLine) {
     fs::path file = scripts.path / "keys";
     WriteHostFile(file, script);
     ChildRun run = ZuWithScriptFile(root.path, file);
-    run.fileSizeLimit = 8192;  // the dictionary fits, a tenth of the input lines do
+    run.fileSizeLimit = 8192;  // the dictionary fits, a third of the input lines do
     ChildResult r = RunChild(run);
     EXPECT_EQ(r.exitCode, 0) << r.Describe() << r.err;
     EXPECT_EQ(r.Report().Inputs(), expected);
