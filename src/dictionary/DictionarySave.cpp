@@ -62,12 +62,16 @@ bool Exists(const Platform& p, std::string_view path) {
 // found under one of the two names.
 bool ReplaceWith(const Platform& p, std::string_view path, std::string_view temporary, std::string_view backup) {
     bool hadOld = Exists(p, path);
+    // The new file takes the old one's name as the disk spells it, so that a
+    // name typed in other letters (SWITCH upper-cases it) does not rename it.
+    BoundedString<127> spelt(path);
     if (hadOld) {
+        if (!platform::TrueName(p, path, spelt)) spelt = path;
         platform::DeleteFile(p, backup);  // left by an interrupted save; the file itself is whole
         if (!platform::RenameFile(p, path, backup).ok) return false;
     }
-    if (!platform::RenameFile(p, temporary, path).ok) {
-        if (hadOld) platform::RenameFile(p, backup, path);
+    if (!platform::RenameFile(p, temporary, spelt.View()).ok) {
+        if (hadOld) platform::RenameFile(p, backup, spelt.View());
         return false;
     }
     platform::DeleteFile(p, backup);

@@ -54,6 +54,26 @@ void DosFileSystem::Attributes(Registers& r) {
     Succeed(r);
 }
 
+void DosFileSystem::TrueName(Registers& r) {
+    Target t = Resolve({r.ds, r.si});
+    if (t.error != 0) return Fail(r, t.error);
+    std::string name{t.path.drive, ':', '\\'};
+    std::vector<std::string> parts = t.path.parts;
+    if (!t.at.host.empty()) {
+        // The host keeps the case a file was made with; a program that wants
+        // to put a file back under its own name needs that spelling.
+        parts.clear();
+        for (const auto& part : t.at.host.lexically_relative(drives_.Root(t.path.drive))) parts.push_back(part.string());
+        if (parts.size() == 1 && parts[0] == ".") parts.clear();
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) name += (i > 0 ? "\\" : "") + parts[i];
+    if (name.size() > MaxPathText) return Fail(r, dos_error::PathNotFound);
+    for (std::size_t i = 0; i < name.size(); ++i)
+        memory_.Write8(FarPtr{r.es, static_cast<std::uint16_t>(r.di + i)}, static_cast<std::uint8_t>(name[i]));
+    memory_.Write8(FarPtr{r.es, static_cast<std::uint16_t>(r.di + name.size())}, 0);
+    Succeed(r);
+}
+
 void DosFileSystem::Rename(Registers& r) {
     Target from = Resolve({r.ds, r.dx});
     if (from.error != 0) return Fail(r, from.error);

@@ -37,6 +37,7 @@ inline constexpr std::uint8_t FindFirst = 0x4E;
 inline constexpr std::uint8_t FindNext = 0x4F;
 inline constexpr std::uint8_t Rename = 0x56;
 inline constexpr std::uint8_t FileTime = 0x57;
+inline constexpr std::uint8_t TrueName = 0x60;
 }  // namespace file_service
 
 namespace {
@@ -91,6 +92,7 @@ void DosFileSystem::Register(DosServiceTable& services) {
         {fsv::FindNext, &DosFileSystem::FindNext},
         {fsv::Rename, &DosFileSystem::Rename},
         {fsv::FileTime, &DosFileSystem::FileTime},
+        {fsv::TrueName, &DosFileSystem::TrueName},
     };
     for (const Entry& e : entries) services[e.number] = [this, serve = e.serve](Registers& r) { (this->*serve)(r); };
 }

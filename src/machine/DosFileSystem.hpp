@@ -70,6 +70,8 @@ private:
     void RemoveDirectory(Registers& r);
     void ChangeDirectory(Registers& r);
     void GetCurrentDirectory(Registers& r);
+    // 60h: the full path of a name, existing parts as the host spells them.
+    void TrueName(Registers& r);
     bool IsOnCurrentPath(const DosPath& path) const;
     char DriveFromNumber(std::uint8_t number) const;  // 0 = current, 1 = A
 

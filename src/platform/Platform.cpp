@@ -4,14 +4,6 @@
 
 namespace zu::platform {
 
-namespace bios_video {
-inline constexpr std::uint8_t SetCursorShape = 0x01;
-inline constexpr std::uint8_t SetCursorPosition = 0x02;
-inline constexpr std::uint8_t GetCursorPosition = 0x03;
-inline constexpr std::uint8_t ReadCharacterAttribute = 0x08;
-inline constexpr std::uint8_t GetVideoMode = 0x0F;
-}  // namespace bios_video
-
 namespace bios_keyboard {
 inline constexpr std::uint8_t ReadKeystroke = 0x00;
 inline constexpr std::uint8_t KeystrokeWaiting = 0x01;
@@ -35,6 +27,7 @@ inline constexpr std::uint8_t FreeMemory = 0x49;
 inline constexpr std::uint8_t Execute = 0x4B;
 inline constexpr std::uint8_t Exit = 0x4C;
 inline constexpr std::uint8_t RenameFile = 0x56;
+inline constexpr std::uint8_t TrueName = 0x60;
 }  // namespace dos
 
 namespace {
@@ -50,38 +43,10 @@ FarPtr StorePath(const Platform& p, std::uint16_t offset, std::string_view path)
 }
 }  // namespace
 
-VideoMode GetVideoMode(const Platform& p) {
-    Registers r = p.Call(bios_video::GetVideoMode);
-    p.Interrupt(VideoBios, r);
-    return {r.al(), r.ah(), r.bh()};
-}
-
-BiosCursor GetCursorPosition(const Platform& p, std::uint8_t page) {
-    Registers r = p.Call(bios_video::GetCursorPosition);
-    r.set_bh(page);
-    p.Interrupt(VideoBios, r);
-    return {r.dh(), r.dl()};
-}
-
-void SetCursorPosition(const Platform& p, std::uint8_t page, std::uint8_t row, std::uint8_t column) {
-    Registers r = p.Call(bios_video::SetCursorPosition);
-    r.set_bh(page);
-    r.set_dh(row);
-    r.set_dl(column);
-    p.Interrupt(VideoBios, r);
-}
-
 void SetCursorShape(const Platform& p, std::uint16_t startAndEnd) {
     Registers r = p.Call(bios_video::SetCursorShape);
     r.cx = startAndEnd;
     p.Interrupt(VideoBios, r);
-}
-
-std::uint8_t ReadCharacterAtCursor(const Platform& p, std::uint8_t page) {
-    Registers r = p.Call(bios_video::ReadCharacterAttribute);
-    r.set_bh(page);
-    p.Interrupt(VideoBios, r);
-    return r.al();
 }
 
 BiosKey ReadKeystroke(const Platform& p) {
@@ -255,6 +220,21 @@ DosResult RenameFile(const Platform& p, std::string_view from, std::string_view 
     r.di = StorePath(p, Platform::TransferBuffer, to).offset;
     p.Interrupt(Dos, r);
     return Result(r);
+}
+
+bool TrueName(const Platform& p, std::string_view path, BoundedString<127>& full) {
+    Registers r = p.Call(dos::TrueName);
+    r.si = StorePath(p, Platform::PathBuffer, path).offset;
+    r.di = Platform::TransferBuffer;
+    p.Interrupt(Dos, r);
+    full.Clear();
+    if (r.cf()) return false;
+    for (std::uint16_t i = 0; i < 127; ++i) {
+        std::uint8_t c = p.Bus().Read8(p.Data(static_cast<std::uint16_t>(Platform::TransferBuffer + i)));
+        if (c == 0) break;
+        full.Append(c);
+    }
+    return true;
 }
 
 std::uint16_t EnvironmentSegment(const Platform& p) { return p.Bus().Read16({p.Psp(), 0x2C}); }

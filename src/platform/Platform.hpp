@@ -27,28 +27,32 @@ public:
     static constexpr std::uint16_t TransferBytes = 512;
     static constexpr std::uint16_t DataBytes = 0x0300;
 
-    explicit Platform(const ProgramContext& context)
-        : bus_(context.bus), psp_(context.psp), data_(context.dataSegment),
-          stackSegment_(context.stackSegment), stackPointer_(context.stackTop) {}
+    explicit Platform(const ProgramContext& context) : bus_(context.bus), psp_(context.psp) {
+        call_.ds = call_.es = context.dataSegment;
+        SetStack(context.stackSegment, context.stackTop);
+    }
 
     GuestBus& Bus() const { return bus_; }
     std::uint16_t Psp() const { return psp_; }
-    std::uint16_t DataSegment() const { return data_; }
-    FarPtr Data(std::uint16_t offset) const { return {data_, offset}; }
+    std::uint16_t DataSegment() const { return call_.ds; }
+    FarPtr Data(std::uint16_t offset) const { return {call_.ds, offset}; }
 
-    std::uint16_t StackSegment() const { return stackSegment_; }
-    std::uint16_t StackPointer() const { return stackPointer_; }
+    std::uint16_t StackSegment() const { return call_.ss; }
+    std::uint16_t StackPointer() const { return call_.sp; }
     void SetStack(std::uint16_t segment, std::uint16_t pointer) {
-        stackSegment_ = segment;
-        stackPointer_ = pointer;
+        call_.ss = segment;
+        call_.sp = pointer;
     }
 
     // Registers for a call: the program's data segment and its current stack.
+    // The four segment words stand together here as in Registers, so they are
+    // copied as one (a screen cell read makes three calls).
     Registers Call(std::uint8_t ah) const {
         Registers r;
-        r.ds = r.es = data_;
-        r.ss = stackSegment_;
-        r.sp = stackPointer_;
+        r.ds = call_.ds;
+        r.es = call_.es;
+        r.ss = call_.ss;
+        r.sp = call_.sp;
         r.set_ah(ah);
         return r;
     }
@@ -57,9 +61,8 @@ public:
 private:
     GuestBus& bus_;
     std::uint16_t psp_;
-    std::uint16_t data_;
-    std::uint16_t stackSegment_;
-    std::uint16_t stackPointer_;
+    // DS, ES, SS and SP of every call.
+    Registers call_;
 };
 
 // A DOS result: the value in AX, or the error code when CF was set.
@@ -69,20 +72,54 @@ struct DosResult {
 };
 
 // --- video BIOS (rows and columns from 0, as the BIOS counts) ---
+// Services and the calls that a screen read makes three times a cell (mode,
+// cursor move, read) are defined here, so that they inline into the console.
+namespace bios_video {
+inline constexpr std::uint8_t SetCursorShape = 0x01;
+inline constexpr std::uint8_t SetCursorPosition = 0x02;
+inline constexpr std::uint8_t GetCursorPosition = 0x03;
+inline constexpr std::uint8_t ReadCharacterAttribute = 0x08;
+inline constexpr std::uint8_t GetVideoMode = 0x0F;
+}  // namespace bios_video
+
 struct VideoMode {
     std::uint8_t mode;
     std::uint8_t columns;
     std::uint8_t page;
 };
-VideoMode GetVideoMode(const Platform& p);
+inline VideoMode GetVideoMode(const Platform& p) {
+    Registers r = p.Call(bios_video::GetVideoMode);
+    p.Interrupt(VideoBios, r);
+    return {r.al(), r.ah(), r.bh()};
+}
+
 struct BiosCursor {
     std::uint8_t row;
     std::uint8_t column;
 };
-BiosCursor GetCursorPosition(const Platform& p, std::uint8_t page);
-void SetCursorPosition(const Platform& p, std::uint8_t page, std::uint8_t row, std::uint8_t column);
+inline BiosCursor GetCursorPosition(const Platform& p, std::uint8_t page) {
+    Registers r = p.Call(bios_video::GetCursorPosition);
+    r.set_bh(page);
+    p.Interrupt(VideoBios, r);
+    return {r.dh(), r.dl()};
+}
+
+inline void SetCursorPosition(const Platform& p, std::uint8_t page, std::uint8_t row, std::uint8_t column) {
+    Registers r = p.Call(bios_video::SetCursorPosition);
+    r.set_bh(page);
+    r.set_dh(row);
+    r.set_dl(column);
+    p.Interrupt(VideoBios, r);
+}
+
 void SetCursorShape(const Platform& p, std::uint16_t startAndEnd);
-std::uint8_t ReadCharacterAtCursor(const Platform& p, std::uint8_t page);
+
+inline std::uint8_t ReadCharacterAtCursor(const Platform& p, std::uint8_t page) {
+    Registers r = p.Call(bios_video::ReadCharacterAttribute);
+    r.set_bh(page);
+    p.Interrupt(VideoBios, r);
+    return r.al();
+}
 
 // --- keyboard BIOS ---
 struct BiosKey {
@@ -119,6 +156,8 @@ DosResult ReadFile(const Platform& p, std::uint16_t handle, std::uint8_t* dest, 
 DosResult WriteFile(const Platform& p, std::uint16_t handle, std::string_view bytes);
 DosResult DeleteFile(const Platform& p, std::string_view path);
 DosResult RenameFile(const Platform& p, std::string_view from, std::string_view to);
+// The full path of a name, with existing parts spelt as the disk keeps them.
+bool TrueName(const Platform& p, std::string_view path, BoundedString<127>& full);
 
 // --- the program's environment and command line ---
 std::uint16_t EnvironmentSegment(const Platform& p);

@@ -184,6 +184,15 @@ TEST_F(DictionaryFile, SaveReplacesTheOldFileAndLeavesNothingBeside) {
     EXPECT_EQ(machine.Row(1), "");
 }
 
+TEST_F(DictionaryFile, SaveKeepsTheNameAsTheDiskSpellsIt) {
+    Write("other.zu", "3\r\n");
+    dictionary.DictionaryName = std::string_view("OTHER.ZU");  // as SWITCH hands it over
+    ASSERT_TRUE(SaveDictionary(console, Learnt()));
+    std::set<std::string> exact;
+    for (const auto& entry : fs::directory_iterator(machine.root())) exact.insert(entry.path().filename().string());
+    EXPECT_EQ(exact, std::set<std::string>{"other.zu"});
+}
+
 TEST_F(DictionaryFile, FailedSaveLeavesTheOldFileWholeAndSaysSo) {
     std::string old = Format(Learnt());
     Write("DEFAULT.ZU", old);

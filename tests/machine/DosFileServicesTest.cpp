@@ -221,5 +221,32 @@ TEST(DosFiles, DriveZHoldsAReadOnlyCommandCom) {
     EXPECT_EQ(g.PathCall(0x43, "C:\\").cx, dos_attribute::Directory);
 }
 
+TEST(DosFiles, TrueNameSpellsExistingPartsAsTheHostDoes) {
+    DosGuest g;
+    fs::create_directories(g.m.root() / "Work");
+    std::ofstream(g.m.root() / "Work" / "MixedCase.Txt") << "x";
+    struct Case {
+        const char* path;
+        const char* full;
+    };
+    const Case cases[] = {
+        {"work\\mixedcase.txt", "C:\\Work\\MixedCase.Txt"},
+        {"C:\\WORK\\NEW.TXT", "C:\\Work\\NEW.TXT"},
+        {"\\", "C:\\"},
+    };
+    for (const auto& c : cases) {
+        Registers r = g.Call(0x60);
+        r.si = g.Put(DosGuest::PathA, c.path).offset;
+        r.di = DosGuest::Buffer;
+        r = g.Int21(r);
+        ASSERT_FALSE(r.cf()) << c.path;
+        EXPECT_EQ(g.GetString(DosGuest::Buffer), c.full) << c.path;
+    }
+    Registers r = g.Call(0x60);
+    r.si = g.Put(DosGuest::PathA, "C:\\NOPE\\X.TXT").offset;
+    r.di = DosGuest::Buffer;
+    EXPECT_TRUE(g.Int21(r).cf());
+}
+
 }  // namespace
 }  // namespace zu::test
