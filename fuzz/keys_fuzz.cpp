@@ -47,7 +47,9 @@ constexpr std::uint8_t DosInterrupt = 0x21;
 constexpr std::uint8_t BufferedInput = 0x0A;
 constexpr std::uint8_t InputNoEcho = 0x07;
 constexpr std::uint8_t Enter = 13;
-constexpr std::size_t MaxKeysPerInput = 512;
+// Keys one input may hand over, which bounds its time.
+constexpr std::size_t MaxDriverKeys = 512;
+constexpr std::size_t MaxProgramKeys = 256;
 constexpr std::string_view FailureMessage = "Bad command or file name";
 
 // ZU_FUZZ_TRACE=1 prints each request and key, to read a failing input.
@@ -116,8 +118,8 @@ class KeySource {
 public:
     static constexpr int Closing = 8;
 
-    explicit KeySource(ByteStream& in) : in_(in) {}
-    bool Spent() const { return in_.Empty() || handed_ >= MaxKeysPerInput; }
+    KeySource(ByteStream& in, std::size_t most) : in_(in), most_(most) {}
+    bool Spent() const { return in_.Empty() || handed_ >= most_; }
     Key NextKey() {
         if (!Spent()) {
             ++handed_;
@@ -131,6 +133,7 @@ public:
 
 private:
     ByteStream& in_;
+    std::size_t most_;
     std::size_t handed_ = 0;
     int closing_ = 0;
 };
@@ -153,7 +156,7 @@ public:
     static constexpr std::uint16_t CallerStackPointer = 0x0400;
 
     DriverRun(ByteStream& in, std::uint8_t videoMode)
-        : keys_(in), machine_(OptionsFor(videoMode)), face_(*this),
+        : keys_(in, MaxDriverKeys), machine_(OptionsFor(videoMode)), face_(*this),
           zu_(ProgramContext{machine_, 0x9000, 0x9010, platform::Platform::DataBytes, 0x9800, 0x7FF0}) {
         machine_.SetFace(&face_);
         interception_.InstallInterception(zu_);
@@ -367,7 +370,7 @@ constexpr std::size_t LongestInterpreterLine = 127;
 
 class ProgramRun {
 public:
-    ProgramRun(ByteStream& in, std::uint8_t videoMode) : keys_(in), machine_(OptionsFor(videoMode)), face_(keys_) {
+    ProgramRun(ByteStream& in, std::uint8_t videoMode) : keys_(in, MaxProgramKeys), machine_(OptionsFor(videoMode)), face_(keys_) {
         machine_.AddProgram(ZuProgramInfo());
         machine_.AddProgram(interpreter::InterpreterProgramInfo());
         machine_.SetFace(&face_);
