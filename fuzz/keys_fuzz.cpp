@@ -7,24 +7,31 @@
 // began (following any scroll) with the cursor on the cell of character
 // `cursor` and the shape of the mode, and what stood before the line is
 // untouched. Every request ends once Enter comes, with a well-formed buffer
-// and the caller's stack as it was.
+// and the caller's stack as it was. A line that holds control characters
+// (from a dictionary file) moves the cursor as it is written, so the screen
+// is not compared for the rest of that request.
 //
 // The other inputs run the whole program, zu and COMMAND.COM, on a scratch
 // drive until the keys run out: meta-commands, corrections, dictionary saves
 // and the interpreter's own commands, none of which may crash, run away, hand
 // the interpreter an overlong line, or touch anything outside the drive.
+//
+// Either may start from a dictionary file made of the input's first bytes.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "FuzzKit.hpp"
 #include "editor/CommandHistory.hpp"
 #include "editor/MacroTable.hpp"
+#include "dictionary/DictionaryFile.hpp"
 #include "host/Interception.hpp"
 #include "host/LineInputDriver.hpp"
 #include "host/ZuProgram.hpp"
@@ -87,6 +94,10 @@ machine::MachineOptions OptionsFor(std::uint8_t videoMode) {
 }
 
 // Keys of the editor, and some it does not know, for the bytes 0x60 to 0x9F.
+void PlaceDictionary(const std::string& text, std::string_view name) {
+    std::ofstream(TheFolders().drive / name, std::ios::binary) << text;
+}
+
 constexpr std::array<Key, 64> EditorKeys{{
     {8, 14},  {13, 28}, {20, 20}, {25, 21}, {28, 43}, {8, 14},  {13, 28}, {0, 71},  {0, 72},  {0, 73},  {0, 75},
     {0, 77},  {0, 79},  {0, 80},  {0, 81},  {0, 82},  {0, 83},  {0, 115}, {0, 116}, {0, 117}, {0, 59},  {0, 60},
@@ -169,8 +180,12 @@ public:
         WatchKeyReads();
     }
 
-    void Run() {
+    void Run(const std::optional<std::string>& dictionary) {
         try {
+            if (dictionary) {
+                PlaceDictionary(*dictionary, "Default.ZU");
+                LoadDictionary(zu_.console, zu_.dictionary);
+            }
             while (!keys_.Spent()) Request();
         } catch (const RuntimeError& error) {
             Require(error.code == 106, "a dictionary ends the program only with code 106");
@@ -213,6 +228,7 @@ private:
     bool HandOver(machine::KeyQueue& queue, bool waiting) {
         bool editor = waiting && EditorWaits();
         if (editor) CheckLine();
+        if (editor && screenKept_) CheckScreen();
         Key k = keys_.NextKey();
         if (Tracing())
             std::fprintf(stderr, "key %3u:%-3u %s text=\"%.*s\" cursor=%u insert=%d\n", k.character, k.scanCode,
@@ -271,6 +287,7 @@ private:
                          setup_.column, setup_.failureShown);
         PrepareScreen(setup_);
         editorServed_ = false;
+        screenKept_ = true;
         machine_.Mem().Write8(Buffer, setup_.maximum);
         Registers r;
         r.set_ah(BufferedInput);
@@ -325,12 +342,19 @@ private:
         Fail("the rows above the line stay as they were");
     }
 
-    void CheckLine() const {
+    void CheckLine() {
         const EditLine& e = zu_.edit;
         std::size_t length = e.text.Length();
         Require(e.cursor >= 1 && e.cursor <= length + 1, "1 <= cursor <= length + 1");
         Require(length <= 128 && static_cast<int>(length) <= std::max(0, e.maxLength - 1), "length <= maxLength - 1");
         Require(e.maxLength == setup_.maximum, "maxLength is the caller's");
+        for (std::size_t i = 1; i <= length; ++i)
+            if (e.text.At(i) < 0x20) screenKept_ = false;
+    }
+
+    void CheckScreen() const {
+        const EditLine& e = zu_.edit;
+        std::size_t length = e.text.Length();
         const machine::Video& v = machine_.Screen();
         int columns = v.Columns();
         int start = (setup_.row - Scrolled()) * columns + setup_.column;
@@ -357,6 +381,7 @@ private:
     int driverKeyReads_ = 0;
     RequestSetup setup_;
     bool editorServed_ = false;
+    bool screenKept_ = true;
     Key lastEditorKey_;
     Line lastEditorText_;
 };
@@ -380,7 +405,8 @@ public:
         CountDosCalls();
     }
 
-    void Run(std::string_view tail) {
+    void Run(std::string_view tail, const std::optional<std::string>& dictionary) {
+        if (dictionary) PlaceDictionary(*dictionary, tail.empty() ? std::string_view("Default.ZU") : tail.substr(1));
         machine_.Run("ZU.COM", tail);
     }
 
@@ -427,10 +453,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t control = data[0];
     std::uint8_t mode = VideoModes[control & 3];
     ScratchFolder::Empty(TheFolders().drive);
+    std::optional<std::string> dictionary;
+    if ((control & 0x30) == 0x30) dictionary = in.Field();
     if ((control & 0xE0) == 0xE0) {
-        ProgramRun(in, mode).Run(CommandTails[(control >> 2) & 3]);
+        ProgramRun(in, mode).Run(CommandTails[(control >> 2) & 3], dictionary);
     } else {
-        DriverRun(in, mode).Run();
+        DriverRun(in, mode).Run(dictionary);
     }
     Require(TheFolders().CanaryUntouched(), "nothing outside the drive changes");
     return 0;
