@@ -17,6 +17,12 @@
 // the interpreter an overlong line, or touch anything outside the drive.
 //
 // Either may start from a dictionary file made of the input's first bytes.
+//
+// The input's first byte chooses: the video mode (bits 0 and 1), the whole
+// program (bits 5 to 7 all set) and its command tail (bits 2 and 3), and a
+// dictionary file (bits 4 and 5 both set), which is made of the bytes up to
+// the next 0. Each request of the driver takes three bytes before its keys:
+// the maximum and whether the failure message shows, the row, the column.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -29,9 +35,9 @@
 #include <string_view>
 
 #include "FuzzKit.hpp"
+#include "dictionary/DictionaryFile.hpp"
 #include "editor/CommandHistory.hpp"
 #include "editor/MacroTable.hpp"
-#include "dictionary/DictionaryFile.hpp"
 #include "host/Interception.hpp"
 #include "host/LineInputDriver.hpp"
 #include "host/ZuProgram.hpp"
@@ -93,11 +99,11 @@ machine::MachineOptions OptionsFor(std::uint8_t videoMode) {
     return o;
 }
 
-// Keys of the editor, and some it does not know, for the bytes 0x60 to 0x9F.
 void PlaceDictionary(const std::string& text, std::string_view name) {
     std::ofstream(TheFolders().drive / name, std::ios::binary) << text;
 }
 
+// Keys of the editor, and some it does not know, for the bytes 0x60 to 0x9F.
 constexpr std::array<Key, 64> EditorKeys{{
     {8, 14},  {13, 28}, {20, 20}, {25, 21}, {28, 43}, {8, 14},  {13, 28}, {0, 71},  {0, 72},  {0, 73},  {0, 75},
     {0, 77},  {0, 79},  {0, 80},  {0, 81},  {0, 82},  {0, 83},  {0, 115}, {0, 116}, {0, 117}, {0, 59},  {0, 60},
