@@ -14,6 +14,8 @@ constexpr std::uint16_t GuestRoutineSegment = 0xF900;
 constexpr std::uint16_t ReturnSegment = 0xF000;
 constexpr std::uint16_t ReturnOffset = 0xFFF0;
 constexpr std::uint16_t InterruptFrameBytes = 6;  // flags, segment and offset of the return
+// VideoRoutine as its interrupt vector holds it: segment high, offset low.
+constexpr std::uint32_t VideoVector = std::uint32_t{VideoRoutine.segment} << 16 | VideoRoutine.offset;
 
 bool SameName(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -65,7 +67,7 @@ FarPtr Machine::RegisterRoutine(NativeRoutine routine) {
 
 void Machine::CallFar(FarPtr target, Registers& r) {
     std::uint32_t address = target.Linear();
-    // Reading one screen cell takes three video BIOS calls; they skip the table.
+    // The video BIOS skips the table, also when a hook of INT 10h continues there.
     if (address == VideoRoutine.Linear()) {
         video_.Handle(r);
         return;
@@ -79,25 +81,34 @@ void Machine::CallFar(FarPtr target, Registers& r) {
     // Nothing lives there: behave as a bare IRET.
 }
 
-// What the INT instruction pushes: flags, then the return address. Reading a
-// screen cell takes three interrupts, so the usual case, a frame that wraps
-// neither its segment nor the address space, is written in one run here and
-// the rest is left to PushFrameByWords.
-inline void Machine::PushInterruptFrame(Registers& r) {
+// Where the frame of an INT goes (flags, then the return address), when it
+// wraps neither its segment nor the top of the address space; null when it
+// does, and PushFrameByWords writes it word by word.
+inline std::uint8_t* Machine::FrameRun(const Registers& r) {
     const std::uint16_t sp = r.sp;
-    const auto top = static_cast<std::uint16_t>(sp - InterruptFrameBytes);
-    std::uint8_t* frame = sp >= InterruptFrameBytes || sp == 0
-                              ? memory_.Run(FarPtr{r.ss, top}.Linear(), InterruptFrameBytes) : nullptr;
-    if (frame == nullptr) {
-        PushFrameByWords(r);
-        return;
-    }
-    const std::uint16_t words[] = {ReturnOffset, ReturnSegment, r.flags};
+    if (sp < InterruptFrameBytes && sp != 0) return nullptr;
+    const std::uint32_t linear = std::uint32_t{r.ss} * 16 + static_cast<std::uint16_t>(sp - InterruptFrameBytes);
+    return linear <= Memory::Size - InterruptFrameBytes ? memory_.Bytes(linear) : nullptr;
+}
+
+namespace {
+void WriteFrame(std::uint8_t* frame, std::uint16_t flags) {
+    const std::uint16_t words[] = {ReturnOffset, ReturnSegment, flags};
     for (int i = 0; i < 3; ++i) {
         frame[2 * i] = static_cast<std::uint8_t>(words[i]);
         frame[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
     }
-    r.sp = top;
+}
+}  // namespace
+
+inline void Machine::PushInterruptFrame(Registers& r) {
+    std::uint8_t* frame = FrameRun(r);
+    if (frame == nullptr) [[unlikely]] {
+        PushFrameByWords(r);
+        return;
+    }
+    WriteFrame(frame, r.flags);
+    r.sp = static_cast<std::uint16_t>(r.sp - InterruptFrameBytes);
 }
 
 void Machine::PushFrameByWords(Registers& r) {
@@ -109,17 +120,31 @@ void Machine::PushFrameByWords(Registers& r) {
 }
 
 void Machine::Interrupt(std::uint8_t number, Registers& r) {
-    if (inputObserver_ && IsInterpreterRequest(number, r)) {
-        Registers request = r;
-        Dispatch(number, r);
-        ReportInput(request);
+    if (number == VideoInterrupt && ServeScreenRead(r)) return;
+    if (number == DosInterrupt && inputObserver_ && IsInterpreterRequest(r)) [[unlikely]] {
+        DispatchObserved(r);
         return;
     }
     Dispatch(number, r);
 }
 
+// Reading one screen cell takes three video BIOS calls (mode, cursor move,
+// read). While INT 10h names the BIOS's own routine and the frame wraps
+// nothing, those are served here: the frame is written below SS:SP as for
+// any INT, and the service runs inline. It calls nothing and leaves SP alone,
+// so neither the depth nor SP need stepping down and back. Anything else
+// returns false, having done nothing.
+inline bool Machine::ServeScreenRead(Registers& r) {
+    if (memory_.Read32(VideoInterrupt * 4u) != VideoVector || !Video::IsScreenReadService(r.ah())) return false;
+    std::uint8_t* frame = FrameRun(r);
+    if (frame == nullptr) return false;
+    WriteFrame(frame, r.flags);
+    video_.Handle(r);
+    return true;
+}
+
 void Machine::Dispatch(std::uint8_t number, Registers& r) {
-    FarPtr vector = memory_.ReadFarPtr(number * 4u);
+    const FarPtr vector = memory_.ReadFarPtr(number * 4u);
     PushInterruptFrame(r);
     ++depth_;
     struct DepthGuard {
@@ -130,8 +155,14 @@ void Machine::Dispatch(std::uint8_t number, Registers& r) {
     r.sp = static_cast<std::uint16_t>(r.sp + InterruptFrameBytes);
 }
 
-bool Machine::IsInterpreterRequest(std::uint8_t number, const Registers& r) const {
-    if (number != DosInterrupt || r.ah() != 0x0A || running_.empty()) return false;
+void Machine::DispatchObserved(Registers& r) {
+    Registers request = r;
+    Dispatch(DosInterrupt, r);
+    ReportInput(request);
+}
+
+bool Machine::IsInterpreterRequest(const Registers& r) const {
+    if (r.ah() != 0x0A || running_.empty()) return false;
     const RunningProgram& current = running_.back();
     return current.depth == depth_ && current.program != nullptr && SameName(current.program->name, "COMMAND.COM");
 }

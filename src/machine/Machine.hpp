@@ -97,11 +97,14 @@ private:
     };
 
     void InstallBiosRoutines();
+    bool ServeScreenRead(Registers& r);
     void Dispatch(std::uint8_t number, Registers& r);
+    void DispatchObserved(Registers& r);
+    std::uint8_t* FrameRun(const Registers& r);
     void PushInterruptFrame(Registers& r);
     void PushFrameByWords(Registers& r);
     FarPtr PlaceRoutine(FarPtr at, NativeRoutine routine);
-    bool IsInterpreterRequest(std::uint8_t number, const Registers& r) const;
+    bool IsInterpreterRequest(const Registers& r) const;
     void ReportInput(const Registers& r);
 
     MachineOptions options_;

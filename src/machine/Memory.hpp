@@ -31,13 +31,17 @@ public:
         Write8(linear, static_cast<std::uint8_t>(v));
         Write8(linear + 1, static_cast<std::uint8_t>(v >> 8));
     }
-    // A far pointer as the CPU keeps it (an interrupt vector): offset, then
-    // segment, each low byte first. Every INT reads one, so it takes one load.
-    FarPtr ReadFarPtr(std::uint32_t linear) const {
+    // Four bytes, low byte first.
+    std::uint32_t Read32(std::uint32_t linear) const {
         linear &= Size - 1;
-        if (linear > Size - 4) return FarPtr{Read16(linear + 2), Read16(linear)};
+        if (linear > Size - 4) return Read16(linear) | std::uint32_t{Read16(linear + 2)} << 16;
         const std::uint8_t* b = bytes_.get() + linear;
-        std::uint32_t v = b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t{b[3]} << 24);
+        return b[0] | (b[1] << 8) | (b[2] << 16) | (std::uint32_t{b[3]} << 24);
+    }
+    // A far pointer as the CPU keeps it (an interrupt vector): offset, then
+    // segment. Every INT reads one, so it takes one load.
+    FarPtr ReadFarPtr(std::uint32_t linear) const {
+        const std::uint32_t v = Read32(linear);
         return FarPtr{static_cast<std::uint16_t>(v >> 16), static_cast<std::uint16_t>(v)};
     }
     // The bytes from linear on, when all `count` of them lie below the top of
@@ -45,6 +49,8 @@ public:
     std::uint8_t* Run(std::uint32_t linear, std::uint32_t count) {
         return linear < Size && count <= Size - linear ? bytes_.get() + linear : nullptr;
     }
+    // The byte at linear, which the caller knows lies inside the megabyte.
+    std::uint8_t* Bytes(std::uint32_t linear) { return bytes_.get() + linear; }
     std::uint8_t Read8(FarPtr p) const { return Read8(p.Linear()); }
     void Write8(FarPtr p, std::uint8_t v) { Write8(p.Linear(), v); }
     std::uint16_t Read16(FarPtr p) const { return Read16(p.Linear()); }

@@ -4,14 +4,13 @@ namespace zu::machine {
 
 namespace vs = video_service;
 
-void Video::Handle(Registers& r) {
+void Video::HandleOther(Registers& r) {
     switch (r.ah()) {
     case vs::SetMode: SetMode(r.al() & 0x7F); break;
     case vs::SetCursorShape:
         shape_ = {r.ch(), r.cl()};
         ++changes_;
         break;
-    case vs::SetCursorPosition: SetCursor(r.dh(), r.dl()); break;
     case vs::GetCursorPosition:
         r.set_dh(cursorRow_);
         r.set_dl(cursorColumn_);
@@ -22,35 +21,20 @@ void Video::Handle(Registers& r) {
     case vs::ScrollDown:
         ScrollWindow(r.ah() == vs::ScrollUp, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl());
         break;
-    case vs::ReadCharAttr: {
-        Cell c = CellAt(cursorRow_, cursorColumn_);
-        r.set_al(c.character);
-        r.set_ah(c.attribute);
-        break;
-    }
     case vs::WriteCharAttr: WriteAtCursor(r.al(), r.bl(), false, r.cx); break;
     case vs::WriteChar: WriteAtCursor(r.al(), 0, true, r.cx); break;
     case vs::Teletype: Teletype(r.al()); break;
-    case vs::GetMode:
-        r.set_al(mode_);
-        r.set_ah(Columns());
-        r.set_bh(0);
-        break;
     default: break;
     }
 }
 
 void Video::SetMode(std::uint8_t mode) {
     mode_ = (mode == 1 || mode == 7) ? mode : 3;
+    columns_ = mode_ == 1 ? 40 : 80;
+    segment_ = mode_ == 7 ? 0xB000 : 0xB800;
     shape_ = mode_ == 7 ? CursorShape{11, 12} : CursorShape{6, 7};
     ClearScreen();
     SetCursor(0, 0);
-}
-
-Cell Video::CellAt(std::uint8_t row, std::uint8_t column) const {
-    if (row >= Rows || column >= Columns()) return {};
-    std::uint32_t a = CellAddress(row, column);
-    return {memory_.Read8(a), memory_.Read8(a + 1)};
 }
 
 void Video::SetCell(std::uint8_t row, std::uint8_t column, Cell cell) {
@@ -58,12 +42,6 @@ void Video::SetCell(std::uint8_t row, std::uint8_t column, Cell cell) {
     std::uint32_t a = CellAddress(row, column);
     memory_.Write8(a, cell.character);
     memory_.Write8(a + 1, cell.attribute);
-    ++changes_;
-}
-
-void Video::SetCursor(std::uint8_t row, std::uint8_t column) {
-    cursorRow_ = row;
-    cursorColumn_ = column;
     ++changes_;
 }
 
