@@ -28,12 +28,6 @@ ScreenPos GetCursor(Console& console) {
 std::uint8_t CursorColumn(Console& console) { return ColumnOf(GetCursor(console)); }
 std::uint8_t CursorRow(Console& console) { return RowOf(GetCursor(console)); }
 
-void SetCursor(Console& console, ScreenPos position) {
-    platform::VideoMode mode = platform::GetVideoMode(console.platform);
-    platform::SetCursorPosition(console.platform, mode.page, static_cast<std::uint8_t>(RowOf(position) - 1),
-                                static_cast<std::uint8_t>(ColumnOf(position) - 1));
-}
-
 void ClearToRowEnd(Console& console) {
     ScreenPos p = GetCursor(console);
     std::uint8_t column = ColumnOf(p);

@@ -43,7 +43,12 @@ void WriteRun(Console& console, const BoundedString<N>& text, std::uint16_t firs
 ScreenPos GetCursor(Console& console);
 std::uint8_t CursorColumn(Console& console);
 std::uint8_t CursorRow(Console& console);
-void SetCursor(Console& console, ScreenPos position);
+// Inline: the failure check moves the cursor before every cell it reads.
+inline void SetCursor(Console& console, ScreenPos position) {
+    platform::VideoMode mode = platform::GetVideoMode(console.platform);
+    platform::SetCursorPosition(console.platform, mode.page, static_cast<std::uint8_t>(RowOf(position) - 1),
+                                static_cast<std::uint8_t>(ColumnOf(position) - 1));
+}
 void ClearToRowEnd(Console& console);
 void BlockCursor(Console& console);
 void LineCursor(Console& console);

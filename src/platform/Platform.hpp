@@ -27,10 +27,9 @@ public:
     static constexpr std::uint16_t TransferBytes = 512;
     static constexpr std::uint16_t DataBytes = 0x0300;
 
-    explicit Platform(const ProgramContext& context) : bus_(context.bus), psp_(context.psp) {
-        call_.ds = call_.es = context.dataSegment;
-        SetStack(context.stackSegment, context.stackTop);
-    }
+    explicit Platform(const ProgramContext& context)
+        : bus_(context.bus), psp_(context.psp),
+          call_{context.dataSegment, context.dataSegment, context.stackSegment, context.stackTop} {}
 
     GuestBus& Bus() const { return bus_; }
     std::uint16_t Psp() const { return psp_; }
@@ -45,8 +44,8 @@ public:
     }
 
     // Registers for a call: the program's data segment and its current stack.
-    // The four segment words stand together here as in Registers, so they are
-    // copied as one (a screen cell read makes three calls).
+    // The four words stand in the order Registers has them, so they are
+    // copied in one move (a screen cell read makes three calls).
     Registers Call(std::uint8_t ah) const {
         Registers r;
         r.ds = call_.ds;
@@ -61,8 +60,10 @@ public:
 private:
     GuestBus& bus_;
     std::uint16_t psp_;
-    // DS, ES, SS and SP of every call.
-    Registers call_;
+    struct CallSegments {
+        std::uint16_t ds, es, ss, sp;
+    };
+    CallSegments call_;
 };
 
 // A DOS result: the value in AX, or the error code when CF was set.
