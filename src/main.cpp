@@ -126,26 +126,26 @@ fs::path ExistingFolder(const std::string& folder, std::string_view option) {
     return fs::absolute(folder, ec);
 }
 
-void AddDrive(Options& o, std::string_view spec) {
-    auto equals = spec.find('=');
-    if (equals != 1) throw UsageError("--drive needs X=DIR, not " + Quoted(spec));
-    char letter = spec[0];
+void AddDrive(Options& o, std::string_view setting) {
+    auto equals = setting.find('=');
+    if (equals != 1) throw UsageError("--drive needs X=DIR, not " + Quoted(setting));
+    char letter = setting[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (letter < 'A' || letter > 'Y') throw UsageError("--drive: " + Quoted(spec.substr(0, 1)) + " is no drive letter from A to Y");
+    if (letter < 'A' || letter > 'Y') throw UsageError("--drive: " + Quoted(setting.substr(0, 1)) + " is no drive letter from A to Y");
     if (letter == 'C') throw UsageError("--drive: drive C: is the --root folder");
     for (const auto& d : o.drives)
         if (d.letter == letter) throw UsageError(std::string("--drive: drive ") + letter + ": is given twice");
-    o.drives.push_back({letter, ExistingFolder(std::string(spec.substr(2)), "--drive")});
+    o.drives.push_back({letter, ExistingFolder(std::string(setting.substr(2)), "--drive")});
 }
 
-void SetEnvironment(Options& o, std::string_view spec) {
-    auto equals = spec.find('=');
-    if (equals == std::string_view::npos || equals == 0) throw UsageError("--env needs NAME=VALUE, not " + Quoted(spec));
-    std::string name(spec.substr(0, equals));
+void SetEnvironment(Options& o, std::string_view setting) {
+    auto equals = setting.find('=');
+    if (equals == std::string_view::npos || equals == 0) throw UsageError("--env needs NAME=VALUE, not " + Quoted(setting));
+    std::string name(setting.substr(0, equals));
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     name = Cp437Text(name, "--env: the name");
-    std::string value = Cp437Text(spec.substr(equals + 1), "--env: the value");
+    std::string value = Cp437Text(setting.substr(equals + 1), "--env: the value");
     auto& env = o.environment;
     auto existing = std::find_if(env.begin(), env.end(), [&](const auto& entry) { return entry.first == name; });
     if (value.empty()) {

@@ -87,8 +87,8 @@ bool ReadOptions(const Parameters& p, DirOptions& options) {
 
 // What to list: a directory stands for its files, a name without an
 // extension ("LETTER", "A*") for all its extensions.
-std::string ListPattern(DosCalls& dos, std::string_view spec) {
-    std::string pattern = SearchPattern(dos, spec);
+std::string ListPattern(DosCalls& dos, std::string_view typed) {
+    std::string pattern = SearchPattern(dos, typed);
     if (NamePart(pattern).find('.') == std::string_view::npos) pattern += ".*";
     return pattern;
 }
