@@ -413,7 +413,8 @@ public:
 
     void Run(std::string_view tail, const std::optional<std::string>& dictionary) {
         if (dictionary) PlaceDictionary(*dictionary, tail.empty() ? std::string_view("Default.ZU") : tail.substr(1));
-        machine_.Run("ZU.COM", tail);
+        machine::RunResult result = machine_.Run("ZU.COM", tail);
+        if (result.ended) Require(result.exitCode == 0 || result.exitCode == 106, "zu ends with 0, or 106 for a malformed dictionary");
     }
 
 private:
