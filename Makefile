@@ -14,14 +14,15 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr/bin/pkg-config \
         libncurses-dev:/usr/include/ncursesw/curses.h libgtest-dev:/usr/include/gtest/gtest.h \
         libbenchmark-dev:/usr/include/benchmark/benchmark.h tmux:/usr/bin/tmux \
-        libvterm-dev:/usr/include/vterm.h clang:/usr/bin/clang++ libclang-rt-dev:/usr/bin/clang
+        libvterm-dev:/usr/include/vterm.h clang:/usr/bin/clang++ valgrind:/usr/bin/valgrind \
+        libclang-rt-dev:/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
 .PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz soak bench clean
 
 all: build
 
 deps:
 	@missing=""; for d in $(DEPS); do pkg=$${d%%:*}; file=$${d#*:}; \
-	  [ -e "$$file" ] || missing="$$missing $$pkg"; done; \
+	  ls $$file >/dev/null 2>&1 || missing="$$missing $$pkg"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null; then \
 	    echo "Installing:$$missing"; \
