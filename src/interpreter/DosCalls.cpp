@@ -164,20 +164,18 @@ DosResult DosCalls::Close(std::uint16_t handle) {
     return Result(Dos(r));
 }
 
-DosResult DosCalls::Read(std::uint16_t handle, std::uint16_t count) {
-    Registers r = Call(service::Read);
+DosResult DosCalls::TransferCall(std::uint8_t ah, std::uint16_t handle, std::uint16_t count) {
+    Registers r = Call(ah);
     r.bx = handle;
     r.cx = std::min(count, area::TransferBytes);
     r.dx = area::Transfer;
     return Result(Dos(r));
 }
 
+DosResult DosCalls::Read(std::uint16_t handle, std::uint16_t count) { return TransferCall(service::Read, handle, count); }
+
 DosResult DosCalls::WriteTransfer(std::uint16_t handle, std::uint16_t count) {
-    Registers r = Call(service::Write);
-    r.bx = handle;
-    r.cx = std::min(count, area::TransferBytes);
-    r.dx = area::Transfer;
-    return Result(Dos(r));
+    return TransferCall(service::Write, handle, count);
 }
 
 std::uint16_t DosCalls::TextBytes(std::uint16_t count) const {
@@ -186,23 +184,18 @@ std::uint16_t DosCalls::TextBytes(std::uint16_t count) const {
     return count;
 }
 
-DosResult DosCalls::SeekFromStart(std::uint16_t handle, std::uint32_t position) {
+DosResult DosCalls::Seek(std::uint16_t handle, std::uint8_t from, std::uint32_t position) {
     Registers r = Call(service::Seek);
-    r.set_al(SeekStart);
+    r.set_al(from);
     r.bx = handle;
     r.cx = static_cast<std::uint16_t>(position >> 16);
     r.dx = static_cast<std::uint16_t>(position & 0xFFFF);
     return Result(Dos(r));
 }
 
-DosResult DosCalls::SeekToEnd(std::uint16_t handle) {
-    Registers r = Call(service::Seek);
-    r.set_al(SeekEnd);
-    r.bx = handle;
-    r.cx = 0;
-    r.dx = 0;
-    return Result(Dos(r));
-}
+DosResult DosCalls::SeekFromStart(std::uint16_t handle, std::uint32_t position) { return Seek(handle, SeekStart, position); }
+
+DosResult DosCalls::SeekToEnd(std::uint16_t handle) { return Seek(handle, SeekEnd, 0); }
 
 DosResult DosCalls::Duplicate(std::uint16_t handle) {
     Registers r = Call(service::Duplicate);

@@ -124,6 +124,9 @@ private:
     Registers Dos(Registers r);
     FarPtr PutPath(std::uint16_t offset, std::string_view path);
     DosResult PathCall(std::uint8_t ah, std::string_view path);
+    // Read or write (function 3Fh or 40h) of count bytes through the transfer area.
+    DosResult TransferCall(std::uint8_t ah, std::uint16_t handle, std::uint16_t count);
+    DosResult Seek(std::uint16_t handle, std::uint8_t from, std::uint32_t position);
     void ReadFound(FoundFile& found) const;
 
     GuestBus& bus_;
