@@ -183,7 +183,7 @@ void Renderer::Put(int row, int column, Cell cell) {
 void Renderer::MoveTo(int row, int column) {
     if (cursorRow_ == row && cursorColumn_ == column) return;
     if (cursorRow_ == row && cursorColumn_ >= 0 && column > cursorColumn_ && column - cursorColumn_ <= ShortGap) {
-        std::string right = terminfo_.Right(column - cursorColumn_);
+        const std::string& right = terminfo_.Right(column - cursorColumn_);
         if (!right.empty()) {
             out_ += right;
             cursorColumn_ = column;

@@ -113,7 +113,10 @@ void TerminalFace::End(int sig) {
 }
 
 int RunInTerminal(machine::Machine& machine, std::string_view program, std::string_view commandTail) {
-    std::setlocale(LC_ALL, "");
+    // Only the character set matters here: it decides UTF-8 or ASCII output
+    // and how ncurses reads typed characters. The other categories would cost
+    // a dozen file lookups at every start.
+    std::setlocale(LC_CTYPE, "");
     SignalGuard signals;
     auto session = TerminalSession::Open(nullptr, stdout, stdin);
     if (!session) {

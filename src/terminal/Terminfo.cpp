@@ -62,12 +62,31 @@ Terminfo Terminfo::Current() {
     return t;
 }
 
-std::string Terminfo::Goto(int row, int column) const { return With(cup_, row, column); }
+const std::string& Terminfo::Expand(Kept& slot, const std::string& format, int a, int b) const {
+    if (!slot.done || &slot == &scratch_) slot.text = With(format, a, b);
+    slot.done = true;
+    return slot.text;
+}
 
-std::string Terminfo::Right(int columns) const { return With(cuf_, columns); }
+const std::string& Terminfo::Goto(int row, int column) const {
+    if (row < 0 || row >= KeptRows || column < 0 || column >= KeptColumns) return Expand(scratch_, cup_, row, column);
+    if (gotos_.empty()) gotos_.resize(KeptRows * KeptColumns);
+    return Expand(gotos_[static_cast<std::size_t>(row * KeptColumns + column)], cup_, row, column);
+}
 
-std::string Terminfo::Foreground(int colour) const { return With(setaf_, colour); }
+const std::string& Terminfo::Right(int columns) const {
+    if (columns < 0 || columns >= KeptColumns) return Expand(scratch_, cuf_, columns);
+    return Expand(rights_[static_cast<std::size_t>(columns)], cuf_, columns);
+}
 
-std::string Terminfo::Background(int colour) const { return With(setab_, colour); }
+const std::string& Terminfo::Foreground(int colour) const {
+    if (colour < 0 || colour >= KeptColours) return Expand(scratch_, setaf_, colour);
+    return Expand(foregrounds_[static_cast<std::size_t>(colour)], setaf_, colour);
+}
+
+const std::string& Terminfo::Background(int colour) const {
+    if (colour < 0 || colour >= KeptColours) return Expand(scratch_, setab_, colour);
+    return Expand(backgrounds_[static_cast<std::size_t>(colour)], setab_, colour);
+}
 
 }  // namespace zu::terminal

@@ -16,6 +16,11 @@ std::atomic<bool> countingAllocations{false};
 std::atomic<long> allocations{0};
 }  // namespace
 
+// The replacements pair malloc with free on purpose; GCC sees free() reach a
+// pointer from operator new once both are inlined and would warn.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     if (countingAllocations) ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
