@@ -4,12 +4,6 @@
 
 namespace zu::terminal {
 
-std::optional<Key> KeyForCursesCode(int code) {
-    for (const CursesKey& k : CursesKeys)
-        if (k.code == code) return k.key;
-    return std::nullopt;
-}
-
 std::optional<Key> KeyForCharacter(char32_t character) {
     if (character < ControlKeys.size()) return ControlKeys[character];
     if (character == Delete) return BackspaceKey;

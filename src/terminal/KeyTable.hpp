@@ -1,13 +1,13 @@
 #pragma once
 // What the terminal's keys are on a PC keyboard: (character, scan code) pairs
-// as the keyboard BIOS hands them out, for ncurses key codes, for typed
-// characters and for the escape sequences some terminfo entries lack.
+// as the keyboard BIOS hands them out, for the terminfo entry's key
+// capabilities, for typed characters and for the escape sequences some
+// terminfo entries lack.
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "machine/KeyQueue.hpp"
-#include "terminal/Curses.hpp"
 
 namespace zu::terminal {
 
@@ -105,20 +105,55 @@ static_assert(ControlKeys.size() == 32);
 inline constexpr std::uint8_t Delete = 127;  // what most terminals send for Backspace
 inline constexpr Key BackspaceKey{8, scan::Backspace};
 
-// ---- ncurses key codes.
+// ---- Key capabilities of a terminfo entry.
 
-struct CursesKey {
-    int code;
+struct CapabilityKey {
+    const char* capability;
+    Key key;
+};
+
+inline constexpr CapabilityKey EditingCapabilities[] = {
+    {"kbs", BackspaceKey},
+    {"kent", {13, scan::Enter}},
+    {"kcbt", Extended(scan::Tab)},
+    {"kich1", Extended(scan::Insert)},
+    {"kdch1", Extended(scan::Delete)},
+    {"khome", Extended(scan::Home)},
+    {"kend", Extended(scan::End)},
+    {"kpp", Extended(scan::PageUp)},
+    {"knp", Extended(scan::PageDown)},
+    {"kcuu1", Extended(scan::Up)},
+    {"kcud1", Extended(scan::Down)},
+    {"kcub1", Extended(scan::Left)},
+    {"kcuf1", Extended(scan::Right)},
+    // The keypad in application mode.
+    {"ka1", Extended(scan::Home)},
+    {"ka3", Extended(scan::PageUp)},
+    {"kb2", Extended(scan::Centre)},
+    {"kc1", Extended(scan::End)},
+    {"kc3", Extended(scan::PageDown)},
+    // Shift does not change these keys' codes on a PC.
+    {"kLFT", Extended(scan::Left)},
+    {"kRIT", Extended(scan::Right)},
+    {"kHOM", Extended(scan::Home)},
+    {"kEND", Extended(scan::End)},
+    {"kIC", Extended(scan::Insert)},
+    {"kDC", Extended(scan::Delete)},
+};
+
+// Function keys by their terminfo number: kf1-kf12 plain, kf13-kf24 with
+// Shift, kf25-kf36 with Ctrl, kf49-kf60 with Alt.
+struct FunctionKey {
+    int number;  // n of kf<n>
     Key key;
 };
 
 namespace detail {
 struct FunctionRow {
-    int firstCurses;       // KEY_F(n) of the row's F1
-    std::uint8_t firstScan;  // scan code of F1 with that modifier
-    std::uint8_t elevenScan; // F11; F12 follows it
+    int firstNumber;          // kf<n> of the row's F1
+    std::uint8_t firstScan;   // scan code of F1 with that modifier
+    std::uint8_t elevenScan;  // F11; F12 follows it
 };
-// ncurses numbers F1-F12 plain, +12 with Shift, +24 with Ctrl, +48 with Alt.
 inline constexpr FunctionRow FunctionRows[] = {
     {1, scan::F1, scan::F11},
     {13, scan::ShiftF1, scan::ShiftF11},
@@ -126,57 +161,25 @@ inline constexpr FunctionRow FunctionRows[] = {
     {49, scan::AltF1, scan::AltF11},
 };
 
-inline constexpr CursesKey EditingKeys[] = {
-    {KEY_BACKSPACE, BackspaceKey},
-    {KEY_ENTER, {13, scan::Enter}},
-    {KEY_BTAB, Extended(scan::Tab)},
-    {KEY_IC, Extended(scan::Insert)},
-    {KEY_DC, Extended(scan::Delete)},
-    {KEY_HOME, Extended(scan::Home)},
-    {KEY_END, Extended(scan::End)},
-    {KEY_PPAGE, Extended(scan::PageUp)},
-    {KEY_NPAGE, Extended(scan::PageDown)},
-    {KEY_UP, Extended(scan::Up)},
-    {KEY_DOWN, Extended(scan::Down)},
-    {KEY_LEFT, Extended(scan::Left)},
-    {KEY_RIGHT, Extended(scan::Right)},
-    // The keypad in application mode.
-    {KEY_A1, Extended(scan::Home)},
-    {KEY_A3, Extended(scan::PageUp)},
-    {KEY_B2, Extended(scan::Centre)},
-    {KEY_C1, Extended(scan::End)},
-    {KEY_C3, Extended(scan::PageDown)},
-    // Shift does not change these keys' codes on a PC.
-    {KEY_SLEFT, Extended(scan::Left)},
-    {KEY_SRIGHT, Extended(scan::Right)},
-    {KEY_SHOME, Extended(scan::Home)},
-    {KEY_SEND, Extended(scan::End)},
-    {KEY_SIC, Extended(scan::Insert)},
-    {KEY_SDC, Extended(scan::Delete)},
-};
-
-inline constexpr std::size_t FunctionKeyCount = std::size(FunctionRows) * 12;
-
-constexpr std::array<CursesKey, std::size(EditingKeys) + FunctionKeyCount> BuildCursesKeys() {
-    std::array<CursesKey, std::size(EditingKeys) + FunctionKeyCount> table{};
+constexpr std::array<FunctionKey, std::size(FunctionRows) * 12> BuildFunctionKeys() {
+    std::array<FunctionKey, std::size(FunctionRows) * 12> table{};
     std::size_t i = 0;
-    for (const CursesKey& k : EditingKeys) table[i++] = k;
     for (const FunctionRow& row : FunctionRows) {
         for (int n = 0; n < 10; ++n)
-            table[i++] = {KEY_F(row.firstCurses + n), Extended(static_cast<std::uint8_t>(row.firstScan + n))};
+            table[i++] = {row.firstNumber + n, Extended(static_cast<std::uint8_t>(row.firstScan + n))};
         for (int n = 0; n < 2; ++n)
-            table[i++] = {KEY_F(row.firstCurses + 10 + n), Extended(static_cast<std::uint8_t>(row.elevenScan + n))};
+            table[i++] = {row.firstNumber + 10 + n, Extended(static_cast<std::uint8_t>(row.elevenScan + n))};
     }
     return table;
 }
 }  // namespace detail
 
-inline constexpr auto CursesKeys = detail::BuildCursesKeys();
-static_assert(CursesKeys.size() == 24 + 48);
+inline constexpr auto FunctionKeys = detail::BuildFunctionKeys();
+static_assert(FunctionKeys.size() == 48);
 
-// ---- Keys with Ctrl that have no ncurses code of their own: found through
-// the terminfo entry's extended capabilities, or bound to the sequence xterm
-// sends (screen-256color and tmux-256color lack them).
+// ---- Keys with Ctrl: found through the terminfo entry's extended
+// capabilities, else by the sequence xterm sends (screen-256color and
+// tmux-256color lack them).
 
 struct ModifiedKey {
     const char* capability;
@@ -198,45 +201,56 @@ inline constexpr std::array<ModifiedKey, 10> ModifiedKeys{{
 }};
 
 // ---- Sequences of xterm and its followers (tmux sends these whatever the
-// inner TERM says) bound to ncurses codes when the terminfo entry lacks them.
+// inner TERM says), for the keys a terminfo entry lacks.
 
 struct SequenceKey {
     std::array<char, 12> sequence;  // NUL-terminated
-    int code;
+    Key key;
 };
 
 namespace detail {
-constexpr SequenceKey Sequence(const char* text, int code) {
-    SequenceKey k{{}, code};
+constexpr SequenceKey Sequence(const char* text, Key key) {
+    SequenceKey k{{}, key};
     for (std::size_t i = 0; text[i] != '\0' && i + 1 < k.sequence.size(); ++i) k.sequence[i] = text[i];
     return k;
 }
 
+inline constexpr Key UpKey = Extended(scan::Up), DownKey = Extended(scan::Down), LeftKey = Extended(scan::Left),
+                     RightKey = Extended(scan::Right), HomeKey = Extended(scan::Home), EndKey = Extended(scan::End);
+
 inline constexpr SequenceKey PlainSequences[] = {
-    Sequence("\x1b[A", KEY_UP),     Sequence("\x1b[B", KEY_DOWN),  Sequence("\x1b[C", KEY_RIGHT),
-    Sequence("\x1b[D", KEY_LEFT),   Sequence("\x1bOA", KEY_UP),    Sequence("\x1bOB", KEY_DOWN),
-    Sequence("\x1bOC", KEY_RIGHT),  Sequence("\x1bOD", KEY_LEFT),  Sequence("\x1b[H", KEY_HOME),
-    Sequence("\x1b[F", KEY_END),    Sequence("\x1bOH", KEY_HOME),  Sequence("\x1bOF", KEY_END),
-    Sequence("\x1b[1~", KEY_HOME),  Sequence("\x1b[4~", KEY_END),  Sequence("\x1b[7~", KEY_HOME),
-    Sequence("\x1b[8~", KEY_END),   Sequence("\x1b[2~", KEY_IC),   Sequence("\x1b[3~", KEY_DC),
-    Sequence("\x1b[5~", KEY_PPAGE), Sequence("\x1b[6~", KEY_NPAGE), Sequence("\x1b[Z", KEY_BTAB),
-    Sequence("\x1bOP", KEY_F(1)),   Sequence("\x1bOQ", KEY_F(2)),  Sequence("\x1bOR", KEY_F(3)),
-    Sequence("\x1bOS", KEY_F(4)),   Sequence("\x1b[11~", KEY_F(1)), Sequence("\x1b[12~", KEY_F(2)),
-    Sequence("\x1b[13~", KEY_F(3)), Sequence("\x1b[14~", KEY_F(4)),
+    Sequence("\x1b[A", UpKey),     Sequence("\x1b[B", DownKey),  Sequence("\x1b[C", RightKey),
+    Sequence("\x1b[D", LeftKey),   Sequence("\x1bOA", UpKey),    Sequence("\x1bOB", DownKey),
+    Sequence("\x1bOC", RightKey),  Sequence("\x1bOD", LeftKey),  Sequence("\x1b[H", HomeKey),
+    Sequence("\x1b[F", EndKey),    Sequence("\x1bOH", HomeKey),  Sequence("\x1bOF", EndKey),
+    Sequence("\x1b[1~", HomeKey),  Sequence("\x1b[4~", EndKey),  Sequence("\x1b[7~", HomeKey),
+    Sequence("\x1b[8~", EndKey),   Sequence("\x1b[2~", Extended(scan::Insert)),
+    Sequence("\x1b[3~", Extended(scan::Delete)),  Sequence("\x1b[5~", Extended(scan::PageUp)),
+    Sequence("\x1b[6~", Extended(scan::PageDown)), Sequence("\x1b[Z", Extended(scan::Tab)),
+    Sequence("\x1bOP", Extended(scan::F1)),       Sequence("\x1bOQ", Extended(scan::F1 + 1)),
+    Sequence("\x1bOR", Extended(scan::F1 + 2)),   Sequence("\x1bOS", Extended(scan::F1 + 3)),
+    Sequence("\x1b[11~", Extended(scan::F1)),     Sequence("\x1b[12~", Extended(scan::F1 + 1)),
+    Sequence("\x1b[13~", Extended(scan::F1 + 2)), Sequence("\x1b[14~", Extended(scan::F1 + 3)),
 };
 
 // The numbers xterm gives F5 to F12 in "CSI n ~", and the final letters of F1 to F4.
-inline constexpr int FunctionNumbers[] = {15, 17, 18, 19, 20, 21, 23, 24};
+inline constexpr int XtermFunctionNumbers[] = {15, 17, 18, 19, 20, 21, 23, 24};
 inline constexpr char FunctionLetters[] = {'P', 'Q', 'R', 'S'};
-// xterm's modifier parameter and ncurses' offset for Shift, Ctrl and Alt.
+// xterm's modifier parameter and the terminfo numbers' offset for Shift, Ctrl and Alt.
 struct Modifier {
     char parameter;
-    int cursesOffset;
+    int numberOffset;
 };
 inline constexpr Modifier Modifiers[] = {{'2', 12}, {'5', 24}, {'3', 48}};
 
-constexpr SequenceKey FunctionSequence(int key, char modifier, int code) {
-    SequenceKey k{{}, code};
+constexpr Key FunctionKeyNumbered(int number) {
+    for (const FunctionKey& k : FunctionKeys)
+        if (k.number == number) return k.key;
+    return {};
+}
+
+constexpr SequenceKey FunctionSequence(int key, char modifier, Key pcKey) {
+    SequenceKey k{{}, pcKey};
     std::size_t i = 0;
     auto put = [&](char c) { k.sequence[i++] = c; };
     put('\x1b');
@@ -244,7 +258,7 @@ constexpr SequenceKey FunctionSequence(int key, char modifier, int code) {
     if (key <= 4) {
         put('1');
     } else {
-        int n = FunctionNumbers[key - 5];
+        int n = XtermFunctionNumbers[key - 5];
         put(static_cast<char>('0' + n / 10));
         put(static_cast<char>('0' + n % 10));
     }
@@ -262,9 +276,10 @@ constexpr std::array<SequenceKey, SequenceCount> BuildXtermSequences() {
     std::array<SequenceKey, SequenceCount> table{};
     std::size_t i = 0;
     for (const SequenceKey& k : PlainSequences) table[i++] = k;
-    for (int key = 5; key <= 12; ++key) table[i++] = FunctionSequence(key, 0, KEY_F(key));
+    for (int key = 5; key <= 12; ++key) table[i++] = FunctionSequence(key, 0, FunctionKeyNumbered(key));
     for (const Modifier& m : Modifiers)
-        for (int key = 1; key <= 12; ++key) table[i++] = FunctionSequence(key, m.parameter, KEY_F(key + m.cursesOffset));
+        for (int key = 1; key <= 12; ++key)
+            table[i++] = FunctionSequence(key, m.parameter, FunctionKeyNumbered(key + m.numberOffset));
     return table;
 }
 }  // namespace detail
@@ -274,8 +289,6 @@ static_assert(XtermSequences.size() == 29 + 8 + 36);
 
 // ---- Lookups.
 
-// The key of an ncurses key code from CursesKeys; none for codes a PC lacks.
-std::optional<Key> KeyForCursesCode(int code);
 // The key of a typed character: control characters, Delete as Backspace,
 // ASCII with its scan code, the rest of code page 437 with scan code 0;
 // none when code page 437 has no such character.

@@ -51,6 +51,9 @@ void Renderer::SetSize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
     valid_ = false;
+    // After a stop the user's shell may have left the cursor in any state.
+    visible_.reset();
+    shape_.reset();
 }
 
 std::string Renderer::CursorBack() const {

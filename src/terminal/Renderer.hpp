@@ -2,9 +2,7 @@
 // Draws the machine's text screen: only the cells that changed since the last
 // flush, found by diffing against a copy of what was drawn, written with the
 // terminal's own sequences in a single write; the cursor at the machine's
-// cursor with the machine's shape. ncurses keeps the terminal's modes and
-// reads the keys; its screen update is not used, because it rescans blank
-// rows on every refresh and would cost more than the echo of a key.
+// cursor with the machine's shape.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,7 +23,8 @@ public:
 
     // Brings the terminal up to date with the video memory.
     void Flush(const TextScreen& screen);
-    // The terminal has this size now; everything is drawn afresh at the next flush.
+    // The terminal has this size now (or was someone else's for a while):
+    // everything, cursor included, is drawn afresh at the next flush.
     void SetSize(int rows, int columns);
     // What the terminal shows is unknown: draw everything afresh at the next flush.
     void Invalidate() { valid_ = false; }

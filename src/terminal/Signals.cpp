@@ -23,6 +23,10 @@ struct HandlerState {
     int terminalFd = -1;
     termios modes{};
     bool haveModes = false;
+    std::array<char, 128> resume{};
+    std::size_t resumeLength = 0;
+    termios resumeModes{};
+    bool haveResumeModes = false;
     int wakeRead = -1;
     int wakeWrite = -1;
     volatile sig_atomic_t resized = 0;
@@ -39,14 +43,23 @@ void Wake() {
     (void)ignored;
 }
 
-void GiveTerminalBack() {
+void WriteToTerminal(const char* bytes, std::size_t length) {
     std::size_t done = 0;
-    while (done < state.resetLength) {
-        ssize_t n = write(state.terminalFd, state.reset.data() + done, state.resetLength - done);
+    while (done < length) {
+        ssize_t n = write(state.terminalFd, bytes + done, length - done);
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
+}
+
+void GiveTerminalBack() {
+    WriteToTerminal(state.reset.data(), state.resetLength);
     if (state.haveModes) tcsetattr(state.terminalFd, TCSANOW, &state.modes);
+}
+
+void TakeTerminalAgain() {
+    if (state.haveResumeModes) tcsetattr(state.terminalFd, TCSANOW, &state.resumeModes);
+    WriteToTerminal(state.resume.data(), state.resumeLength);
 }
 
 void RestorePrevious() {
@@ -74,6 +87,30 @@ void OnEnd(int sig) {
 
 void OnResize(int) {
     int saved = errno;
+    state.resized = 1;
+    Wake();
+    errno = saved;
+}
+
+// Stopped from outside (kill -TSTP; the keyboard sends Ctrl-Z as a key): the
+// shell gets its terminal back while zu waits, and zu takes it again when
+// it goes on, redrawing everything.
+void OnStop(int sig) {
+    int saved = errno;
+    GiveTerminalBack();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours {};
+    sigaction(sig, &stop, &ours);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);  // zu stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &one, nullptr);
+    sigaction(sig, &ours, nullptr);
+    TakeTerminalAgain();
     state.resized = 1;
     Wake();
     errno = saved;
@@ -111,6 +148,7 @@ SignalGuard::SignalGuard() {
     Install(SIGCONT, OnResize, SA_RESTART);
     for (int sig : EndSignals)
         if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
+    if (!Ignored(SIGTSTP)) Install(SIGTSTP, OnStop, SA_RESTART);
     for (int sig : CrashSignals) Install(sig, OnCrash, SA_ONSTACK | SA_RESETHAND);
 }
 
@@ -118,6 +156,8 @@ SignalGuard::~SignalGuard() {
     RestorePrevious();
     state.resetLength = 0;
     state.haveModes = false;
+    state.resumeLength = 0;
+    state.haveResumeModes = false;
     close(state.wakeRead);
     close(state.wakeWrite);
     state.wakeRead = state.wakeWrite = -1;
@@ -133,6 +173,17 @@ void SignalGuard::SetReset(int terminalFd, const termios& modes, std::string_vie
     state.haveModes = true;
     state.resetLength = std::min(bytes.size(), state.reset.size());
     std::memcpy(state.reset.data(), bytes.data(), state.resetLength);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void SignalGuard::SetResume(const termios& modes, std::string_view bytes) {
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    state.resumeModes = modes;
+    state.haveResumeModes = true;
+    state.resumeLength = std::min(bytes.size(), state.resume.size());
+    std::memcpy(state.resume.data(), bytes.data(), state.resumeLength);
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 

@@ -4,7 +4,9 @@
 // through a pipe, so the terminal is given back on the ordinary path. A crash
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), or a second request to end,
 // gives the terminal back from the handler itself with async-signal-safe
-// calls only: the saved reset bytes and the saved terminal modes.
+// calls only: the saved reset bytes and the saved terminal modes. A stop
+// from outside (SIGTSTP) gives the terminal back the same way while zu is
+// stopped, and takes it again with the saved resume bytes and modes.
 #include <string_view>
 
 #include <termios.h>
@@ -13,8 +15,7 @@ namespace zu::terminal {
 
 class SignalGuard {
 public:
-    // Installs the handlers. Do it before ncurses starts, so that ncurses
-    // leaves the signals to zu.
+    // Installs the handlers.
     SignalGuard();
     ~SignalGuard();
     SignalGuard(const SignalGuard&) = delete;
@@ -23,6 +24,9 @@ public:
     // What a handler writes to terminalFd, and the modes it sets, to give the
     // terminal back. Bytes beyond the buffer's room are dropped.
     void SetReset(int terminalFd, const termios& modes, std::string_view bytes);
+    // What a handler writes and the modes it sets to take the terminal again
+    // after a stop (on the terminal of SetReset).
+    void SetResume(const termios& modes, std::string_view bytes);
 
     int WakeFd() const;   // readable when a signal was noted
     void ClearWake() const;

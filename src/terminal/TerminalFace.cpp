@@ -65,11 +65,10 @@ bool TerminalFace::Gather(machine::KeyQueue& keys, bool block) {
     for (;;) {
         HandleSignals();
         // Whatever reached the terminal since the last read wakes the poll at
-        // once; only input that ncurses has read and kept back must be taken first.
+        // once; only bytes the reader holds back must be taken first.
         if (inputReady || !block || !readerEmpty_) {
             DrainResult got = session_.Reader().Drain(keys, inputReady);
             readerEmpty_ = got.emptied;
-            if (got.resized) Resize();
             if (got.keys > 0) {
                 // The guest's work on these keys starts the streaming clock afresh,
                 // so a quick echo is drawn whole at the next wait, not half-way.
@@ -114,7 +113,7 @@ void TerminalFace::End(int sig) {
 
 int RunInTerminal(machine::Machine& machine, std::string_view program, std::string_view commandTail) {
     // Only the character set matters here: it decides UTF-8 or ASCII output
-    // and how ncurses reads typed characters. The other categories would cost
+    // and how typed characters are read. The other categories would cost
     // a dozen file lookups at every start.
     std::setlocale(LC_CTYPE, "");
     SignalGuard signals;
@@ -126,6 +125,7 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
     }
     if (session->SavedModes())
         signals.SetReset(session->OutputFd(), *session->SavedModes(), session->ResetBytes());
+    if (session->RawModes()) signals.SetResume(*session->RawModes(), session->EnterBytes());
     TextScreen screen(machine.Mem(), machine.Screen());
     TerminalFace face(screen, *session, signals);
     machine::RunResult result;
@@ -135,7 +135,10 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
         result = machine.Run(program, commandTail);
     }
     session->Close();
-    if (session->SavedModes()) signals.SetReset(session->OutputFd(), *session->SavedModes(), "");
+    if (session->SavedModes()) {
+        signals.SetReset(session->OutputFd(), *session->SavedModes(), "");
+        signals.SetResume(*session->SavedModes(), "");
+    }
     if (result.ended && result.exitCode != 0) RepeatClosingRows(screen, face.AtLastWait());
     return result.ended ? result.exitCode : 0;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The machine shown in the user's real terminal (ncursesw).
+// The machine shown in the user's real terminal.
 #include <chrono>
 #include <cstdint>
 #include <string_view>
@@ -56,7 +56,7 @@ private:
     unsigned writes_ = 0;
     ScreenCopy atLastWait_;
     std::uint64_t copiedChanges_ = ~std::uint64_t{0};
-    bool readerEmpty_ = false;  // all ncurses read has been taken
+    bool readerEmpty_ = false;  // the reader holds no typed bytes back
 };
 
 }  // namespace zu::terminal

@@ -1,16 +1,19 @@
 #include "terminal/TerminalSession.hpp"
 
+#include <cstdlib>
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "terminal/Curses.hpp"
 #include "terminal/Terminfo.hpp"
-
+#include "terminal/TerminfoEntry.hpp"
 
 namespace zu::terminal {
 
 namespace {
-// Long enough for a terminal's own sequences, short enough not to feel Esc lag.
-constexpr int EscapeDelayMs = 25;
+constexpr int FallbackRows = 24;
+constexpr int FallbackColumns = 80;
 
 void WriteAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -20,74 +23,91 @@ void WriteAll(int fd, const std::string& bytes) {
         done += static_cast<std::size_t>(n);
     }
 }
+
+// The terminal's size from the kernel, else from its terminfo entry.
+void ReadSize(int fd, int& rows, int& columns) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rows = size.ws_row;
+        columns = size.ws_col;
+        return;
+    }
+    rows = tigetnum("lines") > 0 ? tigetnum("lines") : FallbackRows;
+    columns = tigetnum("cols") > 0 ? tigetnum("cols") : FallbackColumns;
+}
 }  // namespace
 
 std::unique_ptr<TerminalSession> TerminalSession::Open(const char* termName, FILE* output, FILE* input) {
+    if (!LoadTerminfoEntry(termName, fileno(output))) return nullptr;
     std::optional<termios> saved;
     termios modes{};
     if (tcgetattr(fileno(input), &modes) == 0) saved = modes;
-    SCREEN* s = newterm(termName, output, input);
-    if (s == nullptr) return nullptr;
-    std::unique_ptr<TerminalSession> session(new TerminalSession(s, output, input, saved));
-    session->Configure();
+    std::unique_ptr<TerminalSession> session(new TerminalSession(output, input, saved));
+    session->Configure(termName != nullptr ? termName : std::getenv("TERM"));
     return session;
 }
 
-TerminalSession::TerminalSession(SCREEN* s, FILE* output, FILE* input, std::optional<termios> saved)
-    : screen_(s), outputFd_(fileno(output)), inputFd_(fileno(input)), savedModes_(saved) {}
+TerminalSession::TerminalSession(FILE* output, FILE* input, std::optional<termios> saved)
+    : outputFd_(fileno(output)), inputFd_(fileno(input)), savedModes_(saved) {}
 
 TerminalSession::~TerminalSession() {
     Close();
-    delscreen(screen_);
+    ReleaseTerminfoEntry();
 }
 
-void TerminalSession::Configure() {
-    set_term(screen_);
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    set_escdelay(EscapeDelayMs);
-    // zu draws only what changed and waits for keys itself: no input checks
-    // in the middle of an update.
-    typeahead(-1);
-    bindings_.Install();
-    // ncurses sets the terminal up (alternate screen, keypad mode) at its first
-    // refresh; the screen itself is drawn by the renderer from then on.
-    wrefresh(stdscr);
-    shapes_ = CursorShapes::ForTerminal(termname());
+void TerminalSession::Configure(const char* termName) {
+    EnterRawModes();
+    shapes_ = CursorShapes::ForTerminal(termName);
+    reader_ = std::make_unique<KeyReader>(inputFd_, KeyDecoder::ForCurrentTerminal());
     renderer_ = std::make_unique<Renderer>(outputFd_, Terminfo::Current(), shapes_, LocaleIsUtf8());
-    renderer_->SetSize(getmaxy(stdscr), getmaxx(stdscr));
+    // The alternate screen, and the keypad sending what its terminfo entry says.
+    enterBytes_ = CapabilityText("smcup") + CapabilityText("smkx");
+    leaveBytes_ = CapabilityText("rmkx") + CapabilityText("rmcup");
     resetBytes_ = BuildResetBytes();
+    WriteAll(outputFd_, enterBytes_);
+    Resize();
+}
+
+// Every byte as typed, at once: no line editing, echo, signals from keys,
+// flow control or carriage-return translation either way.
+void TerminalSession::EnterRawModes() {
+    if (!savedModes_) return;
+    termios raw = *savedModes_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
+    raw.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(inputFd_, TCSADRAIN, &raw);
+    rawModes_ = raw;
 }
 
 std::string TerminalSession::BuildResetBytes() const {
     std::string bytes;
     for (const char* cap : {"sgr0", "op", "cnorm"}) bytes += CapabilityText(cap);
-    bytes += shapes_.restore;
-    for (const char* cap : {"rmkx", "rmcup"}) bytes += CapabilityText(cap);
-    return bytes;
+    return bytes + shapes_.restore + leaveBytes_;
 }
 
 void TerminalSession::Resize() {
-    winsize size{};
-    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        // ncurses must know the size for its last cursor move at the end; its
-        // refresh takes the resize's changes off its books before it reads keys.
-        resize_term(size.ws_row, size.ws_col);
-        wrefresh(stdscr);
-    }
-    renderer_->SetSize(getmaxy(stdscr), getmaxx(stdscr));
+    int rows = 0;
+    int columns = 0;
+    ReadSize(outputFd_, rows, columns);
+    renderer_->SetSize(rows, columns);
 }
 
 void TerminalSession::Close() {
     if (closed_) return;
     closed_ = true;
-    set_term(screen_);
-    WriteAll(outputFd_, renderer_->CursorBack() + CapabilityText("sgr0"));
-    endwin();
+    std::string bytes = renderer_->CursorBack() + CapabilityText("sgr0") + CapabilityText("op");
+    // Without an alternate screen the user's prompt comes back on the last row.
+    if (CapabilityText("smcup").empty()) {
+        int rows = 0;
+        int columns = 0;
+        ReadSize(outputFd_, rows, columns);
+        bytes += Terminfo::Current().Goto(rows - 1, 0);
+    }
+    WriteAll(outputFd_, bytes + leaveBytes_);
+    if (savedModes_) tcsetattr(inputFd_, TCSADRAIN, &*savedModes_);
 }
 
 }  // namespace zu::terminal

@@ -1,13 +1,13 @@
 #pragma once
 // The control sequences of the terminal in use, from its terminfo entry, for
-// drawing without ncurses' screen update: cursor moves, renditions, colours.
+// drawing: cursor moves, renditions, colours.
 #include <array>
 #include <string>
 #include <vector>
 
 namespace zu::terminal {
 
-// A string capability of the current ncurses terminal without its padding
+// A string capability of the current terminfo entry without its padding
 // delays; empty when the terminal lacks it.
 std::string CapabilityText(const char* name);
 
@@ -22,7 +22,7 @@ struct Terminfo {
     bool delayedWrap = false;           // xenl: ... only at the next character
     int colours = 0;
 
-    // Of the current ncurses terminal.
+    // Of the current terminfo entry.
     static Terminfo Current();
 
     // Parameterised sequences are expanded once and then kept: expanding one

@@ -1,7 +1,9 @@
 // The terminal's keys as PC keys: the tables as data, and the bytes a
-// terminal sends read through a live ncurses screen on a pty.
+// terminal sends read through a live terminal session on a pty.
+#include <algorithm>
 #include <clocale>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,28 +17,30 @@ namespace {
 
 using machine::Key;
 using terminal::KeyForCharacter;
-using terminal::KeyForCursesCode;
 
 std::string Show(std::optional<Key> k) {
     if (!k) return "none";
-    return "(" + std::to_string(k->character) + ", " + std::to_string(k->scanCode) + ")";
+    std::string shown = "(";
+    shown += std::to_string(k->character) + ", " + std::to_string(k->scanCode) + ")";
+    return shown;
 }
 
-TEST(KeyTable, CursesCodes) {
+TEST(KeyTable, FunctionKeysByTerminfoNumber) {
     struct Case {
-        int code;
+        int number;
         Key key;
     };
     const Case cases[] = {
-        {KEY_UP, {0, 72}},         {KEY_DOWN, {0, 80}},       {KEY_LEFT, {0, 75}},      {KEY_RIGHT, {0, 77}},
-        {KEY_HOME, {0, 71}},       {KEY_END, {0, 79}},        {KEY_PPAGE, {0, 73}},     {KEY_NPAGE, {0, 81}},
-        {KEY_IC, {0, 82}},         {KEY_DC, {0, 83}},         {KEY_BACKSPACE, {8, 14}}, {KEY_ENTER, {13, 28}},
-        {KEY_F(1), {0, 59}},       {KEY_F(10), {0, 68}},      {KEY_F(11), {0, 133}},    {KEY_F(12), {0, 134}},
-        {KEY_F(13), {0, 84}},      {KEY_F(22), {0, 93}},      {KEY_F(25), {0, 94}},     {KEY_F(34), {0, 103}},
-        {KEY_F(49), {0, 104}},     {KEY_F(58), {0, 113}},     {KEY_A1, {0, 71}},        {KEY_C3, {0, 81}},
+        {1, {0, 59}},   {10, {0, 68}},  {11, {0, 133}}, {12, {0, 134}}, {13, {0, 84}},  {22, {0, 93}},
+        {23, {0, 135}}, {25, {0, 94}},  {34, {0, 103}}, {36, {0, 138}}, {49, {0, 104}}, {58, {0, 113}},
+        {60, {0, 140}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Show(KeyForCursesCode(c.code)), Show(c.key)) << "code " << c.code;
-    EXPECT_EQ(Show(KeyForCursesCode(KEY_MOUSE)), "none");
+    for (const Case& c : cases) {
+        auto found = std::find_if(terminal::FunctionKeys.begin(), terminal::FunctionKeys.end(),
+                                  [&](const terminal::FunctionKey& k) { return k.number == c.number; });
+        ASSERT_NE(found, terminal::FunctionKeys.end()) << "kf" << c.number;
+        EXPECT_EQ(Show(found->key), Show(c.key)) << "kf" << c.number;
+    }
 }
 
 TEST(KeyTable, CtrlLettersCarryTheLetterScanCodes) {
@@ -68,7 +72,7 @@ TEST(KeyTable, TypedCharacters) {
         EXPECT_EQ(Show(KeyForCharacter(c.character)), Show(c.key)) << "U+" << std::hex << unsigned(c.character);
 }
 
-// Bytes as terminals send them, through ncurses with each terminfo entry.
+// Bytes as terminals send them, read with each terminfo entry.
 struct SequenceCase {
     const char* bytes;
     Key key;
@@ -97,7 +101,7 @@ TEST_P(LiveKeys, SequencesBecomePcKeys) {
     for (const SequenceCase& c : Sequences) {
         pty.Type(c.bytes);
         machine::KeyQueue keys;
-        // ncurses may need the Esc delay to tell a lone Esc from a sequence.
+        // A lone Esc is told from a sequence only after the Esc delay.
         for (int tries = 0; tries < 50 && keys.Empty(); ++tries) {
             pty.Session().Reader().Drain(keys);
             if (keys.Empty()) usleep(2000);
@@ -108,6 +112,41 @@ TEST_P(LiveKeys, SequencesBecomePcKeys) {
         EXPECT_EQ(keys.Size(), 1u) << printable;
         EXPECT_EQ(Show(keys.Pop()), Show(c.key)) << printable;
     }
+}
+
+TEST_F(LiveKeys, ASequenceSplitAcrossWritesIsOneKey) {
+    PtyTerminal pty("xterm-256color");
+    pty.Type("\x1b[1;");
+    std::thread rest([&pty] {
+        usleep(5000);
+        pty.Type("5C");
+    });
+    machine::KeyQueue keys;
+    pty.Session().Reader().Drain(keys, true);
+    rest.join();
+    ASSERT_EQ(keys.Size(), 1u);
+    EXPECT_EQ(Show(keys.Pop()), Show(Key{0, 116}));
+}
+
+TEST_F(LiveKeys, APasteLongerThanTheQueueIsKeptUntilTaken) {
+    PtyTerminal pty("xterm-256color");
+    const std::string paste(machine::KeyQueue::Capacity + 100, 'x');
+    pty.Type(paste);
+    usleep(20000);
+    machine::KeyQueue keys;
+    std::size_t taken = 0;
+    for (int tries = 0; tries < 50 && taken < paste.size(); ++tries) {
+        terminal::DrainResult got = pty.Session().Reader().Drain(keys);
+        if (keys.Size() == machine::KeyQueue::Capacity) {
+            EXPECT_FALSE(got.emptied);
+        }
+        while (!keys.Empty()) {
+            EXPECT_EQ(Show(keys.Pop()), Show(Key{'x', 45}));
+            ++taken;
+        }
+        usleep(2000);
+    }
+    EXPECT_EQ(taken, paste.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, LiveKeys, ::testing::Values("xterm-256color", "screen-256color", "tmux-256color"),

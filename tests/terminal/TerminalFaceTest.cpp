@@ -152,9 +152,10 @@ struct Child {
     int master = -1;
     std::string output;
 
-    bool ReadUntil(std::string_view marker, std::chrono::milliseconds limit) {
+    // Reads until the marker shows in the output from the given offset on.
+    bool ReadUntil(std::string_view marker, std::chrono::milliseconds limit, std::size_t from = 0) {
         auto end = std::chrono::steady_clock::now() + limit;
-        while (output.find(marker) == std::string::npos) {
+        while (output.find(marker, from) == std::string::npos) {
             if (std::chrono::steady_clock::now() > end) return false;
             pollfd fd{master, POLLIN, 0};
             if (poll(&fd, 1, 20) <= 0) continue;
@@ -197,6 +198,7 @@ Child StartZuLikeChild(Doing doing) {
     auto session = terminal::TerminalSession::Open("xterm-256color", out, in);
     if (!session) _exit(100);
     signals.SetReset(fileno(out), *session->SavedModes(), session->ResetBytes());
+    signals.SetResume(*session->RawModes(), session->EnterBytes());
     ScreenSetup screen;
     screen.video.SetCell(0, 0, {'R', 0x07});
     SetShape(screen.video, 0x20, 0);
@@ -236,6 +238,34 @@ TEST_P(EndingSignal, GivesTheTerminalBack) {
     EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << "the cursor is visible";
     EXPECT_NE(after.find("\x1b[0 q"), std::string::npos) << "the user's cursor shape is back";
     EXPECT_TRUE((modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0) << "line mode and echo are back";
+}
+
+TEST(StopSignal, GivesTheTerminalBackWhileStoppedAndTakesItAgain) {
+    Child child = StartZuLikeChild(Doing::WaitingForAKey);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(child.ReadUntil("\x1b[?25l", 3000ms)) << "the child did not draw";
+    std::this_thread::sleep_for(50ms);
+    kill(child.pid, SIGTSTP);
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
+    EXPECT_TRUE(WIFSTOPPED(status));
+    ASSERT_TRUE(child.ReadUntil("\x1b[?1049l", 1000ms)) << "the user's screen is back";
+    termios modes{};
+    ASSERT_EQ(tcgetattr(child.master, &modes), 0);
+    EXPECT_TRUE((modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0) << "line mode and echo while stopped";
+
+    std::size_t resumedAt = child.output.size();
+    kill(child.pid, SIGCONT);
+    ASSERT_TRUE(child.ReadUntil("R", 1000ms, resumedAt)) << "the screen drawn again";
+    std::string after = child.output.substr(resumedAt);
+    EXPECT_NE(after.find("\x1b[?1049h"), std::string::npos) << "zu's screen again";
+    EXPECT_NE(after.find("\x1b[?25l"), std::string::npos) << "the cursor hidden again";
+    ASSERT_EQ(tcgetattr(child.master, &modes), 0);
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), 0u) << "raw again";
+    kill(child.pid, SIGTERM);
+    status = child.Wait();
+    close(child.master);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
