@@ -1,11 +1,11 @@
 // Keystroke-to-echo latency in a real pseudo-terminal, zu beside bash's
-// readline: each program is started on a pty, the prompt awaited, and
+// readline and a bare echo program (what the terminal itself costs): each
+// program is started on a pty, the prompt awaited, and
 // characters typed at the end of the line one at a time, each after the echo
 // of the one before. Reports the median and 90th percentile latency, the
 // bytes the program wrote per key and its CPU time per key: from the child's
 // rusage, less that of a run that types nothing, and, steadier, from the
 // scheduler's count of the child's time on a CPU while it was being typed at.
-#include <fstream>
 //
 //   terminal_latency [--zu PATH] [--keys N]
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@
 
 #ifndef ZU_BINARY_PATH
 #define ZU_BINARY_PATH "zu"
+#endif
+#ifndef RAW_ECHO_PATH
+#define RAW_ECHO_PATH "raw_echo"
 #endif
 
 namespace {
@@ -208,21 +212,29 @@ Result Measure(const Program& p, int keys) {
     return r;
 }
 
-void Report(const Result& zu, const Result& bash, int keys) {
-    auto row = [&](const char* what, double a, double b, const char* unit) {
-        std::printf("%-28s %12.1f %12.1f  %s\n", what, a, b, unit);
+struct Measured {
+    const Program* program;
+    Result result;
+};
+
+void Report(const std::vector<Measured>& all, int keys) {
+    auto row = [&](const char* what, auto figure, const char* unit) {
+        std::printf("%-28s", what);
+        for (const Measured& m : all) std::printf(" %12.1f", figure(m.result));
+        std::printf("  %s\n", unit);
     };
-    auto cpuPerKey = [keys](const Result& r) { return (r.typed.cpuUs - r.baselineCpuUs) / keys; };
     std::printf("%d keys typed at the end of the line, one at a time, on an %dx%d pty (TERM=xterm-256color)\n\n", keys,
                 Columns, Rows);
-    std::printf("%-28s %12s %12s\n", "", "zu", "bash");
-    row("latency, median", Percentile(zu.typed.latencyUs, 0.5), Percentile(bash.typed.latencyUs, 0.5), "us");
-    row("latency, 90th percentile", Percentile(zu.typed.latencyUs, 0.9), Percentile(bash.typed.latencyUs, 0.9), "us");
-    row("bytes written per key", static_cast<double>(zu.typed.bytes) / keys,
-        static_cast<double>(bash.typed.bytes) / keys, "bytes");
-    row("CPU per key (rusage)", cpuPerKey(zu), cpuPerKey(bash), "us");
-    row("CPU per key (schedstat)", zu.typed.typingCpuUs / keys, bash.typed.typingCpuUs / keys, "us");
-    row("CPU of a run typing nothing", zu.baselineCpuUs, bash.baselineCpuUs, "us");
+    std::printf("%-28s", "");
+    for (const Measured& m : all) std::printf(" %12s", m.program->name.c_str());
+    std::printf("\n");
+    row("latency, median", [](const Result& r) { return Percentile(r.typed.latencyUs, 0.5); }, "us");
+    row("latency, 90th percentile", [](const Result& r) { return Percentile(r.typed.latencyUs, 0.9); }, "us");
+    row("bytes written per key", [keys](const Result& r) { return static_cast<double>(r.typed.bytes) / keys; },
+        "bytes");
+    row("CPU per key (rusage)", [keys](const Result& r) { return (r.typed.cpuUs - r.baselineCpuUs) / keys; }, "us");
+    row("CPU per key (schedstat)", [keys](const Result& r) { return r.typed.typingCpuUs / keys; }, "us");
+    row("CPU of a run typing nothing", [](const Result& r) { return r.baselineCpuUs; }, "us");
 }
 
 }  // namespace
@@ -244,16 +256,19 @@ int main(int argc, char** argv) {
         std::perror("mkdtemp");
         return 1;
     }
-    Program zu{"zu", {zuPath, "--root", folder}, "C:\\>", "\x19"};       // Ctrl-Y clears the line
-    Program bash{"bash", {"bash", "--norc", "--noprofile", "-i"}, "bench> ", "\x15"};  // Ctrl-U
-    Result zuResult = Measure(zu, keys);
-    Result bashResult = Measure(bash, keys);
+    const Program programs[] = {
+        {"zu", {zuPath, "--root", folder}, "C:\\>", "\x19"},                        // Ctrl-Y clears the line
+        {"bash", {"bash", "--norc", "--noprofile", "-i"}, "bench> ", "\x15"},  // Ctrl-U
+        {"bare echo", {RAW_ECHO_PATH}, "echo> ", "\x15"},
+    };
+    std::vector<Measured> all;
+    for (const Program& p : programs) all.push_back({&p, Measure(p, keys)});
     std::filesystem::remove_all(folder);
-    for (const Result* r : {&zuResult, &bashResult})
-        if (!r->typed.ok) {
-            std::fprintf(stderr, "terminal_latency: %s\n", r->typed.error.c_str());
+    for (const Measured& m : all)
+        if (!m.result.typed.ok) {
+            std::fprintf(stderr, "terminal_latency: %s\n", m.result.typed.error.c_str());
             return 1;
         }
-    Report(zuResult, bashResult, keys);
+    Report(all, keys);
     return 0;
 }
