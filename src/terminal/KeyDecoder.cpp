@@ -39,6 +39,10 @@ KeyDecoder KeyDecoder::ForCurrentTerminal() {
     for (const ModifiedKey& k : ModifiedKeys) d.Add(CapabilityText(k.capability), k.key);
     for (const ModifiedKey& k : ModifiedKeys) d.Add(k.xtermSequence, k.key);
     for (const SequenceKey& k : XtermSequences) d.Add(k.sequence.data(), k.key);
+    for (const SequenceKey& k : ShiftedSequences) d.Add(k.sequence.data(), k.key);
+    for (const SequenceKey& k : KeypadSequences) d.Add(k.sequence.data(), k.key);
+    // A few terminals send DEL for Delete, and Backspace as Ctrl-H.
+    if (CapabilityText("kdch1") == std::string(1, static_cast<char>(Delete))) d.delKey_ = Extended(scan::Delete);
     return d;
 }
 
@@ -73,8 +77,9 @@ KeyDecoder::Step KeyDecoder::NextSequence(std::string_view bytes, bool morePossi
     return {1, ControlKeys[static_cast<unsigned char>(Escape)]};
 }
 
-KeyDecoder::Step KeyDecoder::NextCharacter(std::string_view bytes, bool morePossible) {
+KeyDecoder::Step KeyDecoder::NextCharacter(std::string_view bytes, bool morePossible) const {
     auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == Delete) return {1, delKey_};
     if (first < 0x80) return {1, KeyForCharacter(first)};
     // Beyond ASCII the locale says how many bytes make a character.
     std::mbstate_t state{};

@@ -37,9 +37,10 @@ private:
         Key key;
     };
     Step NextSequence(std::string_view bytes, bool morePossible) const;
-    static Step NextCharacter(std::string_view bytes, bool morePossible);
+    Step NextCharacter(std::string_view bytes, bool morePossible) const;
 
     std::vector<Entry> entries_;
+    Key delKey_ = BackspaceKey;  // what DEL (127) is
 };
 
 }  // namespace zu::terminal

@@ -1,5 +1,7 @@
 #include "terminal/KeyReader.hpp"
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include <poll.h>
@@ -22,6 +24,7 @@ DrainResult KeyReader::Drain(machine::KeyQueue& keys, bool inputReady) {
         if (step.key && keys.Push(*step.key)) ++result.keys;
     }
     result.emptied = start_ == end_;
+    result.ended = ended_ && result.emptied;
     return result;
 }
 
@@ -33,14 +36,26 @@ bool KeyReader::ReadMore(int waitMs, bool ready) {
         start_ = 0;
     }
     if (end_ == buffer_.size()) return false;
-    if (!ready) {
-        pollfd fd{fd_, POLLIN, 0};
-        if (poll(&fd, 1, waitMs) <= 0 || (fd.revents & POLLIN) == 0) return false;
-    }
+    if (!ready && !AwaitBytes(waitMs)) return false;
     ssize_t n = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (n == 0 || (n < 0 && errno == EIO)) ended_ = true;
     if (n <= 0) return false;
     end_ += static_cast<std::size_t>(n);
     return true;
+}
+
+bool KeyReader::AwaitBytes(int waitMs) const {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    pollfd fd{fd_, POLLIN, 0};
+    int timeout = waitMs;
+    // A signal (a resize, say) must not cut the wait for a sequence's rest short.
+    while (poll(&fd, 1, timeout) < 0) {
+        if (errno != EINTR) return false;
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        timeout = left > 0 ? static_cast<int>(left) : 0;
+    }
+    return (fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace zu::terminal

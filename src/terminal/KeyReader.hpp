@@ -13,6 +13,7 @@ namespace zu::terminal {
 struct DrainResult {
     unsigned keys = 0;     // keys added to the queue
     bool emptied = false;  // no typed bytes are held back (the queue did not fill)
+    bool ended = false;    // the input has ended and every key of it was taken
 };
 
 class KeyReader {
@@ -31,6 +32,8 @@ public:
 private:
     // Reads what the terminal has, after up to waitMs for it; false when nothing came.
     bool ReadMore(int waitMs, bool ready = false);
+    // Whether the terminal has something to read (or its end) within waitMs.
+    bool AwaitBytes(int waitMs) const;
     std::string_view Pending() const { return {buffer_.data() + start_, end_ - start_}; }
 
     int fd_;
@@ -38,6 +41,7 @@ private:
     std::array<char, 512> buffer_{};
     std::size_t start_ = 0;  // the bytes read and not yet made keys
     std::size_t end_ = 0;
+    bool ended_ = false;  // the terminal hung up, or input is a file at its end
 };
 
 }  // namespace zu::terminal

@@ -133,6 +133,10 @@ inline constexpr CapabilityKey EditingCapabilities[] = {
     {"kc1", Extended(scan::End)},
     {"kc3", Extended(scan::PageDown)},
     // Shift does not change these keys' codes on a PC.
+    {"kri", Extended(scan::Up)},
+    {"kind", Extended(scan::Down)},
+    {"kPRV", Extended(scan::PageUp)},
+    {"kNXT", Extended(scan::PageDown)},
     {"kLFT", Extended(scan::Left)},
     {"kRIT", Extended(scan::Right)},
     {"kHOM", Extended(scan::Home)},
@@ -286,6 +290,30 @@ constexpr std::array<SequenceKey, SequenceCount> BuildXtermSequences() {
 
 inline constexpr auto XtermSequences = detail::BuildXtermSequences();
 static_assert(XtermSequences.size() == 29 + 8 + 36);
+
+// xterm's editing keys with Shift, which a PC gives the codes of the keys alone.
+inline constexpr SequenceKey ShiftedSequences[] = {
+    detail::Sequence("\x1b[1;2A", detail::UpKey),   detail::Sequence("\x1b[1;2B", detail::DownKey),
+    detail::Sequence("\x1b[1;2C", detail::RightKey), detail::Sequence("\x1b[1;2D", detail::LeftKey),
+    detail::Sequence("\x1b[1;2H", detail::HomeKey), detail::Sequence("\x1b[1;2F", detail::EndKey),
+    detail::Sequence("\x1b[2;2~", Extended(scan::Insert)), detail::Sequence("\x1b[3;2~", Extended(scan::Delete)),
+    detail::Sequence("\x1b[5;2~", Extended(scan::PageUp)), detail::Sequence("\x1b[6;2~", Extended(scan::PageDown)),
+};
+
+// The numeric keypad of a terminal that keeps it in application mode (SS3
+// and a letter), as a PC's keypad types with Num Lock on: the character with
+// the scan code of its keypad key.
+inline constexpr SequenceKey KeypadSequences[] = {
+    detail::Sequence("\x1bOj", {'*', 55}), detail::Sequence("\x1bOk", {'+', 78}),
+    detail::Sequence("\x1bOl", {',', 51}), detail::Sequence("\x1bOm", {'-', 74}),
+    detail::Sequence("\x1bOn", {'.', 83}), detail::Sequence("\x1bOo", {'/', 53}),
+    detail::Sequence("\x1bOp", {'0', 82}), detail::Sequence("\x1bOq", {'1', 79}),
+    detail::Sequence("\x1bOr", {'2', 80}), detail::Sequence("\x1bOs", {'3', 81}),
+    detail::Sequence("\x1bOt", {'4', 75}), detail::Sequence("\x1bOu", {'5', 76}),
+    detail::Sequence("\x1bOv", {'6', 77}), detail::Sequence("\x1bOw", {'7', 71}),
+    detail::Sequence("\x1bOx", {'8', 72}), detail::Sequence("\x1bOy", {'9', 73}),
+    detail::Sequence("\x1bOX", {'=', 13}), detail::Sequence("\x1bOM", {13, scan::Enter}),
+};
 
 // ---- Lookups.
 

@@ -23,13 +23,10 @@ struct HandlerState {
     int terminalFd = -1;
     termios modes{};
     bool haveModes = false;
-    std::array<char, 128> resume{};
-    std::size_t resumeLength = 0;
-    termios resumeModes{};
-    bool haveResumeModes = false;
     int wakeRead = -1;
     int wakeWrite = -1;
     volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t continued = 0;
     volatile sig_atomic_t endSignal = 0;
     std::array<struct sigaction, NSIG> previous{};
     std::array<bool, NSIG> installed{};
@@ -57,9 +54,10 @@ void GiveTerminalBack() {
     if (state.haveModes) tcsetattr(state.terminalFd, TCSANOW, &state.modes);
 }
 
-void TakeTerminalAgain() {
-    if (state.haveResumeModes) tcsetattr(state.terminalFd, TCSANOW, &state.resumeModes);
-    WriteToTerminal(state.resume.data(), state.resumeLength);
+// A terminal that is not zu's controlling one knows no foreground.
+bool InForeground() {
+    pid_t foreground = tcgetpgrp(state.terminalFd);
+    return foreground < 0 || foreground == getpgrp();
 }
 
 void RestorePrevious() {
@@ -92,12 +90,23 @@ void OnResize(int) {
     errno = saved;
 }
 
+// Back from a stop of any kind, the shell may have changed the terminal's
+// modes, and the terminal shows what others drew.
+void OnContinue(int) {
+    int saved = errno;
+    state.continued = 1;
+    state.resized = 1;
+    Wake();
+    errno = saved;
+}
+
 // Stopped from outside (kill -TSTP; the keyboard sends Ctrl-Z as a key): the
-// shell gets its terminal back while zu waits, and zu takes it again when
-// it goes on, redrawing everything.
+// shell gets its terminal back while zu is stopped. Taking it again is left
+// to SIGCONT, on the ordinary path, where a zu continued in the background
+// stops on SIGTTOU until it is brought to the foreground.
 void OnStop(int sig) {
     int saved = errno;
-    GiveTerminalBack();
+    if (InForeground()) GiveTerminalBack();
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
@@ -110,9 +119,6 @@ void OnStop(int sig) {
     raise(sig);  // zu stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &one, nullptr);
     sigaction(sig, &ours, nullptr);
-    TakeTerminalAgain();
-    state.resized = 1;
-    Wake();
     errno = saved;
 }
 
@@ -138,14 +144,14 @@ SignalGuard::SignalGuard() {
         state.wakeWrite = fds[1];
     }
     state.resized = 0;
+    state.continued = 0;
     state.endSignal = 0;
     stack_t stack{};
     stack.ss_sp = alternateStack.data();
     stack.ss_size = alternateStack.size();
     sigaltstack(&stack, nullptr);
     Install(SIGWINCH, OnResize, SA_RESTART);
-    // Back from the background, the terminal shows what others drew.
-    Install(SIGCONT, OnResize, SA_RESTART);
+    Install(SIGCONT, OnContinue, SA_RESTART);
     for (int sig : EndSignals)
         if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
     if (!Ignored(SIGTSTP)) Install(SIGTSTP, OnStop, SA_RESTART);
@@ -156,34 +162,21 @@ SignalGuard::~SignalGuard() {
     RestorePrevious();
     state.resetLength = 0;
     state.haveModes = false;
-    state.resumeLength = 0;
-    state.haveResumeModes = false;
     close(state.wakeRead);
     close(state.wakeWrite);
     state.wakeRead = state.wakeWrite = -1;
 }
 
-void SignalGuard::SetReset(int terminalFd, const termios& modes, std::string_view bytes) {
+void SignalGuard::SetReset(int terminalFd, const std::optional<termios>& modes, std::string_view bytes) {
     // Signals see either the old or the new reset, never half of one.
     sigset_t all, old;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &old);
     state.terminalFd = terminalFd;
-    state.modes = modes;
-    state.haveModes = true;
+    state.haveModes = modes.has_value();
+    if (modes) state.modes = *modes;
     state.resetLength = std::min(bytes.size(), state.reset.size());
     std::memcpy(state.reset.data(), bytes.data(), state.resetLength);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
-void SignalGuard::SetResume(const termios& modes, std::string_view bytes) {
-    sigset_t all, old;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
-    state.resumeModes = modes;
-    state.haveResumeModes = true;
-    state.resumeLength = std::min(bytes.size(), state.resume.size());
-    std::memcpy(state.resume.data(), bytes.data(), state.resumeLength);
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
@@ -193,6 +186,12 @@ void SignalGuard::ClearWake() const {
     char buffer[64];
     while (read(state.wakeRead, buffer, sizeof buffer) > 0) {
     }
+}
+
+bool SignalGuard::TakeContinued() const {
+    if (state.continued == 0) return false;
+    state.continued = 0;
+    return true;
 }
 
 bool SignalGuard::TakeResize() const {

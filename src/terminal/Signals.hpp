@@ -6,7 +6,8 @@
 // gives the terminal back from the handler itself with async-signal-safe
 // calls only: the saved reset bytes and the saved terminal modes. A stop
 // from outside (SIGTSTP) gives the terminal back the same way while zu is
-// stopped, and takes it again with the saved resume bytes and modes.
+// stopped; SIGCONT is noted for zu to take the terminal again.
+#include <optional>
 #include <string_view>
 
 #include <termios.h>
@@ -21,16 +22,14 @@ public:
     SignalGuard(const SignalGuard&) = delete;
     SignalGuard& operator=(const SignalGuard&) = delete;
 
-    // What a handler writes to terminalFd, and the modes it sets, to give the
-    // terminal back. Bytes beyond the buffer's room are dropped.
-    void SetReset(int terminalFd, const termios& modes, std::string_view bytes);
-    // What a handler writes and the modes it sets to take the terminal again
-    // after a stop (on the terminal of SetReset).
-    void SetResume(const termios& modes, std::string_view bytes);
+    // What a handler writes to terminalFd, and the modes it sets (if any), to
+    // give the terminal back. Bytes beyond the buffer's room are dropped.
+    void SetReset(int terminalFd, const std::optional<termios>& modes, std::string_view bytes);
 
     int WakeFd() const;   // readable when a signal was noted
     void ClearWake() const;
     bool TakeResize() const;
+    bool TakeContinued() const;  // zu went on after a stop
     int PendingEnd() const;  // the signal that asks zu to end, or 0
 
     // Gives every signal its previous handling back, then delivers sig with

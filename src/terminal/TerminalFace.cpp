@@ -75,6 +75,7 @@ bool TerminalFace::Gather(machine::KeyQueue& keys, bool block) {
                 lastFlush_ = Clock::now();
                 return true;
             }
+            if (got.ended) return false;
             if (!block) return true;
         }
         Flush();
@@ -98,6 +99,7 @@ TerminalFace::Woken TerminalFace::AwaitInput() {
 
 void TerminalFace::HandleSignals() {
     if (signals_.PendingEnd() != 0) End(signals_.PendingEnd());
+    if (signals_.TakeContinued()) session_.TakeAgain();
     if (signals_.TakeResize()) Resize();
 }
 
@@ -107,6 +109,8 @@ void TerminalFace::Resize() {
 }
 
 void TerminalFace::End(int sig) {
+    // From here on a signal has nothing to give back.
+    signals_.SetReset(session_.OutputFd(), session_.SavedModes(), "");
     session_.Close();
     signals_.Deliver(sig);
 }
@@ -123,9 +127,7 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
         std::fprintf(stderr, "zu: cannot use this terminal (TERM=%s)\n", term != nullptr ? term : "");
         return 1;
     }
-    if (session->SavedModes())
-        signals.SetReset(session->OutputFd(), *session->SavedModes(), session->ResetBytes());
-    if (session->RawModes()) signals.SetResume(*session->RawModes(), session->EnterBytes());
+    signals.SetReset(session->OutputFd(), session->SavedModes(), session->ResetBytes());
     TextScreen screen(machine.Mem(), machine.Screen());
     TerminalFace face(screen, *session, signals);
     machine::RunResult result;
@@ -134,11 +136,8 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
         machine.SetFace(&face);
         result = machine.Run(program, commandTail);
     }
+    signals.SetReset(session->OutputFd(), session->SavedModes(), "");
     session->Close();
-    if (session->SavedModes()) {
-        signals.SetReset(session->OutputFd(), *session->SavedModes(), "");
-        signals.SetResume(*session->SavedModes(), "");
-    }
     if (result.ended && result.exitCode != 0) RepeatClosingRows(screen, face.AtLastWait());
     return result.ended ? result.exitCode : 0;
 }

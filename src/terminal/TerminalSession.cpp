@@ -1,6 +1,7 @@
 #include "terminal/TerminalSession.hpp"
 
 #include <cstdlib>
+#include <string_view>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -22,6 +23,18 @@ void WriteAll(int fd, const std::string& bytes) {
         if (n <= 0) return;
         done += static_cast<std::size_t>(n);
     }
+}
+
+// The alternate screen, and the cursor keys sending what the terminfo entry
+// says. The numeric keypad types digits and signs, as a PC's does with Num
+// Lock on: where the entry's smkx switches the keypad to its application
+// mode (VT100's DECKPAM), DECKPNM switches it back.
+std::string EnterBytes() {
+    constexpr std::string_view ApplicationKeypad = "\x1b=";
+    constexpr std::string_view NumericKeypad = "\x1b>";
+    std::string keypad = CapabilityText("smkx");
+    if (keypad.find(ApplicationKeypad) != std::string::npos) keypad += NumericKeypad;
+    return CapabilityText("smcup") + keypad;
 }
 
 // The terminal's size from the kernel, else from its terminfo entry.
@@ -60,8 +73,7 @@ void TerminalSession::Configure(const char* termName) {
     shapes_ = CursorShapes::ForTerminal(termName);
     reader_ = std::make_unique<KeyReader>(inputFd_, KeyDecoder::ForCurrentTerminal());
     renderer_ = std::make_unique<Renderer>(outputFd_, Terminfo::Current(), shapes_, LocaleIsUtf8());
-    // The alternate screen, and the keypad sending what its terminfo entry says.
-    enterBytes_ = CapabilityText("smcup") + CapabilityText("smkx");
+    enterBytes_ = EnterBytes();
     leaveBytes_ = CapabilityText("rmkx") + CapabilityText("rmcup");
     resetBytes_ = BuildResetBytes();
     WriteAll(outputFd_, enterBytes_);
@@ -70,7 +82,7 @@ void TerminalSession::Configure(const char* termName) {
 
 // Every byte as typed, at once: no line editing, echo, signals from keys,
 // flow control or carriage-return translation either way.
-void TerminalSession::EnterRawModes() {
+void TerminalSession::EnterRawModes() const {
     if (!savedModes_) return;
     termios raw = *savedModes_;
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
@@ -79,13 +91,18 @@ void TerminalSession::EnterRawModes() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(inputFd_, TCSADRAIN, &raw);
-    rawModes_ = raw;
 }
 
 std::string TerminalSession::BuildResetBytes() const {
     std::string bytes;
     for (const char* cap : {"sgr0", "op", "cnorm"}) bytes += CapabilityText(cap);
     return bytes + shapes_.restore + leaveBytes_;
+}
+
+void TerminalSession::TakeAgain() {
+    EnterRawModes();
+    WriteAll(outputFd_, enterBytes_);
+    Resize();
 }
 
 void TerminalSession::Resize() {

@@ -32,14 +32,13 @@ public:
     // set up: for giving the terminal back from a signal handler.
     const std::optional<termios>& SavedModes() const { return savedModes_; }
     const std::string& ResetBytes() const { return resetBytes_; }
-    // The modes zu runs the terminal in and the bytes that set it up: for
-    // taking it again after a stop.
-    const std::optional<termios>& RawModes() const { return rawModes_; }
-    const std::string& EnterBytes() const { return enterBytes_; }
 
     // Reads the terminal's size and tells the renderer, which draws
-    // everything afresh (also after zu was in the background).
+    // everything afresh.
     void Resize();
+    // After a stop: zu's modes and screen again, everything redrawn. In the
+    // background zu stops (SIGTTOU) until it is brought to the foreground.
+    void TakeAgain();
     // Gives the terminal back (idempotent): visible cursor in the user's own
     // shape, the user's screen and modes.
     void Close();
@@ -47,13 +46,12 @@ public:
 private:
     TerminalSession(FILE* output, FILE* input, std::optional<termios> saved);
     void Configure(const char* termName);
-    void EnterRawModes();
+    void EnterRawModes() const;
     std::string BuildResetBytes() const;
 
     int outputFd_;
     int inputFd_;
     std::optional<termios> savedModes_;
-    std::optional<termios> rawModes_;
     CursorShapes shapes_;
     std::unique_ptr<KeyReader> reader_;
     std::unique_ptr<Renderer> renderer_;

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "terminal/KeyDecoder.hpp"
+#include "terminal/TerminfoEntry.hpp"
 
 namespace zu::test {
 namespace {
@@ -83,6 +86,33 @@ TEST_F(KeyDecoderTest, TheFirstSequenceAddedWinsAndSingleBytesStayCharacters) {
     own.Add("\x1b[A", {0, 72});
     own.Add("\x08", {0, 75});    // kcub1=^H on some old terminals
     EXPECT_EQ(Keys(own, "\x1b[A\x08"), "(0,80)(8,14)");
+}
+
+// The decoder of a terminfo entry, as a session builds it.
+KeyDecoder ForEntry(const char* term) {
+    int null = open("/dev/null", O_WRONLY);
+    EXPECT_TRUE(terminal::LoadTerminfoEntry(term, null)) << term;
+    KeyDecoder d = KeyDecoder::ForCurrentTerminal();
+    terminal::ReleaseTerminfoEntry();
+    close(null);
+    return d;
+}
+
+TEST_F(KeyDecoderTest, TerminfoEntriesAndTheirGaps) {
+    struct Case {
+        const char* term;
+        const char* bytes;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "\x1b[1;2A\x1b[1;2B\x1b[1;2D", "(0,72)(0,80)(0,75)"},  // Shift changes no code
+        {"xterm-256color", "\x1bOw\x1bOx", "(0,71)(56,72)"},   // ka1 is Home; 8 only from the keypad table
+        {"xterm-256color", "\x1bOk\x1bOm\x1bOp\x1bOM", "(43,78)(45,74)(48,82)(13,28)"},
+        {"xterm-256color", "\x7f\x08", "(8,14)(8,14)"},            // kbs=^?
+        {"screen-256color", "\x1b[1;5C\x1b[1;2C", "(0,116)(0,77)"}, // keys the entry lacks
+        {"cons25", "\x7f\x08", "(0,83)(8,14)"},                    // kdch1=^?: DEL is Delete
+    };
+    for (const Case& c : cases) EXPECT_EQ(Keys(ForEntry(c.term), c.bytes), c.keys) << c.term << " " << c.keys;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
     void SetUp() override { ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr); }
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
 
-    // The guard comes first, so that ncurses leaves the signals alone.
+    // The guard comes first, as in zu.
     SignalGuard signals;
     ScreenSetup screen;
     PtyTerminal pty{"xterm-256color"};
@@ -98,6 +98,30 @@ TEST_F(TerminalFaceTest, PollKeyLooksFirstAndSleepsWhenAskedAgain) {
 TEST_F(TerminalFaceTest, AHungUpTerminalEndsTheRun) {
     pty.HangUp();
     EXPECT_FALSE(face.WaitForKey(keys));
+}
+
+// As with zu < /dev/null: the input is readable for ever and holds nothing.
+TEST(TerminalFaceInput, InputAtItsEndEndsTheRun) {
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    int master = -1;
+    int slave = -1;
+    winsize size{25, 80, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    FILE* output = fdopen(slave, "w");
+    FILE* input = std::fopen("/dev/null", "r");
+    {
+        SignalGuard signals;
+        auto session = terminal::TerminalSession::Open("xterm-256color", output, input);
+        ASSERT_TRUE(session);
+        ScreenSetup screen;
+        TerminalFace face({screen.memory, screen.video}, *session, signals);
+        machine::KeyQueue keys;
+        EXPECT_FALSE(face.WaitForKey(keys));
+    }
+    std::fclose(input);
+    std::fclose(output);
+    close(master);
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(TerminalFaceTest, LongOutputIsShownWhileItStreams) {
@@ -189,7 +213,7 @@ Child StartZuLikeChild(Doing doing) {
         return child;
     }
     close(child.master);
-    // As zu starts: earlier sessions of this test program left ncurses' handlers.
+    // As zu starts: earlier tests of this program may have left handlers behind.
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP}) signal(sig, SIG_DFL);
     std::setlocale(LC_ALL, "C.UTF-8");
     SignalGuard signals;
@@ -197,8 +221,7 @@ Child StartZuLikeChild(Doing doing) {
     FILE* in = fdopen(dup(slave), "r");
     auto session = terminal::TerminalSession::Open("xterm-256color", out, in);
     if (!session) _exit(100);
-    signals.SetReset(fileno(out), *session->SavedModes(), session->ResetBytes());
-    signals.SetResume(*session->RawModes(), session->EnterBytes());
+    signals.SetReset(fileno(out), session->SavedModes(), session->ResetBytes());
     ScreenSetup screen;
     screen.video.SetCell(0, 0, {'R', 0x07});
     SetShape(screen.video, 0x20, 0);
@@ -240,19 +263,30 @@ TEST_P(EndingSignal, GivesTheTerminalBack) {
     EXPECT_TRUE((modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0) << "line mode and echo are back";
 }
 
-TEST(StopSignal, GivesTheTerminalBackWhileStoppedAndTakesItAgain) {
+// SIGTSTP is zu's to handle; SIGSTOP is not, and the shell may set its own
+// modes while zu is stopped. Either way zu takes the terminal again on SIGCONT.
+class StopSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopSignal, TheTerminalIsTheUsersWhileStoppedAndZusAgainAfter) {
+    const int sig = GetParam();
     Child child = StartZuLikeChild(Doing::WaitingForAKey);
     ASSERT_GT(child.pid, 0);
     ASSERT_TRUE(child.ReadUntil("\x1b[?25l", 3000ms)) << "the child did not draw";
     std::this_thread::sleep_for(50ms);
-    kill(child.pid, SIGTSTP);
+    kill(child.pid, sig);
     int status = 0;
     ASSERT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
     EXPECT_TRUE(WIFSTOPPED(status));
-    ASSERT_TRUE(child.ReadUntil("\x1b[?1049l", 1000ms)) << "the user's screen is back";
     termios modes{};
     ASSERT_EQ(tcgetattr(child.master, &modes), 0);
-    EXPECT_TRUE((modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0) << "line mode and echo while stopped";
+    if (sig == SIGTSTP) {
+        ASSERT_TRUE(child.ReadUntil("\x1b[?1049l", 1000ms)) << "the user's screen is back";
+        ASSERT_EQ(tcgetattr(child.master, &modes), 0);
+        EXPECT_TRUE((modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0) << "line mode and echo while stopped";
+    } else {
+        modes.c_lflag |= ICANON | ECHO;  // what a shell does with its terminal
+        ASSERT_EQ(tcsetattr(child.master, TCSANOW, &modes), 0);
+    }
 
     std::size_t resumedAt = child.output.size();
     kill(child.pid, SIGCONT);
@@ -267,6 +301,9 @@ TEST(StopSignal, GivesTheTerminalBackWhileStoppedAndTakesItAgain) {
     close(child.master);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTSTP, SIGSTOP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          ::testing::Values(SignalCase{SIGTERM, Doing::WaitingForAKey, 1},
