@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -167,6 +168,25 @@ inline Ended EndOnPty(PtyChild& child, std::string_view exitLine, Milliseconds t
         pollfd fd{child.master, POLLIN, 0};
         if (poll(&fd, 1, 10) > 0 && read(child.master, buffer, sizeof buffer) > 0) continue;
     }
+}
+
+// Keeps this process and its children on the last `count` CPUs it may use:
+// on a shared machine, children that wander between CPUs make the times
+// vary by half. Returns the CPUs taken, as "5,6", or "" when left as is.
+inline std::string PinToCpus(int count) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (count <= 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return "";
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    std::string taken;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && count > 0; --cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        CPU_SET(cpu, &chosen);
+        taken = std::to_string(cpu) + (taken.empty() ? "" : ",") + taken;
+        --count;
+    }
+    return sched_setaffinity(0, sizeof chosen, &chosen) == 0 ? taken : "";
 }
 
 inline double Median(std::vector<double> values) {

@@ -18,6 +18,7 @@ namespace {
 using namespace zu::bench;
 
 constexpr int DefaultRuns = 30;
+constexpr int DefaultCpus = 2;  // the benchmark and the program it runs, each on a CPU of its own
 constexpr std::string_view ZuPrompt = "C:\\>";
 constexpr std::string_view BashPrompt = "zu-bench-prompt$ ";
 constexpr Milliseconds PromptTimeout{10'000};
@@ -86,14 +87,17 @@ void PrintRow(const char* name, const Figures& f) {
 int main(int argc, char** argv) {
     const char* zuGiven = nullptr;
     int runs = DefaultRuns;
+    int cpus = DefaultCpus;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--zu") == 0 && i + 1 < argc) zuGiven = argv[++i];
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--cpus") == 0 && i + 1 < argc) cpus = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--zu PATH] [--runs N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--zu PATH] [--runs N] [--cpus N (0: any)]\n", argv[0]);
             return 2;
         }
     }
+    std::string pinned = PinToCpus(cpus);
     std::string zu = ZuBinary(argv[0], zuGiven);
     TempFolder root;
     TempFolder home;
@@ -103,7 +107,8 @@ int main(int argc, char** argv) {
     Figures terminal = Measure(runs, [&] { return ZuTerminal(zu, rootPath); });
     Figures bash = Measure(runs, [&] { return Bash(home.Path().string()); });
 
-    std::printf("Start-up to the first prompt, %d runs each, ms\n", runs);
+    std::printf("Start-up to the first prompt, %d runs each, ms%s%s\n", runs, pinned.empty() ? "" : ", on CPUs ",
+                pinned.c_str());
     std::printf("  %-34s %8s %8s %8s\n", "", "median", "min", "max");
     PrintRow("zu headless (--keys '')", headless);
     PrintRow("zu in a terminal (pty, \"C:\\>\")", terminal);

@@ -1,13 +1,15 @@
 // Keystroke-to-echo latency in a real pseudo-terminal, zu beside bash's
 // readline and a bare echo program (what the terminal itself costs): each
-// program is started on a pty, the prompt awaited, and
-// characters typed at the end of the line one at a time, each after the echo
-// of the one before. Reports the median and 90th percentile latency, the
-// bytes the program wrote per key and its CPU time per key: from the child's
-// rusage, less that of a run that types nothing, and, steadier, from the
-// scheduler's count of the child's time on a CPU while it was being typed at.
+// program is started on a pty, the prompt awaited, and characters typed at
+// the end of the line one at a time, each after the echo of the one before;
+// the programs take turns, 50 keys a run. Reports the median and 90th
+// percentile latency, the bytes the program wrote per key and its CPU time
+// per key: from the child's rusage, less that of a run that types nothing,
+// and, steadier, from the scheduler's count of the child's time on a CPU
+// while it was being typed at. The benchmark and its children keep to two
+// CPUs unless told otherwise.
 //
-//   terminal_latency [--zu PATH] [--keys N]
+//   terminal_latency [--zu PATH] [--keys N] [--cpus N (0: any)]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "BenchProcess.hpp"
 
 #include <poll.h>
 #include <pty.h>
@@ -55,7 +59,7 @@ struct Program {
 struct Figures {
     std::vector<double> latencyUs;
     std::size_t bytes = 0;
-    double cpuUs = 0;     // the whole run, from rusage
+    double cpuUs = 0;     // the whole run (or the typing alone, once measured), from rusage
     double typingCpuUs = 0;  // while typed at, from /proc/PID/schedstat
     bool ok = false;
     std::string error;
@@ -200,31 +204,52 @@ struct Result {
     double baselineCpuUs = 0;
 };
 
-Result Measure(const Program& p, int keys) {
-    Result r;
-    std::vector<double> baseline;
-    for (int i = 0; i < BaselineRuns; ++i) {
-        Figures b = Run(p, 0);
-        if (b.ok) baseline.push_back(b.cpuUs);
-    }
-    r.baselineCpuUs = Percentile(baseline, 0.5);
-    r.typed = Run(p, keys);
-    return r;
-}
-
 struct Measured {
     const Program* program;
     Result result;
 };
 
-void Report(const std::vector<Measured>& all, int keys) {
+// One more run's figures on top of those so far.
+void Add(Figures& total, const Figures& run) {
+    total.latencyUs.insert(total.latencyUs.end(), run.latencyUs.begin(), run.latencyUs.end());
+    total.bytes += run.bytes;
+    total.cpuUs += run.cpuUs;
+    total.typingCpuUs += run.typingCpuUs;
+    total.ok = run.ok;
+    total.error = run.error;
+}
+
+// The programs take turns, a run each per round, so that a machine whose
+// speed drifts (other jobs, clock changes) treats them alike.
+void MeasureInTurns(std::vector<Measured>& all, int keys) {
+    for (Measured& m : all) {
+        std::vector<double> baseline;
+        for (int i = 0; i < BaselineRuns; ++i) {
+            Figures b = Run(*m.program, 0);
+            if (b.ok) baseline.push_back(b.cpuUs);
+        }
+        m.result.baselineCpuUs = Percentile(baseline, 0.5);
+    }
+    const int rounds = std::max(1, keys / KeysPerLine);
+    for (int round = 0; round < rounds; ++round) {
+        int roundKeys = keys / rounds + (round < keys % rounds ? 1 : 0);
+        for (Measured& m : all) {
+            if (round > 0 && !m.result.typed.ok) continue;
+            Add(m.result.typed, Run(*m.program, roundKeys));
+        }
+    }
+    // Each run's CPU less that of a run typing nothing: the CPU of the typing.
+    for (Measured& m : all) m.result.typed.cpuUs -= m.result.baselineCpuUs * rounds;
+}
+
+void Report(const std::vector<Measured>& all, int keys, const std::string& pinned) {
     auto row = [&](const char* what, auto figure, const char* unit) {
         std::printf("%-28s", what);
         for (const Measured& m : all) std::printf(" %12.1f", figure(m.result));
         std::printf("  %s\n", unit);
     };
-    std::printf("%d keys typed at the end of the line, one at a time, on an %dx%d pty (TERM=xterm-256color)\n\n", keys,
-                Columns, Rows);
+    std::printf("%d keys typed at the end of the line, one at a time, on an %dx%d pty (TERM=xterm-256color)%s%s\n\n",
+                keys, Columns, Rows, pinned.empty() ? "" : ", on CPUs ", pinned.c_str());
     std::printf("%-28s", "");
     for (const Measured& m : all) std::printf(" %12s", m.program->name.c_str());
     std::printf("\n");
@@ -232,7 +257,7 @@ void Report(const std::vector<Measured>& all, int keys) {
     row("latency, 90th percentile", [](const Result& r) { return Percentile(r.typed.latencyUs, 0.9); }, "us");
     row("bytes written per key", [keys](const Result& r) { return static_cast<double>(r.typed.bytes) / keys; },
         "bytes");
-    row("CPU per key (rusage)", [keys](const Result& r) { return (r.typed.cpuUs - r.baselineCpuUs) / keys; }, "us");
+    row("CPU per key (rusage)", [keys](const Result& r) { return r.typed.cpuUs / keys; }, "us");
     row("CPU per key (schedstat)", [keys](const Result& r) { return r.typed.typingCpuUs / keys; }, "us");
     row("CPU of a run typing nothing", [](const Result& r) { return r.baselineCpuUs; }, "us");
 }
@@ -242,15 +267,18 @@ void Report(const std::vector<Measured>& all, int keys) {
 int main(int argc, char** argv) {
     std::string zuPath = ZU_BINARY_PATH;
     int keys = 200;
+    int cpus = 2;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--zu" && i + 1 < argc) zuPath = argv[++i];
         else if (a == "--keys" && i + 1 < argc) keys = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--cpus" && i + 1 < argc) cpus = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--zu PATH] [--keys N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--zu PATH] [--keys N] [--cpus N (0: any)]\n", argv[0]);
             return 2;
         }
     }
+    std::string pinned = zu::bench::PinToCpus(cpus);
     char folder[] = "/tmp/zu-latency-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         std::perror("mkdtemp");
@@ -262,13 +290,14 @@ int main(int argc, char** argv) {
         {"bare echo", {RAW_ECHO_PATH}, "echo> ", "\x15"},
     };
     std::vector<Measured> all;
-    for (const Program& p : programs) all.push_back({&p, Measure(p, keys)});
+    for (const Program& p : programs) all.push_back({&p, {}});
+    MeasureInTurns(all, keys);
     std::filesystem::remove_all(folder);
     for (const Measured& m : all)
         if (!m.result.typed.ok) {
             std::fprintf(stderr, "terminal_latency: %s\n", m.result.typed.error.c_str());
             return 1;
         }
-    Report(all, keys);
+    Report(all, keys, pinned);
     return 0;
 }
