@@ -83,6 +83,17 @@ void JoinCommandLine(ZuState& zu) {
     zu.edit.text = joined;
 }
 
+// What zu itself does with a line for the interpreter, typed or corrected:
+// a PROMPT command changes where failures are looked for, and EXIT keeps
+// what was learnt, since nothing is saved when the program ends.
+void NoteInterpreterCommand(ZuState& zu, const Line& upperWord) {
+    if (upperWord == std::string_view("PROMPT")) {
+        AnalysePrompt(zu, zu.driver.CommandTail.View());
+    } else if (upperWord == std::string_view("EXIT")) {
+        SaveDictionary(zu.console, zu.dictionary);
+    }
+}
+
 RequestExit EnterPressed(ZuState& zu) {
     DriverState& d = zu.driver;
     EditLine& e = zu.edit;
@@ -104,11 +115,7 @@ RequestExit EnterPressed(ZuState& zu) {
         ClearLine(zu.console, zu.edit);
         return HandBackLine(zu);
     }
-    if (upperWord == std::string_view("PROMPT")) {
-        AnalysePrompt(zu, d.CommandTail.View());
-    } else if (upperWord == std::string_view("EXIT")) {
-        SaveDictionary(zu.console, zu.dictionary);
-    }
+    NoteInterpreterCommand(zu, upperWord);
     StoreLine(zu);
     return HandBackLine(zu);
 }
@@ -153,6 +160,8 @@ RequestExit CorrectionPath(ZuState& zu) {
         Relate(zu.console, zu.dictionary.aliases, zu.correction.CorrectionWord, Word(d.CommandWord.View()), 0);
     TranslateCommandWord(zu.dictionary.aliases, d.CommandWord, 0);
     JoinCommandLine(zu);
+    // The corrected line runs as if typed so.
+    NoteInterpreterCommand(zu, UpperCase(d.CommandWord));
     StoreLine(zu);
     return HandBackLine(zu);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -158,6 +159,33 @@ TEST(LineInputDriver, CorrectionPathAnswersWithoutAKeyAndStoresTheLineAgain) {
     EXPECT_EQ(h.History(1), "xyz /w");
     EXPECT_EQ(h.History(2), "xyz /w");
     EXPECT_EQ(h.Request(), "CLS");
+}
+
+// A corrected EXIT leaves the interpreter as a typed one does: what was just
+// learnt must be saved then, or it is lost. A corrected PROMPT is analysed.
+TEST(LineInputDriver, ACorrectedLineIsTreatedAsTyped) {
+    {
+        DriverHarness h;
+        h.m.Type("exti\r");
+        EXPECT_EQ(h.Request(), "EXTI");
+        WriteText(h.zu.console, "\nBad command or file name\r\n\r\nC:\\>");
+        h.m.Type("exit\r");
+        EXPECT_EQ(h.Request(), "exit");
+        std::vector<std::string> file = SavedLines(h);
+        ASSERT_FALSE(file.empty()) << "saved on EXIT";
+        auto learnt = std::find_if(file.begin(), file.end(),
+                                   [](const std::string& line) { return line.size() > 9 && line.substr(8) == " EXTI"; });
+        EXPECT_NE(learnt, file.end()) << "with the word just learnt";
+    }
+    {
+        DriverHarness h;
+        h.m.Type("promtp $p$_$g\r");
+        EXPECT_EQ(h.Request(), "PROMTP $P$_$G");
+        WriteText(h.zu.console, "\nBad command or file name\r\n\r\nC:\\>");
+        h.m.Type("prompt\r");
+        EXPECT_EQ(h.Request(), "prompt $P$_$G");
+        EXPECT_FALSE(h.zu.driver.PromptIsPlain);
+    }
 }
 
 TEST(LineInputDriver, CtrlBackslashHandsTheRequestToDosAndBack) {
