@@ -52,6 +52,11 @@ void ReadSize(int fd, int& rows, int& columns) {
 
 std::unique_ptr<TerminalSession> TerminalSession::Open(const char* termName, FILE* output, FILE* input) {
     if (!LoadTerminfoEntry(termName, fileno(output))) return nullptr;
+    // The screen is drawn by cursor moves; a terminal without them shows a mess.
+    if (CapabilityText("cup").empty()) {
+        ReleaseTerminfoEntry();
+        return nullptr;
+    }
     std::optional<termios> saved;
     termios modes{};
     if (tcgetattr(fileno(input), &modes) == 0) saved = modes;

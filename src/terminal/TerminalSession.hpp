@@ -17,7 +17,7 @@ namespace zu::terminal {
 class TerminalSession {
 public:
     // Takes over the terminal behind the two files; termName null means $TERM.
-    // None when the terminal has no terminfo entry.
+    // None when the terminal has no terminfo entry, or one without cursor moves.
     static std::unique_ptr<TerminalSession> Open(const char* termName, FILE* output, FILE* input);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;

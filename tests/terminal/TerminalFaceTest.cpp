@@ -100,6 +100,23 @@ TEST_F(TerminalFaceTest, AHungUpTerminalEndsTheRun) {
     EXPECT_FALSE(face.WaitForKey(keys));
 }
 
+TEST(TerminalSessionOpen, RefusesTerminalsItCannotDrawOn) {
+    int master = -1;
+    int slave = -1;
+    winsize size{25, 80, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    FILE* output = fdopen(slave, "w");
+    FILE* input = fdopen(dup(slave), "r");
+    for (const char* term : {"dumb", "no-such-terminal"})
+        EXPECT_EQ(terminal::TerminalSession::Open(term, output, input), nullptr) << term;
+    termios modes{};
+    ASSERT_EQ(tcgetattr(slave, &modes), 0);
+    EXPECT_NE(modes.c_lflag & ICANON, 0u) << "the terminal is left as it was";
+    std::fclose(input);
+    std::fclose(output);
+    close(master);
+}
+
 // As with zu < /dev/null: the input is readable for ever and holds nothing.
 TEST(TerminalFaceInput, InputAtItsEndEndsTheRun) {
     ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
