@@ -119,6 +119,11 @@ void OnStop(int sig) {
     raise(sig);  // zu stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &one, nullptr);
     sigaction(sig, &ours, nullptr);
+    // In an orphaned process group the kernel discards the stop, and no
+    // SIGCONT follows: zu takes its terminal again all the same.
+    state.continued = 1;
+    state.resized = 1;
+    Wake();
     errno = saved;
 }
 

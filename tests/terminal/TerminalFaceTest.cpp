@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -192,6 +193,19 @@ struct Child {
     pid_t pid = -1;
     int master = -1;
     std::string output;
+    bool reaped = false;
+
+    Child() = default;
+    Child(Child&& other) noexcept
+        : pid(std::exchange(other.pid, -1)), master(other.master), output(std::move(other.output)), reaped(other.reaped) {}
+    Child& operator=(Child&&) = delete;
+    // A test that failed half-way leaves no child behind.
+    ~Child() {
+        if (pid > 0 && !reaped) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
 
     // Reads until the marker shows in the output from the given offset on.
     bool ReadUntil(std::string_view marker, std::chrono::milliseconds limit, std::size_t from = 0) {
@@ -212,6 +226,7 @@ struct Child {
         ReadUntil("\x01never", 3000ms);
         int status = 0;
         waitpid(pid, &status, 0);
+        reaped = true;
         return status;
     }
 };
@@ -219,7 +234,7 @@ struct Child {
 enum class Doing { WaitingForAKey, Busy };
 
 // The child draws a screen with the cursor hidden and then waits or works.
-Child StartZuLikeChild(Doing doing) {
+Child StartZuLikeChild(Doing doing, bool orphaned = false) {
     Child child;
     int slave = -1;
     winsize size{25, 80, 0, 0};
@@ -230,6 +245,14 @@ Child StartZuLikeChild(Doing doing) {
         return child;
     }
     close(child.master);
+    // A process group of its own, with the test's in the same session, is no
+    // orphan: a stop signal stops it wherever the tests run. In a session of
+    // its own it is one, and the kernel discards stop signals.
+    if (orphaned) {
+        setsid();
+    } else {
+        setpgid(0, 0);
+    }
     // As zu starts: earlier tests of this program may have left handlers behind.
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGTSTP}) signal(sig, SIG_DFL);
     std::setlocale(LC_ALL, "C.UTF-8");
@@ -292,7 +315,13 @@ TEST_P(StopSignal, TheTerminalIsTheUsersWhileStoppedAndZusAgainAfter) {
     std::this_thread::sleep_for(50ms);
     kill(child.pid, sig);
     int status = 0;
-    ASSERT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
+    pid_t stopped = 0;
+    for (int tries = 0; tries < 300 && stopped == 0; ++tries) {
+        stopped = waitpid(child.pid, &status, WUNTRACED | WNOHANG);
+        if (stopped == 0) std::this_thread::sleep_for(10ms);
+    }
+    if (stopped != child.pid) kill(child.pid, SIGKILL);
+    ASSERT_EQ(stopped, child.pid) << "the child did not stop";
     EXPECT_TRUE(WIFSTOPPED(status));
     termios modes{};
     ASSERT_EQ(tcgetattr(child.master, &modes), 0);
@@ -315,6 +344,26 @@ TEST_P(StopSignal, TheTerminalIsTheUsersWhileStoppedAndZusAgainAfter) {
     EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), 0u) << "raw again";
     kill(child.pid, SIGTERM);
     status = child.Wait();
+    close(child.master);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+}
+
+TEST(StopSignalInAnOrphanedGroup, GivesTheTerminalBackAndTakesItAgainAtOnce) {
+    Child child = StartZuLikeChild(Doing::WaitingForAKey, true);
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(child.ReadUntil("\x1b[?25l", 3000ms)) << "the child did not draw";
+    std::this_thread::sleep_for(50ms);
+    std::size_t stoppedAt = child.output.size();
+    kill(child.pid, SIGTSTP);
+    ASSERT_TRUE(child.ReadUntil("\x1b[?1049l", 1000ms, stoppedAt)) << "given back";
+    std::size_t backAt = child.output.find("\x1b[?1049l", stoppedAt);
+    ASSERT_TRUE(child.ReadUntil("\x1b[?1049h", 1000ms, backAt)) << "taken again without a SIGCONT";
+    ASSERT_TRUE(child.ReadUntil("R", 1000ms, backAt)) << "and drawn again";
+    termios modes{};
+    ASSERT_EQ(tcgetattr(child.master, &modes), 0);
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), 0u) << "raw again";
+    kill(child.pid, SIGTERM);
+    int status = child.Wait();
     close(child.master);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
