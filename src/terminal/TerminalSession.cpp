@@ -107,7 +107,6 @@ std::string TerminalSession::BuildResetBytes() const {
 void TerminalSession::TakeAgain() {
     EnterRawModes();
     WriteAll(outputFd_, enterBytes_);
-    Resize();
 }
 
 void TerminalSession::Resize() {

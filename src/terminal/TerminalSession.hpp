@@ -36,8 +36,9 @@ public:
     // Reads the terminal's size and tells the renderer, which draws
     // everything afresh.
     void Resize();
-    // After a stop: zu's modes and screen again, everything redrawn. In the
-    // background zu stops (SIGTTOU) until it is brought to the foreground.
+    // After a stop: zu's modes and alternate screen again (the redraw comes
+    // with the resize the signal guard notes as well). In the background zu
+    // stops (SIGTTOU) until it is brought to the foreground.
     void TakeAgain();
     // Gives the terminal back (idempotent): visible cursor in the user's own
     // shape, the user's screen and modes.

@@ -45,6 +45,9 @@ std::vector<std::string> SavedLines(const DriverHarness& h) {
     return lines;
 }
 
+// What the interpreter writes for a word it cannot run, then its prompt.
+void ShowBadCommand(DriverHarness& h) { WriteText(h.zu.console, "\nBad command or file name\r\n\r\nC:\\>"); }
+
 TEST(LineInputDriver, HandsBackTheLineUpperCasedAndTrimmedAndKeepsItAsTyped) {
     DriverHarness h;
     h.m.Type("  dir /w  \r");
@@ -151,8 +154,7 @@ TEST(LineInputDriver, CorrectionPathAnswersWithoutAKeyAndStoresTheLineAgain) {
     DriverHarness h;
     h.m.Type("xyz /w\r");
     EXPECT_EQ(h.Request(), "XYZ /W");
-    // What the interpreter writes for a word it cannot run, then its prompt.
-    WriteText(h.zu.console, "\nBad command or file name\r\n\r\nC:\\>");
+    ShowBadCommand(h);
     h.m.Type("dir\r");  // the answer to the dialog
     h.m.Type("cls\r");  // the next request's line
     EXPECT_EQ(h.Request(), "dir /W");
@@ -168,7 +170,7 @@ TEST(LineInputDriver, ACorrectedLineIsTreatedAsTyped) {
         DriverHarness h;
         h.m.Type("exti\r");
         EXPECT_EQ(h.Request(), "EXTI");
-        WriteText(h.zu.console, "\nBad command or file name\r\n\r\nC:\\>");
+        ShowBadCommand(h);
         h.m.Type("exit\r");
         EXPECT_EQ(h.Request(), "exit");
         std::vector<std::string> file = SavedLines(h);
@@ -181,7 +183,7 @@ TEST(LineInputDriver, ACorrectedLineIsTreatedAsTyped) {
         DriverHarness h;
         h.m.Type("promtp $p$_$g\r");
         EXPECT_EQ(h.Request(), "PROMTP $P$_$G");
-        WriteText(h.zu.console, "\nBad command or file name\r\n\r\nC:\\>");
+        ShowBadCommand(h);
         h.m.Type("prompt\r");
         EXPECT_EQ(h.Request(), "prompt $P$_$G");
         EXPECT_FALSE(h.zu.driver.PromptIsPlain);
