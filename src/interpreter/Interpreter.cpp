@@ -30,7 +30,7 @@ std::uint8_t RunInterpreter(ProgramContext& context) {
 }  // namespace
 
 GuestProgramInfo InterpreterProgramInfo() {
-    return {"COMMAND.COM", static_cast<std::uint16_t>(area::Size + area::StackBytes), area::StackBytes, RunInterpreter};
+    return {"COMMAND.COM", static_cast<std::uint16_t>(area::Size + area::StackBytes), area::StackBytes, RunInterpreter, true};
 }
 
 }  // namespace zu::interpreter

@@ -143,7 +143,8 @@ GuestProgramInfo LineReader() {
                     context.bus.Interrupt(DosInterrupt, r);
                 }
                 return 0;
-            }};
+            },
+            true};
 }
 
 class HeadlessRunTest : public ::testing::Test {
