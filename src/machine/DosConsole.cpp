@@ -13,6 +13,8 @@ constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t CtrlC = 3;
+constexpr std::uint8_t Tab = 9;
+constexpr int TabStop = 8;
 // ANSI colour numbers 0-7 (red, green, ...) to the PC's (blue first).
 constexpr std::array<std::uint8_t, 8> AnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
 }  // namespace
@@ -176,6 +178,12 @@ int DosConsole::Parameter(int index, int fallback) const {
     return v == 0 ? fallback : v;
 }
 
+// ANSI.SYS has no upper-case m, f, s or u; taking them as the lower-case
+// ones keeps a prompt's colours when a line editor upper-cased the line.
+std::uint8_t DosConsole::FoldedFinal(std::uint8_t final) {
+    return final == 'M' || final == 'F' || final == 'S' || final == 'U' ? static_cast<std::uint8_t>(final + 32) : final;
+}
+
 void DosConsole::RunEscape(std::uint8_t final) {
     const int rows = Video::Rows;
     const int columns = video_.Columns();
@@ -189,7 +197,7 @@ void DosConsole::RunEscape(std::uint8_t final) {
         for (int c = from; c <= to; ++c)
             video_.SetCell(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c), {' ', attribute_});
     };
-    switch (final) {
+    switch (FoldedFinal(final)) {
     case 'A': move(row - Parameter(0, 1), column); break;
     case 'B': move(row + Parameter(0, 1), column); break;
     case 'C': move(row, column + Parameter(0, 1)); break;
@@ -246,6 +254,12 @@ void DosConsole::SelectGraphicRendition() {
 }
 
 void DosConsole::WriteToScreen(std::uint8_t c) {
+    if (c == Tab) {
+        // CON expands a tab to the next stop, wrapping as any blank would.
+        do WriteToScreen(' ');
+        while (video_.CursorColumn() % TabStop != 0);
+        return;
+    }
     // Printable cells take the console's colour; everything else follows the
     // teletype rules unchanged.
     if (c != Bell && c != Backspace && c != LineFeed && c != CarriageReturn) {

@@ -32,6 +32,7 @@ public:
 private:
     void WriteToScreen(std::uint8_t c);
     void RunEscape(std::uint8_t final);
+    static std::uint8_t FoldedFinal(std::uint8_t final);
     int Parameter(int index, int fallback) const;
     void SelectGraphicRendition();
 

@@ -89,6 +89,7 @@ void DosFileSystem::CreateFile(Registers& r) {
     file.kind = FileKind::Host;
     file.fd = HostFd(::open(t.at.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (file.fd.Get() < 0) return Fail(r, DosErrorOf(errno, dos_error::PathNotFound));
+    if (!t.at.exists) drives_.Names().Changed(t.at.host.parent_path());
     file.hostPath = t.at.host.string();
     file.drive = t.path.drive;
     keptAttributes_.erase(file.hostPath);

@@ -60,15 +60,13 @@ void DosFileSystem::GetDtaService(Registers& r) {
 
 std::vector<DirectoryEntry> DosFileSystem::ListHost(const fs::path& folder, const fs::path& driveRoot, bool root) const {
     std::vector<DirectoryEntry> entries;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        // A directory entry holds an 8.3 name: longer host names stay reachable by name only.
-        std::string name = it->path().filename().string();
+    for (const NamedEntry& named : drives_.Names().Entries(folder)) {
         DirectoryEntry e;
-        if (!IsShortDosName(name) || name.back() == '.' || !DescribeHost(it->path(), driveRoot, e)) continue;
-        e.name = UpperDos(name);
+        fs::path host = folder / named.host;
+        if (!DescribeHost(host, driveRoot, e)) continue;
+        e.name = named.dos;
         HostLocation at;
-        at.host = it->path();
+        at.host = host;
         e.attributes = AttributesOf(at);
         entries.push_back(std::move(e));
     }
