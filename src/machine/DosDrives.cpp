@@ -113,12 +113,12 @@ HostLocation DosDrives::Locate(const DosPath& path) const {
     return LocateOnHost(Root(path.drive), path.parts, names_);
 }
 
-std::vector<std::string> DosDrives::DosParts(char drive, const fs::path& host) const {
+std::vector<std::string> DosDrives::DosParts(char drive, const fs::path& host, bool longNames) const {
     std::vector<std::string> parts;
     fs::path folder = Root(drive);
     for (const auto& name : host.lexically_relative(folder)) {
         if (name == ".") continue;
-        parts.push_back(names_.DosSpelling(folder, name.string()));
+        parts.push_back(names_.DosSpelling(folder, name.string(), longNames));
         folder /= name;
     }
     return parts;

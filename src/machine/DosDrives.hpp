@@ -64,8 +64,8 @@ public:
     DosPath Parse(std::string_view text, NameUse use = NameUse::File) const;
     HostLocation Locate(const DosPath& path) const;
     // The DOS names from the drive's root to an existing host entry on it,
-    // each spelled as it leads back there.
-    std::vector<std::string> DosParts(char drive, const std::filesystem::path& host) const;
+    // each spelled as it leads back there (ShortNameTable::DosSpelling).
+    std::vector<std::string> DosParts(char drive, const std::filesystem::path& host, bool longNames) const;
     // The DOS names of host entries; DOS's own changes to a folder go here.
     ShortNameTable& Names() const { return names_; }
 

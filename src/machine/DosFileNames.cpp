@@ -63,7 +63,7 @@ void DosFileSystem::TrueName(Registers& r) {
     if (!t.at.host.empty()) {
         // The host keeps the case a file was made with; a program that wants
         // to put a file back under its own name needs that spelling.
-        parts = drives_.DosParts(t.path.drive, t.at.exists ? t.at.host : t.at.host.parent_path());
+        parts = drives_.DosParts(t.path.drive, t.at.exists ? t.at.host : t.at.host.parent_path(), true);
         if (!t.at.exists) parts.push_back(CutToShortName(t.path.parts.back()));
     }
     for (std::size_t i = 0; i < parts.size(); ++i) name += (i > 0 ? "\\" : "") + parts[i];

@@ -191,7 +191,7 @@ void DosFileSystem::ChangeDirectory(Registers& r) {
     if (!t.at.exists || !t.at.isDirectory || directory.size() > MaxDirectoryText) return Fail(r, dos_error::PathNotFound);
     if (!drives_.IsBuiltIn(t.path.drive)) {
         // Kept with the host's own spelling where DOS can use it, so that it names the same folder later.
-        std::vector<std::string> parts = drives_.DosParts(t.path.drive, t.at.host);
+        std::vector<std::string> parts = drives_.DosParts(t.path.drive, t.at.host, false);
         directory = JoinDirectory(parts, parts.size());
         if (directory.size() > MaxDirectoryText) return Fail(r, dos_error::PathNotFound);
     }

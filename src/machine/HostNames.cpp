@@ -203,9 +203,10 @@ std::optional<std::string> ShortNameTable::HostName(const fs::path& folder, std:
     return spelled ? spelled : byDosName(UpperCp437(CutToShortName(part)));
 }
 
-std::string ShortNameTable::DosSpelling(const fs::path& folder, const std::string& hostName) {
+std::string ShortNameTable::DosSpelling(const fs::path& folder, const std::string& hostName, bool longNames) {
     std::optional<std::string> own = HostNameToCp437(hostName);
-    if (own && HostName(folder, *own) == hostName) return *own;
+    bool taken = own && (longNames ? IsValidDosName(*own) : IsShortDosName(*own));
+    if (taken && HostName(folder, *own) == hostName) return *own;
     for (const NamedEntry& e : Refresh(folder).entries)
         if (e.host == hostName) return e.dos;
     return own ? *own : hostName;

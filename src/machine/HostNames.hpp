@@ -49,8 +49,9 @@ public:
     // or else the entry of its 8.3 cut. None when no entry has it.
     std::optional<std::string> HostName(const std::filesystem::path& folder, std::string_view part);
     // The name of an existing host entry as DOS spells it in a path: the
-    // host's own where it leads back to the entry, else its DOS name.
-    std::string DosSpelling(const std::filesystem::path& folder, const std::string& hostName);
+    // host's own where it is a name DOS takes (an 8.3 one unless longNames)
+    // that leads back to the entry, else its DOS name.
+    std::string DosSpelling(const std::filesystem::path& folder, const std::string& hostName, bool longNames);
     // What the host calls a new entry DOS makes under that name.
     static std::string NewHostName(std::string_view part);
     // DOS changed the folder: read it again at the next look.
