@@ -22,11 +22,12 @@ constexpr std::array<std::uint8_t, 8> AnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
 void DosConsole::Register(DosServiceTable& services) {
     namespace ds = dos_service;
     services[ds::ReadWithEcho] = [this](Registers& r) {
-        std::uint8_t c = ReadCharacter();
+        std::uint8_t c = ReadCharacterChecked();
         if (c != 0) Write(c);
         r.set_al(c);
     };
     services[ds::WriteCharacter] = [this](Registers& r) {
+        CheckBreak();
         Write(r.dl());
         r.set_al(r.dl());
     };
@@ -41,18 +42,23 @@ void DosConsole::Register(DosServiceTable& services) {
         r.set_al(waiting ? ReadCharacter() : 0);
     };
     services[ds::DirectInputNoEcho] = [this](Registers& r) { r.set_al(ReadCharacter()); };
-    services[ds::InputNoEcho] = [this](Registers& r) { r.set_al(ReadCharacter()); };
+    services[ds::InputNoEcho] = [this](Registers& r) { r.set_al(ReadCharacterChecked()); };
     services[ds::WriteString] = [this](Registers& r) {
         FarPtr p{r.ds, r.dx};
         for (std::uint32_t i = 0; i < 0x10000; ++i) {
             std::uint8_t c = memory_.Read8(p.Plus(static_cast<std::uint16_t>(i)));
             if (c == '$') break;
+            CheckBreak();
             Write(c);
         }
         r.set_al('$');
     };
     services[ds::BufferedInput] = [this](Registers& r) { BufferedInput({r.ds, r.dx}); };
-    services[ds::InputStatus] = [this](Registers& r) { r.set_al(CharacterWaiting() ? 0xFF : 0x00); };
+    services[ds::InputStatus] = [this](Registers& r) {
+        CheckBreak();
+        r.set_al(CharacterWaiting() ? 0xFF : 0x00);
+    };
+    services[ds::BreakFlag] = [this](Registers& r) { BreakState(r); };
     services[ds::FlushAndInput] = [this, &services](Registers& r) {
         if (pendingScanCode_ == 0) keyboard_.Queue().Clear();
         std::uint8_t function = r.al();
@@ -77,56 +83,50 @@ std::uint8_t DosConsole::ReadCharacter() {
 
 bool DosConsole::CharacterWaiting() { return pendingScanCode_ != 0 || keyboard_.Poll().has_value(); }
 
-void DosConsole::BufferedInput(FarPtr p) {
-    std::uint8_t maximum = memory_.Read8(p);
-    if (maximum == 0) return;
-    std::uint8_t count = 0;
-    auto store = [&](std::uint8_t i, std::uint8_t c) { memory_.Write8(p.Plus(static_cast<std::uint16_t>(2 + i)), c); };
-    for (;;) {
-        std::uint8_t c = ReadCharacter();
-        if (c == 0) {  // extended keys have no meaning here
-            ReadCharacter();
-            continue;
-        }
-        if (c == CarriageReturn) {
-            store(count, CarriageReturn);
-            Write(CarriageReturn);
-            break;
-        }
-        if (c == Backspace || c == 127) {
-            if (count > 0) {
-                --count;
-                Write(Backspace);
-                Write(' ');
-                Write(Backspace);
-            }
-            continue;
-        }
-        if (c == Escape || c == CtrlC) {
-            // DOS drops the line: a backslash (or ^C), then a fresh line below.
-            if (c == CtrlC) {
-                Write('^');
-                Write('C');
-            } else {
-                Write('\\');
-            }
-            Write(CarriageReturn);
-            Write(LineFeed);
-            count = 0;
-            if (c == CtrlC) {
-                store(0, CarriageReturn);
-                break;
-            }
-            continue;
-        }
-        if (count + 1 >= maximum) {
-            Write(Bell);
-            continue;
-        }
-        store(count++, c);
-        Write(c);
+Key DosConsole::ReadKey() {
+    if (pendingScanCode_ != 0) {
+        Key k{0, pendingScanCode_};
+        pendingScanCode_ = 0;
+        return k;
     }
-    memory_.Write8(p.Plus(1), count);
+    return keyboard_.Wait();
+}
+
+// A break read is no character: DOS shows "^C" and, should INT 23h let the
+// program go on, reads again.
+std::uint8_t DosConsole::ReadCharacterChecked() {
+    for (;;) {
+        Key k = ReadKey();
+        if (IsBreakKey(k)) {
+            Break();
+            continue;
+        }
+        if (k.character == 0) pendingScanCode_ = k.scanCode;
+        return k.character;
+    }
+}
+
+void DosConsole::CheckBreak() {
+    KeyQueue& keys = keyboard_.Queue();
+    if (face_ != nullptr) face_->CheckForBreak(keys);
+    bool typed = false;
+    for (std::size_t i = 0; i < keys.Size() && !typed; ++i) typed = IsBreakKey(keys.At(i));
+    if (!typed) return;
+    keys.Clear();
+    pendingScanCode_ = 0;
+    Break();
+}
+
+void DosConsole::Break() {
+    for (std::uint8_t c : {std::uint8_t{'^'}, std::uint8_t{'C'}, CarriageReturn, LineFeed}) Write(c);
+    if (breakAction_) breakAction_();
+}
+
+void DosConsole::BreakState(Registers& r) {
+    constexpr std::uint8_t Get = 0, Set = 1;
+    if (r.al() == Get) r.set_dl(breakOn_ ? 1 : 0);
+    else if (r.al() == Set) breakOn_ = r.dl() != 0;
+    else r.set_al(0xFF);
 }
 
 void DosConsole::Write(std::uint8_t c) {

@@ -28,14 +28,19 @@ public:
     // One key for each poll that finds the queue empty, so that a polling
     // loop sees the script's keys one at a time and never spins.
     bool PollKey(KeyQueue& keys, unsigned) override { return HandOver(keys); }
+    // A break comes at the first look for one after the keys before it were
+    // taken: a script's Ctrl-C stops the output of the command before it.
+    void CheckForBreak(KeyQueue& keys) override;
 
     // Of a face made from a list of keys.
-    std::size_t KeysLeft() const { return keys_.size() - next_; }
+    std::size_t KeysLeft() const { return keys_.size() - next_ + (lookahead_ ? 1 : 0); }
 
 private:
     bool HandOver(KeyQueue& keys);
+    std::optional<Key> Next();
 
     KeyFeed feed_;
+    std::optional<Key> lookahead_;  // drawn from the feed by a look for a break
     std::vector<Key> keys_;
     std::size_t next_ = 0;
 };

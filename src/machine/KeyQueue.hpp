@@ -34,6 +34,8 @@ public:
         --count_;
         return k;
     }
+    // The key at position i from the oldest (0); there must be one.
+    Key At(std::size_t i) const { return keys_[(first_ + i) % Capacity]; }
     bool Empty() const { return count_ == 0; }
     std::size_t Size() const { return count_; }
     void Clear() { first_ = count_ = 0; }
