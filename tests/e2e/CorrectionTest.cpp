@@ -2,6 +2,7 @@
 // user sees it on the screen and as the interpreter receives the lines.
 #include <gtest/gtest.h>
 
+#include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "kit/TestMachine.hpp"
 
@@ -67,6 +68,19 @@ TEST_F(CorrectionTest, AReplacementInAProposalIsLearntInstead) {
     ASSERT_GE(inputs.size(), 5u);
     EXPECT_EQ(inputs[4], "ver HI");
     EXPECT_NE(RowOf(r, "    EHCO might be VER"), 0);
+}
+
+// The answer stays where it was typed: an answer asked again is typed in the
+// same place, and what the corrected line prints starts on the row below.
+TEST_F(CorrectionTest, TheAnswerKeepsItsRowAndWhatRunsComesBelowIt) {
+    WriteHostFile(root.path / "README.TXT", "Hello from host\r\n");
+    ZuResult r = Run("cls{Enter}tyype readme.txt{Enter}{Enter}type{Enter}");
+    EXPECT_EQ(r.Row(4), "the command you really meant (without any parameters), and");
+    EXPECT_EQ(r.Row(5), "press [Enter]:type");
+    EXPECT_EQ(r.Row(6), "Hello from host");
+    EXPECT_EQ(r.Row(7), "");
+    EXPECT_EQ(r.Row(8), "C:\\>");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"CLS", "TYYPE README.TXT", "type README.TXT"}));
 }
 
 }  // namespace
