@@ -1,6 +1,7 @@
 #include "host/LineInputDriver.hpp"
 
 #include "correction/CorrectionDialog.hpp"
+#include "correction/FailedCommand.hpp"
 #include "correction/FailureDetection.hpp"
 #include "dictionary/Relations.hpp"
 #include "editor/CommandHistory.hpp"
@@ -166,6 +167,13 @@ RequestExit CorrectionPath(ZuState& zu) {
     return HandBackLine(zu);
 }
 
+// The message on the screen is about the last line only when its command
+// could not run; a meta-command gave the interpreter an empty line.
+bool LastCommandFailed(ZuState& zu) {
+    const Line& word = zu.driver.CommandWord;
+    return word.View().substr(0, MetaPrefixLength) != "ZU" && CommandFailed(zu.platform, word);
+}
+
 // Plain mode: DOS serves the request unless its first key is Ctrl-\.
 bool PlainModeKeepsRequest(ZuState& zu) {
     for (;;) {
@@ -206,7 +214,8 @@ RequestExit HandBackLine(ZuState& zu) {
 
 RequestExit LineInputDriver(ZuState& zu) {
     if (zu.driver.EditorEnabled) {
-        if (DetectFailure(zu.console, zu.driver.PromptIsPlain, zu.correction.ErrorPosition)) return CorrectionPath(zu);
+        if (DetectFailure(zu.console, zu.driver.PromptIsPlain, zu.correction.ErrorPosition) && LastCommandFailed(zu))
+            return CorrectionPath(zu);
     } else if (!PlainModeKeepsRequest(zu)) {
         return RequestExit::PassRequestThrough;
     }

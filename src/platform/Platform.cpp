@@ -13,7 +13,9 @@ namespace dos {
 inline constexpr std::uint8_t DirectConsoleIo = 0x06;
 inline constexpr std::uint8_t DirectInputNoEcho = 0x07;
 inline constexpr std::uint8_t GetCurrentDrive = 0x19;
+inline constexpr std::uint8_t SetTransferArea = 0x1A;
 inline constexpr std::uint8_t SetVector = 0x25;
+inline constexpr std::uint8_t GetTransferArea = 0x2F;
 inline constexpr std::uint8_t GetVector = 0x35;
 inline constexpr std::uint8_t CreateFile = 0x3C;
 inline constexpr std::uint8_t OpenFile = 0x3D;
@@ -26,12 +28,19 @@ inline constexpr std::uint8_t AllocateMemory = 0x48;
 inline constexpr std::uint8_t FreeMemory = 0x49;
 inline constexpr std::uint8_t Execute = 0x4B;
 inline constexpr std::uint8_t Exit = 0x4C;
+inline constexpr std::uint8_t FindFirst = 0x4E;
+inline constexpr std::uint8_t FindNext = 0x4F;
 inline constexpr std::uint8_t RenameFile = 0x56;
 inline constexpr std::uint8_t TrueName = 0x60;
+inline constexpr std::uint8_t GetPsp = 0x62;
 }  // namespace dos
 
 namespace {
 DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
+
+constexpr std::uint16_t PspEnvironment = 0x2C;
+constexpr std::uint16_t FoundName = 0x1E;  // in the transfer area, ASCIIZ
+constexpr std::uint16_t FoundNameBytes = 13;
 
 // Puts an ASCIIZ copy of path at the given offset of the data area.
 FarPtr StorePath(const Platform& p, std::uint16_t offset, std::string_view path) {
@@ -237,7 +246,52 @@ bool TrueName(const Platform& p, std::string_view path, BoundedString<127>& full
     return true;
 }
 
-std::uint16_t EnvironmentSegment(const Platform& p) { return p.Bus().Read16({p.Psp(), 0x2C}); }
+FarPtr GetTransferArea(const Platform& p) {
+    Registers r = p.Call(dos::GetTransferArea);
+    p.Interrupt(Dos, r);
+    return {r.es, r.bx};
+}
+
+void SetTransferArea(const Platform& p, FarPtr area) {
+    Registers r = p.Call(dos::SetTransferArea);
+    r.ds = area.segment;
+    r.dx = area.offset;
+    p.Interrupt(Dos, r);
+}
+
+DosResult FindFirstFile(const Platform& p, std::string_view pattern, std::uint8_t attributes) {
+    Registers r = p.Call(dos::FindFirst);
+    r.cx = attributes;
+    r.dx = StorePath(p, Platform::PathBuffer, pattern).offset;
+    p.Interrupt(Dos, r);
+    return Result(r);
+}
+
+DosResult FindNextFile(const Platform& p) {
+    Registers r = p.Call(dos::FindNext);
+    p.Interrupt(Dos, r);
+    return Result(r);
+}
+
+BoundedString<12> FoundFileName(const Platform& p, FarPtr area) {
+    BoundedString<12> name;
+    for (std::uint16_t i = 0; i < FoundNameBytes; ++i) {
+        std::uint8_t c = p.Bus().Read8(area.Plus(static_cast<std::uint16_t>(FoundName + i)));
+        if (c == 0) break;
+        name.Append(c);
+    }
+    return name;
+}
+
+std::uint16_t CurrentProcess(const Platform& p) {
+    Registers r = p.Call(dos::GetPsp);
+    p.Interrupt(Dos, r);
+    return r.bx;
+}
+
+std::uint16_t EnvironmentSegment(const Platform& p) { return EnvironmentSegmentOf(p, p.Psp()); }
+
+std::uint16_t EnvironmentSegmentOf(const Platform& p, std::uint16_t psp) { return p.Bus().Read16({psp, PspEnvironment}); }
 
 std::uint16_t EnvironmentSize(const Platform& p, std::uint16_t env) {
     std::uint16_t i = 0;
