@@ -109,5 +109,15 @@ TEST(MetaSessionTest, MessagesAsTheyStandOnTheScreen) {
     EXPECT_EQ(list.Row(16), "    F10 = \"Exit\"");
 }
 
+// After Enter the command's messages stand where the line was; emptying the
+// line for the interpreter must not blank them.
+TEST(MetaSessionTest, AMetaLineOverTwoRowsLeavesItsMessageStanding) {
+    test::TempFolder root;
+    ZuResult r = RunZuHeadless(root.path, "cls{Enter}zu:forget " + std::string(90, 'w') + "{Enter}");
+    EXPECT_NE(r.Row(3).find("I can't forget \"" + std::string(24, 'W') + "\" as it is not in the dictionary."),
+              std::string::npos)
+        << r.out;
+}
+
 }  // namespace
 }  // namespace zu::e2e
