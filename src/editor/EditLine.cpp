@@ -166,9 +166,9 @@ void DeleteToEnd(Console& console, EditLine& edit) {
 void ClearLine(Console& console, EditLine& edit) { ReplaceLine(console, edit, Line()); }
 
 // A recalled history line or macro may be longer than this request's buffer
-// takes; the line shows only what the caller will get.
-// Until it is replaced the screen shows the old line, so every cell of it
-// beyond the new one is blanked, on whatever rows it ran over.
+// takes; the line shows only what the caller will get. Until now the screen
+// shows the old line, so every cell of it beyond the new one is blanked, on
+// whatever rows it ran over.
 void ReplaceLine(Console& console, EditLine& edit, const Line& s) {
     Line fitted = s;
     fitted.Truncate(Room(edit));
