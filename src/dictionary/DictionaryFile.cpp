@@ -8,6 +8,7 @@
 #include "dictionary/DictionaryWriter.hpp"
 #include "dictionary/Relations.hpp"
 #include "dictionary/TableRepair.hpp"
+#include "text/TextHelpers.hpp"
 
 namespace zu {
 
@@ -112,6 +113,7 @@ void ReportUse(Console& console, const Word& name) {
 }
 
 void CreateMissing(Console& console, Dictionary& dictionary) {
+    dictionary.FilePath = CreatePath(dictionary);
     if (!dictionary.DictionaryName.Empty()) {
         Message message("Dictionary not found, but created.  New words will be stored in \"");
         message.Append(dictionary.DictionaryName);
@@ -124,18 +126,37 @@ void CreateMissing(Console& console, Dictionary& dictionary) {
     SaveDictionary(console, dictionary);
 }
 
-// A relative name is read where the user is now, but saved at home: when it
-// is not found here, the file that saves would replace is the one to read.
-// A save that was cut short between its renames leaves the old file under
-// the backup name only.
-platform::DosResult OpenDictionary(const platform::Platform& p, const Dictionary& dictionary) {
-    std::string_view name = dictionary.DictionaryName.View();
-    platform::DosResult opened = platform::OpenFile(p, name);
-    if (opened.ok || name.empty()) return opened;
-    DictionaryPath saved = SavePath(dictionary);
-    if (!(saved == name)) opened = platform::OpenFile(p, saved.View());
-    if (!opened.ok) opened = platform::OpenFile(p, BackupPath(saved.View()).View());
+// Opens path, or the old file that a save cut short between its renames
+// left under the backup name only.
+platform::DosResult OpenSaved(const platform::Platform& p, std::string_view path) {
+    platform::DosResult opened = platform::OpenFile(p, path);
+    if (!opened.ok) opened = platform::OpenFile(p, BackupPath(path).View());
     return opened;
+}
+
+// The whole path of a name as DOS resolves it from the current directory;
+// where that is the file a new one would be created as, it is spelt so.
+DictionaryPath FullPath(const platform::Platform& p, std::string_view name, const DictionaryPath& created) {
+    BoundedString<127> full;
+    if (!platform::TrueName(p, name, full)) return created;
+    DictionaryPath path(full);
+    return UpperCase(path) == UpperCase(created) ? created : path;
+}
+
+// A relative name is read where the user is now; when it is not found there,
+// the file where a new one of that name is created is read. FilePath names
+// the file opened, so that saves go back to it.
+platform::DosResult OpenDictionary(const platform::Platform& p, Dictionary& dictionary) {
+    std::string_view name = dictionary.DictionaryName.View();
+    DictionaryPath created = CreatePath(dictionary);
+    if (name.empty()) return platform::OpenFile(p, name);
+    platform::DosResult opened = OpenSaved(p, name);
+    if (opened.ok) {
+        dictionary.FilePath = FullPath(p, name, created);
+        return opened;
+    }
+    dictionary.FilePath = created;
+    return OpenSaved(p, created.View());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 namespace zu {
 
+using DictionaryPath = BoundedString<128>;
+
 // Everything zu learns and keeps, and where it is kept.
 struct Dictionary {
     std::uint8_t Epsilon = 3;
@@ -19,7 +21,11 @@ struct Dictionary {
     AliasTable aliases;
     CommandHistory history;
     Word DictionaryName;                  // "Default.ZU" unless named
-    BoundedString<68> HomeDirectory;      // "C:\" or "C:\DIR\", where saves go
+    BoundedString<68> HomeDirectory;      // "C:\" or "C:\DIR\", where new files go
+    // The whole path of the file the dictionary was read from or created as,
+    // so that it is saved there wherever the user has gone since; empty
+    // before the first load.
+    DictionaryPath FilePath;
 };
 
 // A malformed dictionary file: the program ends with this code.
@@ -29,11 +35,12 @@ struct RuntimeError {
 };
 
 // Reads DictionaryName (relative to the current directory), or sets the
-// defaults and creates the file when it cannot be opened. Throws RuntimeError.
+// defaults and creates the file when it cannot be opened; FilePath then names
+// the file read or created. Throws RuntimeError.
 void LoadDictionary(Console& console, Dictionary& dictionary);
-// Writes HomeDirectory + DictionaryName (or the name itself when it has a
-// drive or a leading backslash) through a temporary file in the same folder.
-// On failure the old file stays whole and one line says so; returns success.
+// Writes FilePath (before any load: where a new file of the name is created)
+// through a temporary file in the same folder. On failure the old file stays
+// whole and one line says so; returns success.
 bool SaveDictionary(Console& console, const Dictionary& dictionary);
 
 // The longest file a dictionary can give: "255" lines, full macros, 255 full

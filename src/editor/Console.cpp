@@ -28,13 +28,25 @@ ScreenPos GetCursor(Console& console) {
 std::uint8_t CursorColumn(Console& console) { return ColumnOf(GetCursor(console)); }
 std::uint8_t CursorRow(Console& console) { return RowOf(GetCursor(console)); }
 
-void ClearToRowEnd(Console& console) {
+int RowsScrolledWriting(Console& console, ScreenPos start, std::uint16_t cells) {
+    ScreenPos end = GetCursor(console);
+    int unscrolledRow = RowOf(start) + (ColumnOf(start) - 1 + cells) / console.ScreenColumns;
+    int scrolled = unscrolledRow - RowOf(end);
+    return scrolled > 0 ? scrolled : 0;
+}
+
+void ClearToRowEnd(Console& console) { ClearAhead(console, 0); }
+
+void ClearAhead(Console& console, std::uint16_t atLeast) {
     ScreenPos p = GetCursor(console);
     std::uint8_t column = ColumnOf(p);
-    if (column < ClearLimit) {
-        for (int i = column; i < ClearLimit; ++i) WriteChar(console, ' ');
-    }
-    SetCursor(console, p);
+    std::uint16_t toRowEnd = column < ClearLimit ? static_cast<std::uint16_t>(ClearLimit - column) : 0;
+    std::uint16_t cells = toRowEnd > atLeast ? toRowEnd : atLeast;
+    for (std::uint16_t i = 0; i < cells; ++i) WriteChar(console, ' ');
+    // Blanks that ran into the bottom right corner took the screen up a row.
+    int scrolled = cells == 0 ? 0 : RowsScrolledWriting(console, p, cells);
+    int row = RowOf(p) - scrolled;
+    SetCursor(console, MakeScreenPos(static_cast<std::uint8_t>(row < 1 ? 1 : row), column));
 }
 
 namespace {

@@ -49,7 +49,16 @@ inline void SetCursor(Console& console, ScreenPos position) {
     platform::SetCursorPosition(console.platform, mode.page, static_cast<std::uint8_t>(RowOf(position) - 1),
                                 static_cast<std::uint8_t>(ColumnOf(position) - 1));
 }
+// Blanks the row from the cursor to column 79 and returns the cursor; from
+// column 80 on nothing is blanked.
 void ClearToRowEnd(Console& console);
+// The same, but blanks at least atLeast cells, running on over the rows below.
+// Whenever the blanks scroll the screen, the cursor returns to its cell as
+// moved up.
+void ClearAhead(Console& console, std::uint16_t atLeast);
+// How many rows the screen scrolled while cells characters were written from
+// start to where the cursor stands now.
+int RowsScrolledWriting(Console& console, ScreenPos start, std::uint16_t cells);
 void BlockCursor(Console& console);
 void LineCursor(Console& console);
 void HideCursor(Console& console);

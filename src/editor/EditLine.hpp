@@ -34,7 +34,8 @@ void DeleteWord(Console& console, EditLine& edit);
 void DeleteToEnd(Console& console, EditLine& edit);
 void ClearLine(Console& console, EditLine& edit);
 // Shows s in place of the line and makes it the line, cursor past its end;
-// s is cut to what the line may hold. s may be edit.text itself.
+// s is cut to what the line may hold. edit.text is taken as what the screen
+// shows until then: whatever of it lies beyond s is blanked.
 void ReplaceLine(Console& console, EditLine& edit, const Line& s);
 
 }  // namespace zu

@@ -22,8 +22,7 @@ void SetDefaultMacros(MacroTable& macros) {
 
 void RecallMacro(Console& console, EditLine& edit, const MacroTable& macros, std::uint8_t scanCode) {
     if (scanCode < F1 || scanCode > F10) return;
-    edit.text = macros.Macro(static_cast<std::uint8_t>(scanCode - F1 + 1));
-    ReplaceLine(console, edit, edit.text);
+    ReplaceLine(console, edit, macros.Macro(static_cast<std::uint8_t>(scanCode - F1 + 1)));
 }
 
 }  // namespace zu

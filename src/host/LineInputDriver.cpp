@@ -113,6 +113,8 @@ RequestExit EnterPressed(ZuState& zu) {
         MetaContext meta{zu.console, zu.edit, zu.dictionary};
         DispatchMetaCommand(meta);
         StoreLine(zu);
+        // The command's messages now stand where the line was: none of it is blanked.
+        zu.edit.text.Clear();
         ClearLine(zu.console, zu.edit);
         return HandBackLine(zu);
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "dictionary/DictionaryPaths.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu {
@@ -31,7 +32,7 @@ static_assert(HelpSyntax.size() == 151 && HelpWords.size() == 186 && HelpFiles.s
 
 void SaveCommand(MetaContext& meta) {
     Message message("ZU: Saving your dictionary to \"");
-    message.Append(meta.dictionary.DictionaryName);
+    message.Append(SaveName(meta.dictionary));
     message.Append("\"\n\r");
     WriteText(meta.console, message);
     SaveDictionary(meta.console, meta.dictionary);

@@ -79,9 +79,10 @@ void MacroCommand(MetaContext& meta) {
     const Line& line = meta.edit.text;
     int f = FindText(line, "F");
     int e = FindText(line, "=");
-    std::optional<std::int32_t> n = ParseWholeNumber(Piece(line, f + 1, e - f - 1).View());
-    if (!n || *n < FirstMacro || *n > LastMacro) return WriteText(meta.console, "ZU: Error changing macro.\n\r");
-    auto number = static_cast<std::uint8_t>(*n);
+    // The help writes "F<n> = <text>": spaces may stand on either side of the number.
+    WholeNumber n = ParseWholeNumber(TrimSpaces(Piece(line, f + 1, e - f - 1)).View());
+    if (!n.Within(FirstMacro, LastMacro)) return WriteText(meta.console, "ZU: Error changing macro.\n\r");
+    auto number = static_cast<std::uint8_t>(n.value);
     Word& macro = meta.dictionary.macros.Macro(number);
     macro = TrimSpaces(Piece(line, e + 1, Length(line) - e));
     Message message("ZU: F");
@@ -160,11 +161,11 @@ void SwitchCommand(MetaContext& meta) {
 void EpsilonCommand(MetaContext& meta) {
     const Line& line = meta.edit.text;
     int e = FindText(line, "=");
-    std::optional<std::int32_t> value = ParseWholeNumber(Piece(line, e + 1, Length(line) - e).View());
+    WholeNumber value = ParseWholeNumber(Piece(line, e + 1, Length(line) - e).View());
     Dictionary& d = meta.dictionary;
     Message message;
-    if (value && *value >= LowestEpsilon && *value <= HighestEpsilon) {
-        d.Epsilon = static_cast<std::uint8_t>(*value);
+    if (value.Within(LowestEpsilon, HighestEpsilon)) {
+        d.Epsilon = static_cast<std::uint8_t>(value.value);
         message = "ZU: Epsilon changed to ";
     } else {
         message = "ZU: Epsilon must be greater than zero and less than 255.\n\r    Epsilon remains at ";

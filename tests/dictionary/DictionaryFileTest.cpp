@@ -243,6 +243,63 @@ TEST_F(DictionaryFile, ANameMissingHereIsReadFromWhereItIsSaved) {
     EXPECT_EQ(Format(again), saved);
 }
 
+// The user changes directory with DOS, as the interpreter's CD does.
+void ChangeDirectory(const platform::Platform& p, std::string_view path) {
+    FarPtr buffer = p.Data(platform::Platform::PathBuffer);
+    for (std::size_t i = 0; i <= path.size(); ++i)
+        p.Bus().Write8(buffer.Plus(static_cast<std::uint16_t>(i)), i < path.size() ? static_cast<std::uint8_t>(path[i]) : 0);
+    Registers r = p.Call(0x3B);
+    r.dx = buffer.offset;
+    p.Interrupt(platform::Dos, r);
+    ASSERT_FALSE(r.cf()) << path;
+}
+
+// Read in a folder other than home, the dictionary goes back to that file,
+// wherever the user is when it is saved, and SAVE names it whole.
+TEST_F(DictionaryFile, ADictionaryReadElsewhereIsSavedWhereItWasRead) {
+    fs::create_directories(machine.root() / "SUB");
+    std::ofstream(machine.root() / "SUB" / "SUBDICT.ZU", std::ios::binary) << Format(Learnt());
+    ChangeDirectory(machine.platform(), "\\SUB");
+    dictionary.DictionaryName = std::string_view("SUBDICT.ZU");
+    LoadDictionary(console, dictionary);
+    ASSERT_EQ(dictionary.Epsilon, 4);
+    ChangeDirectory(machine.platform(), "\\");
+    dictionary.Epsilon = 9;
+    ASSERT_TRUE(SaveDictionary(console, dictionary));
+    EXPECT_EQ(Read("SUBDICT.ZU", machine.root() / "SUB"), Format(dictionary));
+    EXPECT_EQ(Names(), std::set<std::string>{"SUB"});
+    EXPECT_EQ(Names(machine.root() / "SUB"), std::set<std::string>{"SUBDICT.ZU"});
+    EXPECT_EQ(SaveName(dictionary), std::string_view("C:\\SUB\\SUBDICT.ZU"));
+}
+
+// Not found where the user is nor at home, it is created at home and stays there.
+TEST_F(DictionaryFile, ADictionaryCreatedIsSavedWhereItWasCreated) {
+    fs::create_directories(machine.root() / "SUB");
+    ChangeDirectory(machine.platform(), "\\SUB");
+    dictionary.DictionaryName = std::string_view("NEW.ZU");
+    LoadDictionary(console, dictionary);
+    dictionary.Epsilon = 9;
+    ASSERT_TRUE(SaveDictionary(console, dictionary));
+    EXPECT_EQ(Read("NEW.ZU"), Format(dictionary));
+    EXPECT_TRUE(Names(machine.root() / "SUB").empty());
+    EXPECT_EQ(SaveName(dictionary), std::string_view("NEW.ZU"));
+}
+
+// A save there that was cut short left the old file under its backup name only.
+TEST_F(DictionaryFile, TheBackupOfAnInterruptedSaveElsewhereIsReadAndReplaced) {
+    fs::create_directories(machine.root() / "SUB");
+    Dictionary learnt = Learnt();
+    std::ofstream(machine.root() / "SUB" / "SUBDICT.ZU~", std::ios::binary) << Format(learnt);
+    ChangeDirectory(machine.platform(), "\\SUB");
+    dictionary.DictionaryName = std::string_view("SUBDICT.ZU");
+    LoadDictionary(console, dictionary);
+    EXPECT_EQ(Format(dictionary), Format(learnt));
+    ChangeDirectory(machine.platform(), "\\");
+    ASSERT_TRUE(SaveDictionary(console, dictionary));
+    EXPECT_EQ(Names(machine.root() / "SUB"), std::set<std::string>{"SUBDICT.ZU"});
+    EXPECT_EQ(Names(), std::set<std::string>{"SUB"});
+}
+
 TEST(DictionaryPaths, NamesBesideTheFileNeverMeetIt) {
     struct Case {
         const char* path;
