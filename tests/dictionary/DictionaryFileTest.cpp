@@ -248,9 +248,9 @@ void ChangeDirectory(const platform::Platform& p, std::string_view path) {
     FarPtr buffer = p.Data(platform::Platform::PathBuffer);
     for (std::size_t i = 0; i <= path.size(); ++i)
         p.Bus().Write8(buffer.Plus(static_cast<std::uint16_t>(i)), i < path.size() ? static_cast<std::uint8_t>(path[i]) : 0);
-    Registers r = p.Call(0x3B);
+    Registers r = p.Call(pc::dos_function::ChangeDirectory);
     r.dx = buffer.offset;
-    p.Interrupt(platform::Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     ASSERT_FALSE(r.cf()) << path;
 }
 
