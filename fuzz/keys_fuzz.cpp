@@ -190,7 +190,7 @@ public:
         try {
             if (dictionary) {
                 PlaceDictionary(*dictionary, "Default.ZU");
-                LoadDictionary(zu_.console, zu_.dictionary);
+                LoadDictionary(zu_.console, zu_.files, zu_.dictionary);
             }
             while (!keys_.Spent()) Request();
         } catch (const RuntimeError& error) {

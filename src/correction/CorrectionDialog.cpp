@@ -41,7 +41,7 @@ std::uint8_t RowAbove(std::uint8_t row) { return row > 1 ? static_cast<std::uint
 ScreenPos ReadAnswer(Console& console, Message& answer) {
     ScreenPos start = GetCursor(console);
     ReadReply(console, answer);
-    int rowsTaken = 1 + (ColumnOf(start) - 1 + static_cast<int>(answer.Length())) / console.ScreenColumns;
+    int rowsTaken = 1 + (ColumnOf(start) - 1 + static_cast<int>(answer.Length())) / console.ScreenColumns();
     int row = CursorRow(console) - rowsTaken;
     // A cell scrolled off the top: the top row is the nearest there is.
     return MakeScreenPos(static_cast<std::uint8_t>(row < 1 ? 1 : row), ColumnOf(start));

@@ -3,8 +3,6 @@
 namespace zu {
 
 namespace {
-// The interpreter writes its message on page 0.
-constexpr std::uint8_t DisplayPage = 0;
 // The scan assumes a 25-row screen whatever the mode says.
 constexpr std::uint8_t ScannedRows = 25;
 constexpr std::uint8_t RowTextColumns = 24;
@@ -22,10 +20,8 @@ bool Found(std::uint8_t row, ScreenPos& errorPosition) {
 Word ReadScreenRow(Console& console, std::uint8_t row) {
     ScreenPos saved = GetCursor(console);
     Word text;
-    for (std::uint8_t column = 1; column <= RowTextColumns; ++column) {
-        SetCursor(console, MakeScreenPos(row, column));
-        text.Append(platform::ReadCharacterAtCursor(console.platform, DisplayPage));
-    }
+    for (std::uint8_t column = 1; column <= RowTextColumns; ++column)
+        text.Append(console.CharacterAt(MakeScreenPos(row, column)));
     SetCursor(console, saved);
     return text;
 }

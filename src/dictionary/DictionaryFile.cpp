@@ -75,17 +75,17 @@ private:
 
 class FileSource final : public ByteSource {
 public:
-    FileSource(const platform::Platform& p, std::uint16_t handle) : platform_(p), handle_(handle) {}
+    FileSource(DictionaryFiles& files, std::uint16_t handle) : files_(files), handle_(handle) {}
     SourceWindow Next() override {
-        platform::DosResult read = platform::ReadFile(platform_, handle_, buffer_.data(), platform::Platform::TransferBytes);
+        FileResult read = files_.Read(handle_, buffer_.data(), DictionaryFiles::ChunkBytes);
         if (!read.ok) return {{}, true};
         return {{reinterpret_cast<const char*>(buffer_.data()), read.value}};
     }
 
 private:
-    const platform::Platform& platform_;
+    DictionaryFiles& files_;
     std::uint16_t handle_;
-    std::array<std::uint8_t, platform::Platform::TransferBytes> buffer_{};
+    std::array<std::uint8_t, DictionaryFiles::ChunkBytes> buffer_{};
 };
 
 class BufferSink final : public ByteSink {
@@ -112,33 +112,33 @@ void ReportUse(Console& console, const Word& name) {
     WriteText(console, message);
 }
 
-void CreateMissing(Console& console, Dictionary& dictionary) {
+void CreateMissing(Console& console, DictionaryFiles& files, Dictionary& dictionary) {
     dictionary.FilePath = CreatePath(dictionary);
     if (!dictionary.DictionaryName.Empty()) {
         Message message("Dictionary not found, but created.  New words will be stored in \"");
         message.Append(dictionary.DictionaryName);
         message.Append("\"\n\n\r");
-        platform::WriteFile(console.platform, platform::StandardOutput, message.View());
+        console.WriteOutput(message.View());
     }
     SetDefaultMacros(dictionary.macros);
     dictionary.Epsilon = DefaultEpsilon;
     dictionary.aliases.count = 0;
-    SaveDictionary(console, dictionary);
+    SaveDictionary(console, files, dictionary);
 }
 
 // Opens path, or the old file that a save cut short between its renames
 // left under the backup name only.
-platform::DosResult OpenSaved(const platform::Platform& p, std::string_view path) {
-    platform::DosResult opened = platform::OpenFile(p, path);
-    if (!opened.ok) opened = platform::OpenFile(p, BackupPath(path).View());
+FileResult OpenSaved(DictionaryFiles& files, std::string_view path) {
+    FileResult opened = files.Open(path);
+    if (!opened.ok) opened = files.Open(BackupPath(path).View());
     return opened;
 }
 
 // The whole path of a name as DOS resolves it from the current directory;
 // where that is the file a new one would be created as, it is spelt so.
-DictionaryPath FullPath(const platform::Platform& p, std::string_view name, const DictionaryPath& created) {
+DictionaryPath FullPath(DictionaryFiles& files, std::string_view name, const DictionaryPath& created) {
     BoundedString<127> full;
-    if (!platform::TrueName(p, name, full)) return created;
+    if (!files.TrueName(name, full)) return created;
     DictionaryPath path(full);
     return UpperCase(path) == UpperCase(created) ? created : path;
 }
@@ -146,17 +146,17 @@ DictionaryPath FullPath(const platform::Platform& p, std::string_view name, cons
 // A relative name is read where the user is now; when it is not found there,
 // the file where a new one of that name is created is read. FilePath names
 // the file opened, so that saves go back to it.
-platform::DosResult OpenDictionary(const platform::Platform& p, Dictionary& dictionary) {
+FileResult OpenDictionary(DictionaryFiles& files, Dictionary& dictionary) {
     std::string_view name = dictionary.DictionaryName.View();
     DictionaryPath created = CreatePath(dictionary);
-    if (name.empty()) return platform::OpenFile(p, name);
-    platform::DosResult opened = OpenSaved(p, name);
+    if (name.empty()) return files.Open(name);
+    FileResult opened = OpenSaved(files, name);
     if (opened.ok) {
-        dictionary.FilePath = FullPath(p, name, created);
+        dictionary.FilePath = FullPath(files, name, created);
         return opened;
     }
     dictionary.FilePath = created;
-    return OpenSaved(p, created.View());
+    return OpenSaved(files, created.View());
 }
 
 }  // namespace
@@ -173,23 +173,22 @@ std::size_t FormatDictionary(const Dictionary& dictionary, char* out, std::size_
     return sink.Size();
 }
 
-void LoadDictionary(Console& console, Dictionary& dictionary) {
-    const platform::Platform& p = console.platform;
-    platform::DosResult opened = OpenDictionary(p, dictionary);
+void LoadDictionary(Console& console, DictionaryFiles& files, Dictionary& dictionary) {
+    FileResult opened = OpenDictionary(files, dictionary);
     if (!opened.ok) {
-        CreateMissing(console, dictionary);
+        CreateMissing(console, files, dictionary);
         return;
     }
     ReportUse(console, dictionary.DictionaryName);
-    FileSource source(p, opened.value);
+    FileSource source(files, opened.value);
     DictionaryReader reader(source);
     try {
         ReadDictionary(reader, dictionary);
     } catch (...) {
-        platform::CloseFile(p, opened.value);
+        files.Close(opened.value);
         throw;
     }
-    platform::CloseFile(p, opened.value);
+    files.Close(opened.value);
 }
 
 }  // namespace zu

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dictionary/AliasTable.hpp"
+#include "dictionary/DictionaryFiles.hpp"
 #include "editor/CommandHistory.hpp"
 #include "editor/Console.hpp"
 #include "editor/MacroTable.hpp"
@@ -37,11 +38,11 @@ struct RuntimeError {
 // Reads DictionaryName (relative to the current directory), or sets the
 // defaults and creates the file when it cannot be opened; FilePath then names
 // the file read or created. Throws RuntimeError.
-void LoadDictionary(Console& console, Dictionary& dictionary);
+void LoadDictionary(Console& console, DictionaryFiles& files, Dictionary& dictionary);
 // Writes FilePath (before any load: where a new file of the name is created)
 // through a temporary file in the same folder. On failure the old file stays
 // whole and one line says so; returns success.
-bool SaveDictionary(Console& console, const Dictionary& dictionary);
+bool SaveDictionary(Console& console, DictionaryFiles& files, const Dictionary& dictionary);
 
 // The longest file a dictionary can give: "255" lines, full macros, 255 full
 // entries, full history lines.

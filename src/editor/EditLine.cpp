@@ -55,7 +55,7 @@ void MoveLeft(Console& console, EditLine& edit) {
     // Column 1: the character before is in the last column of the row above.
     // Above the top row there is no row to go to; the cursor stays put.
     if (RowOf(edit.savedPos) == 1) return;
-    edit.savedPos = MakeScreenPos(RowOf(edit.savedPos) - 1, console.ScreenColumns);
+    edit.savedPos = MakeScreenPos(RowOf(edit.savedPos) - 1, console.ScreenColumns());
     SetCursor(console, edit.savedPos);
 }
 

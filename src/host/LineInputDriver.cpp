@@ -41,7 +41,7 @@ void NoteInterpreterCommand(ZuState& zu, const Line& upperWord) {
     if (upperWord == std::string_view("PROMPT")) {
         AnalysePrompt(zu, zu.driver.CommandTail.View());
     } else if (upperWord == std::string_view("EXIT")) {
-        SaveDictionary(zu.console, zu.dictionary);
+        SaveDictionary(zu.console, zu.files, zu.dictionary);
     }
 }
 
@@ -57,10 +57,10 @@ RequestExit EnterPressed(ZuState& zu) {
     JoinCommandLine(zu);
 
     Line upperWord = UpperCase(d.CommandWord);
-    if (upperWord.View() == zu.dictionary.macros.Macro(10).View()) SaveDictionary(zu.console, zu.dictionary);
+    if (upperWord.View() == zu.dictionary.macros.Macro(10).View()) SaveDictionary(zu.console, zu.files, zu.dictionary);
 
     if (d.CommandWord.View().substr(0, MetaPrefixLength) == "ZU") {
-        MetaContext meta{zu.console, zu.edit, zu.dictionary};
+        MetaContext meta{zu.console, zu.files, zu.edit, zu.dictionary};
         DispatchMetaCommand(meta);
         StoreLine(zu);
         // The command's messages now stand where the line was: none of it is blanked.

@@ -61,7 +61,7 @@ void PrepareDictionary(ZuState& zu) {
         d.HomeDirectory.Append("\\");
     }
 
-    LoadDictionary(zu.console, d);
+    LoadDictionary(zu.console, zu.files, d);
 
     Message statistics(IntToText(static_cast<std::int16_t>(d.aliases.count)).View());
     statistics.Append(" words out of ");

@@ -5,8 +5,9 @@
 
 #include "correction/CorrectionDialog.hpp"
 #include "dictionary/DictionaryFile.hpp"
-#include "editor/Console.hpp"
 #include "editor/EditLine.hpp"
+#include "host/DosDictionaryFiles.hpp"
+#include "host/PcConsole.hpp"
 #include "platform/Platform.hpp"
 #include "text/BoundedString.hpp"
 
@@ -39,12 +40,13 @@ struct DriverState {
 };
 
 struct ZuState {
-    explicit ZuState(const ProgramContext& context) : platform(context), console(platform) {}
+    explicit ZuState(const ProgramContext& context) : platform(context), console(platform), files(platform) {}
     ZuState(const ZuState&) = delete;
     ZuState& operator=(const ZuState&) = delete;
 
     platform::Platform platform;
-    Console console;
+    PcConsole console;
+    DosDictionaryFiles files;
     EditLine edit;
     Dictionary dictionary;
     DriverState driver;

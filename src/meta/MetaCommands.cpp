@@ -35,7 +35,7 @@ void SaveCommand(MetaContext& meta) {
     message.Append(SaveName(meta.dictionary));
     message.Append("\"\n\r");
     WriteText(meta.console, message);
-    SaveDictionary(meta.console, meta.dictionary);
+    SaveDictionary(meta.console, meta.files, meta.dictionary);
 }
 
 struct MetaKeyword {

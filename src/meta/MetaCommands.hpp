@@ -9,6 +9,7 @@ namespace zu {
 
 struct MetaContext {
     Console& console;
+    DictionaryFiles& files;
     const EditLine& edit;
     Dictionary& dictionary;
 };

@@ -153,9 +153,9 @@ void SwitchCommand(MetaContext& meta) {
         message.Append("\".\n\r");
         return WriteText(meta.console, message);
     }
-    SaveDictionary(meta.console, d);
+    SaveDictionary(meta.console, meta.files, d);
     d.DictionaryName = name;
-    LoadDictionary(meta.console, d);
+    LoadDictionary(meta.console, meta.files, d);
 }
 
 void EpsilonCommand(MetaContext& meta) {

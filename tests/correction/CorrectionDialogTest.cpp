@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/TestMachine.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu {
 namespace {
@@ -56,7 +57,7 @@ protected:
     }
 
     test::TestMachine m;
-    Console c{m.platform()};
+    PcConsole c{m.platform()};
     AliasTable table;
     Correction correction;
 };
@@ -171,7 +172,7 @@ TEST_F(Dialog, BandBoundaries) {
     };
     for (const Case& k : cases) {
         test::TestMachine fresh;
-        Console console(fresh.platform());
+        PcConsole console(fresh.platform());
         AliasTable t;
         t.count = 2;
         t.Entry(1) = {Word("dir"), 0, 0};
@@ -265,7 +266,7 @@ TEST_F(Dialog, ALongAnswerReturnsWhereItBegan) {
     };
     for (const Case& k : cases) {
         test::TestMachine fresh;
-        Console console(fresh.platform());
+        PcConsole console(fresh.platform());
         Correction result;
         result.ErrorPosition = MakeScreenPos(static_cast<std::uint8_t>(k.messageRow), 1);
         std::string answer(static_cast<std::size_t>(k.answerLength), 'a');

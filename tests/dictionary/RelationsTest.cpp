@@ -6,6 +6,7 @@
 
 #include "TableText.hpp"
 #include "kit/TestMachine.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu {
 namespace {
@@ -36,7 +37,7 @@ protected:
     }
 
     test::TestMachine machine;
-    Console console{machine.platform()};
+    PcConsole console{machine.platform()};
     AliasTable table;
 };
 

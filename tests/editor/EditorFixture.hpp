@@ -11,6 +11,7 @@
 #include "editor/EditCommand.hpp"
 #include "editor/EditLine.hpp"
 #include "kit/TestMachine.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu::test {
 
@@ -90,7 +91,7 @@ public:
     }
 
     TestMachine m;
-    Console c;
+    PcConsole c;
     EditLine e;
     int startRow = 1;
     int startColumn = 1;

@@ -11,6 +11,8 @@
 #include "kit/TestMachine.hpp"
 #include "meta/MetaCommands.hpp"
 #include "text/TextHelpers.hpp"
+#include "host/DosDictionaryFiles.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu::test {
 
@@ -46,10 +48,11 @@ protected:
 
     TestMachine m;
     ConsoleTap tap{m.machine()};
-    Console c{m.platform()};
+    PcConsole c{m.platform()};
+    DosDictionaryFiles files{m.platform()};
     Dictionary d;
     EditLine edit;
-    MetaContext meta{c, edit, d};
+    MetaContext meta{c, files, edit, d};
 };
 
 }  // namespace zu::test
