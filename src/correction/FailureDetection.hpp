@@ -10,7 +10,7 @@ namespace zu {
 
 inline constexpr std::string_view FailureMessage = "Bad command or file name";
 
-// Columns 1 to 24 of a row (from 1), read one cell at a time; the cursor
+// Columns 1 to 24 of a row (from 1), read in one run of cells; the cursor
 // ends where it was.
 Word ReadScreenRow(Console& console, std::uint8_t row);
 // Sets errorPosition (row, column 1) when the message is found.

@@ -35,8 +35,10 @@ public:
     virtual ScreenPos Cursor() = 0;
     virtual void SetCursor(ScreenPos position) = 0;
     virtual void ShowCursor(CursorShape shape) = 0;
-    // The character shown in a cell; the cursor is left there.
-    virtual std::uint8_t CharacterAt(ScreenPos position) = 0;
+    // The characters shown in count cells from start on along its row; the
+    // cursor is left on the last. One call for a run, since the failure check
+    // reads hundreds of cells a request.
+    virtual void ReadCharacters(ScreenPos start, std::uint8_t count, std::uint8_t* characters) = 0;
     // Blanks the row from the cursor to column 79 (from column 80 on nothing),
     // or atLeast cells when that is more, running on over the rows below; the
     // cursor returns to its cell, moved up with any scroll the blanks made.

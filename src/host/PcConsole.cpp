@@ -21,6 +21,12 @@ constexpr ShapePair ShapeFor(CursorShape shape) {
     }
     return {HiddenCursorShape, HiddenCursorShape};
 }
+// Inline: the failure check moves the cursor before every cell it reads.
+inline void PlaceCursor(const platform::Platform& p, ScreenPos position) {
+    platform::VideoMode mode = platform::GetVideoMode(p);
+    platform::SetCursorPosition(p, mode.page, static_cast<std::uint8_t>(RowOf(position) - 1),
+                                static_cast<std::uint8_t>(ColumnOf(position) - 1));
+}
 }  // namespace
 
 void PcConsole::WriteChar(std::uint8_t character) {
@@ -41,11 +47,7 @@ ScreenPos PcConsole::Cursor() {
     return MakeScreenPos(static_cast<std::uint8_t>(at.row + 1), static_cast<std::uint8_t>(at.column + 1));
 }
 
-void PcConsole::SetCursor(ScreenPos position) {
-    platform::VideoMode mode = platform::GetVideoMode(p_);
-    platform::SetCursorPosition(p_, mode.page, static_cast<std::uint8_t>(RowOf(position) - 1),
-                                static_cast<std::uint8_t>(ColumnOf(position) - 1));
-}
+void PcConsole::SetCursor(ScreenPos position) { PlaceCursor(p_, position); }
 
 void PcConsole::ShowCursor(CursorShape shape) {
     ShapePair pair = ShapeFor(shape);
@@ -53,9 +55,12 @@ void PcConsole::ShowCursor(CursorShape shape) {
     platform::SetCursorShape(p_, mono ? pair.monochrome : pair.colour);
 }
 
-std::uint8_t PcConsole::CharacterAt(ScreenPos position) {
-    SetCursor(position);
-    return platform::ReadCharacterAtCursor(p_, DisplayPage);
+// The cursor goes to each cell in turn, as the video BIOS reads only there.
+void PcConsole::ReadCharacters(ScreenPos start, std::uint8_t count, std::uint8_t* characters) {
+    for (std::uint8_t i = 0; i < count; ++i) {
+        PlaceCursor(p_, MakeScreenPos(RowOf(start), static_cast<std::uint8_t>(ColumnOf(start) + i)));
+        characters[i] = platform::ReadCharacterAtCursor(p_, DisplayPage);
+    }
 }
 
 void PcConsole::ClearAhead(std::uint16_t atLeast) {

@@ -20,7 +20,7 @@ public:
     ScreenPos Cursor() override;
     void SetCursor(ScreenPos position) override;
     void ShowCursor(CursorShape shape) override;
-    std::uint8_t CharacterAt(ScreenPos position) override;
+    void ReadCharacters(ScreenPos start, std::uint8_t count, std::uint8_t* characters) override;
     void ClearAhead(std::uint16_t atLeast) override;
     std::uint8_t ReadKey() override;
     std::uint8_t ScreenColumns() const override { return screenColumns; }
