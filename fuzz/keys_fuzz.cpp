@@ -44,6 +44,7 @@
 #include "interpreter/Interpreter.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace {
@@ -190,7 +191,7 @@ public:
         try {
             if (dictionary) {
                 PlaceDictionary(*dictionary, "Default.ZU");
-                LoadDictionary(zu_.console, zu_.files, zu_.dictionary);
+                LoadAndReport(zu_.console, zu_.files, zu_.dictionary);
             }
             while (!keys_.Spent()) Request();
         } catch (const RuntimeError& error) {

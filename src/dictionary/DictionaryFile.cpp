@@ -105,25 +105,12 @@ private:
     std::size_t size_ = 0;
 };
 
-void ReportUse(Console& console, const Word& name) {
-    Message message("Using \"");
-    message.Append(name);
-    message.Append("\" for dictionary file.\n\r");
-    WriteText(console, message);
-}
-
-void CreateMissing(Console& console, DictionaryFiles& files, Dictionary& dictionary) {
+LoadOutcome CreateMissing(DictionaryFiles& files, Dictionary& dictionary) {
     dictionary.FilePath = CreatePath(dictionary);
-    if (!dictionary.DictionaryName.Empty()) {
-        Message message("Dictionary not found, but created.  New words will be stored in \"");
-        message.Append(dictionary.DictionaryName);
-        message.Append("\"\n\n\r");
-        console.WriteOutput(message.View());
-    }
     SetDefaultMacros(dictionary.macros);
     dictionary.Epsilon = DefaultEpsilon;
     dictionary.aliases.count = 0;
-    SaveDictionary(console, files, dictionary);
+    return SaveDictionary(files, dictionary) ? LoadOutcome::Created : LoadOutcome::CreatedUnsaved;
 }
 
 // Opens path, or the old file that a save cut short between its renames
@@ -173,22 +160,19 @@ std::size_t FormatDictionary(const Dictionary& dictionary, char* out, std::size_
     return sink.Size();
 }
 
-void LoadDictionary(Console& console, DictionaryFiles& files, Dictionary& dictionary) {
+LoadResult LoadDictionary(DictionaryFiles& files, Dictionary& dictionary) {
     FileResult opened = OpenDictionary(files, dictionary);
-    if (!opened.ok) {
-        CreateMissing(console, files, dictionary);
-        return;
-    }
-    ReportUse(console, dictionary.DictionaryName);
+    if (!opened.ok) return {CreateMissing(files, dictionary), {}};
     FileSource source(files, opened.value);
     DictionaryReader reader(source);
+    LoadResult result{LoadOutcome::Read, {}};
     try {
         ReadDictionary(reader, dictionary);
-    } catch (...) {
-        files.Close(opened.value);
-        throw;
+    } catch (const RuntimeError& error) {
+        result = {LoadOutcome::Malformed, error};
     }
     files.Close(opened.value);
+    return result;
 }
 
 }  // namespace zu

@@ -7,7 +7,6 @@
 #include "dictionary/AliasTable.hpp"
 #include "dictionary/DictionaryFiles.hpp"
 #include "editor/CommandHistory.hpp"
-#include "editor/Console.hpp"
 #include "editor/MacroTable.hpp"
 #include "text/BoundedString.hpp"
 
@@ -35,14 +34,24 @@ struct RuntimeError {
     BoundedString<64> place;  // where it arose, for the report
 };
 
+enum class LoadOutcome {
+    Read,            // the file was read whole
+    Created,         // there was none: the defaults, saved as a new file
+    CreatedUnsaved,  // the same, but the new file could not be written
+    Malformed,       // read up to a malformed number: the program ends with error
+};
+struct LoadResult {
+    LoadOutcome outcome;
+    RuntimeError error;  // for Malformed
+};
 // Reads DictionaryName (relative to the current directory), or sets the
 // defaults and creates the file when it cannot be opened; FilePath then names
-// the file read or created. Throws RuntimeError.
-void LoadDictionary(Console& console, DictionaryFiles& files, Dictionary& dictionary);
+// the file read or created. Nothing is reported: that is the caller's.
+LoadResult LoadDictionary(DictionaryFiles& files, Dictionary& dictionary);
 // Writes FilePath (before any load: where a new file of the name is created)
 // through a temporary file in the same folder. On failure the old file stays
-// whole and one line says so; returns success.
-bool SaveDictionary(Console& console, DictionaryFiles& files, const Dictionary& dictionary);
+// whole; returns success.
+bool SaveDictionary(DictionaryFiles& files, const Dictionary& dictionary);
 
 // The longest file a dictionary can give: "255" lines, full macros, 255 full
 // entries, full history lines.

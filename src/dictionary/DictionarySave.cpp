@@ -77,26 +77,16 @@ bool ReplaceWith(DictionaryFiles& files, std::string_view path, std::string_view
     return true;
 }
 
-void ReportFailure(Console& console, const DictionaryPath& path) {
-    Message message("ZU: Unable to save your dictionary to \"");
-    message.Append(path);
-    message.Append("\".\n\r");
-    WriteText(console, message);
-}
-
 }  // namespace
 
-bool SaveDictionary(Console& console, DictionaryFiles& files, const Dictionary& dictionary) {
+bool SaveDictionary(DictionaryFiles& files, const Dictionary& dictionary) {
     DictionaryPath path = SavePath(dictionary);
     DictionaryPath temporary = TemporaryPath(path.View());
     DictionaryPath backup = BackupPath(path.View());
     // Without a name the path is the home folder itself; nothing may be written there.
     bool saved = !dictionary.DictionaryName.Empty() && WriteWholeFile(files, temporary.View(), dictionary) &&
                  ReplaceWith(files, path.View(), temporary.View(), backup.View());
-    if (!saved) {
-        files.Delete(temporary.View());
-        ReportFailure(console, path);
-    }
+    if (!saved) files.Delete(temporary.View());
     return saved;
 }
 

@@ -5,6 +5,7 @@
 #include "correction/FailureDetection.hpp"
 #include "dictionary/Relations.hpp"
 #include "editor/EditCommand.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "text/TextHelpers.hpp"
 
@@ -41,7 +42,7 @@ void NoteInterpreterCommand(ZuState& zu, const Line& upperWord) {
     if (upperWord == std::string_view("PROMPT")) {
         AnalysePrompt(zu, zu.driver.CommandTail.View());
     } else if (upperWord == std::string_view("EXIT")) {
-        SaveDictionary(zu.console, zu.files, zu.dictionary);
+        SaveAndReport(zu.console, zu.files, zu.dictionary);
     }
 }
 
@@ -57,7 +58,7 @@ RequestExit EnterPressed(ZuState& zu) {
     JoinCommandLine(zu);
 
     Line upperWord = UpperCase(d.CommandWord);
-    if (upperWord.View() == zu.dictionary.macros.Macro(10).View()) SaveDictionary(zu.console, zu.files, zu.dictionary);
+    if (upperWord.View() == zu.dictionary.macros.Macro(10).View()) SaveAndReport(zu.console, zu.files, zu.dictionary);
 
     if (d.CommandWord.View().substr(0, MetaPrefixLength) == "ZU") {
         MetaContext meta{zu.console, zu.files, zu.edit, zu.dictionary};
@@ -107,8 +108,10 @@ bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
 RequestExit CorrectionPath(ZuState& zu) {
     DriverState& d = zu.driver;
     CorrectionDialog(zu.console, zu.dictionary.aliases, zu.dictionary.Epsilon, d.CommandWord, zu.correction);
-    if (zu.correction.LearnCorrection)
-        Relate(zu.console, zu.dictionary.aliases, zu.correction.CorrectionWord, Word(d.CommandWord.View()), 0);
+    if (zu.correction.LearnCorrection &&
+        Relate(zu.dictionary.aliases, zu.correction.CorrectionWord, Word(d.CommandWord.View()), 0) ==
+            RelateOutcome::TableFull)
+        ReportTableFull(zu.console);
     TranslateCommandWord(zu.dictionary.aliases, d.CommandWord, 0);
     JoinCommandLine(zu);
     // The corrected line runs as if typed so.

@@ -4,6 +4,7 @@
 #include "editor/CommandHistory.hpp"
 #include "host/LineInputDriver.hpp"
 #include "host/ZuProgram.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu {
@@ -61,7 +62,7 @@ void PrepareDictionary(ZuState& zu) {
         d.HomeDirectory.Append("\\");
     }
 
-    LoadDictionary(zu.console, zu.files, d);
+    LoadAndReport(zu.console, zu.files, d);
 
     Message statistics(IntToText(static_cast<std::int16_t>(d.aliases.count)).View());
     statistics.Append(" words out of ");

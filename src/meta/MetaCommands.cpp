@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dictionary/DictionaryPaths.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu {
@@ -35,7 +36,7 @@ void SaveCommand(MetaContext& meta) {
     message.Append(SaveName(meta.dictionary));
     message.Append("\"\n\r");
     WriteText(meta.console, message);
-    SaveDictionary(meta.console, meta.files, meta.dictionary);
+    SaveAndReport(meta.console, meta.files, meta.dictionary);
 }
 
 struct MetaKeyword {

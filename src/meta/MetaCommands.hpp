@@ -20,7 +20,7 @@ void MacroCommand(MetaContext& meta);
 void ListCommand(MetaContext& meta);
 void LearnCommand(MetaContext& meta);
 void ForgetCommand(MetaContext& meta);
-void SwitchCommand(MetaContext& meta);  // may throw RuntimeError from LoadDictionary
+void SwitchCommand(MetaContext& meta);  // may throw RuntimeError from LoadAndReport
 void EpsilonCommand(MetaContext& meta);
 
 }  // namespace zu

@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "dictionary/Relations.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "meta/WholeNumber.hpp"
 #include "text/TextHelpers.hpp"
@@ -65,7 +66,7 @@ void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& o
         return WriteText(console, message);
     }
     case RelateOutcome::TableFull:
-        return;  // Relate has said so
+        return ReportTableFull(console);
     case RelateOutcome::EmptyWord:
         return WriteText(console, "ZU: Both words are needed to learn a relationship.\n\r");
     case RelateOutcome::WouldLoop:
@@ -118,7 +119,7 @@ void LearnCommand(MetaContext& meta) {
         return WriteText(meta.console, "ZU: Both words exist in your current dictionary.  Relationship ignored.\n\r");
     }
     auto uses = static_cast<std::uint8_t>(meta.dictionary.Epsilon + 1);
-    WriteRelationOutcome(meta.console, Relate(meta.console, table, two, one, uses), one, two);
+    WriteRelationOutcome(meta.console, Relate(table, two, one, uses), one, two);
 }
 
 void ForgetCommand(MetaContext& meta) {
@@ -153,9 +154,9 @@ void SwitchCommand(MetaContext& meta) {
         message.Append("\".\n\r");
         return WriteText(meta.console, message);
     }
-    SaveDictionary(meta.console, meta.files, d);
+    SaveAndReport(meta.console, meta.files, d);
     d.DictionaryName = name;
-    LoadDictionary(meta.console, meta.files, d);
+    LoadAndReport(meta.console, meta.files, d);
 }
 
 void EpsilonCommand(MetaContext& meta) {

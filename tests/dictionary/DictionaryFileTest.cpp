@@ -15,6 +15,7 @@
 #include "kit/TestMachine.hpp"
 #include "host/DosDictionaryFiles.hpp"
 #include "host/PcConsole.hpp"
+#include "meta/DictionaryReports.hpp"
 
 namespace zu {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(DictionaryFile, MissingFileIsCreatedWithDefaultsAndTheHistoryKept) {
     dictionary.aliases = MakeTable({{"OLD", 0, 0}});
     dictionary.history.Slot(3) = std::string_view("kept");
     dictionary.history.head = 4;
-    LoadDictionary(console, files, dictionary);
+    LoadAndReport(console, files, dictionary);
 
     EXPECT_EQ(machine.Row(1), "Dictionary not found, but created.  New words will be stored in \"Default.ZU\"");
     EXPECT_EQ(machine.Row(2), "");
@@ -103,7 +104,7 @@ TEST_F(DictionaryFile, MissingFileIsCreatedWithDefaultsAndTheHistoryKept) {
 
 TEST_F(DictionaryFile, AnEmptyNameIsCreatedWithoutTheNotFoundMessage) {
     dictionary.DictionaryName.Clear();
-    LoadDictionary(console, files, dictionary);
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(machine.Row(1), "ZU: Unable to save your dictionary to \"C:\\\".");
     EXPECT_EQ(dictionary.Epsilon, 3);
 }
@@ -111,7 +112,7 @@ TEST_F(DictionaryFile, AnEmptyNameIsCreatedWithoutTheNotFoundMessage) {
 TEST_F(DictionaryFile, LoadSaysWhichFileItUsesAndReadsIt) {
     Dictionary learnt = Learnt();
     Write("DEFAULT.ZU", Format(learnt));
-    LoadDictionary(console, files, dictionary);
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
     EXPECT_EQ(machine.CursorRow(), 2);
     EXPECT_EQ(Format(dictionary), Format(learnt));
@@ -119,8 +120,8 @@ TEST_F(DictionaryFile, LoadSaysWhichFileItUsesAndReadsIt) {
 
 TEST_F(DictionaryFile, SaveAndLoadGiveTheSameDictionary) {
     Dictionary learnt = Learnt();
-    ASSERT_TRUE(SaveDictionary(console, files, learnt));
-    LoadDictionary(console, files, dictionary);
+    ASSERT_TRUE(SaveAndReport(console, files, learnt));
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(Describe(dictionary.aliases), Describe(learnt.aliases));
     EXPECT_EQ(Format(dictionary), Format(learnt));
 }
@@ -131,7 +132,7 @@ TEST_F(DictionaryFile, MalformedFileEndsWithError106AndClosesIt) {
     // More loads than DOS has handles: a handle kept open would show.
     for (int load = 1; load <= 25; ++load) {
         try {
-            LoadDictionary(console, files, dictionary);
+            LoadAndReport(console, files, dictionary);
             ADD_FAILURE() << "no error at load " << load;
             return;
         } catch (const RuntimeError& e) {
@@ -157,7 +158,7 @@ TEST_F(DictionaryFile, SaveGoesHomeUnlessTheNameHasItsOwnPlace) {
     };
     for (const Case& c : cases) {
         dictionary.DictionaryName = std::string_view(c.name);
-        EXPECT_TRUE(SaveDictionary(console, files, dictionary)) << c.name;
+        EXPECT_TRUE(SaveAndReport(console, files, dictionary)) << c.name;
         EXPECT_EQ(Read(c.file, machine.root() / c.folder), Format(dictionary)) << c.name;
     }
     EXPECT_EQ(Names(machine.root() / "HOME"), std::set<std::string>{"MY.ZU"});
@@ -173,7 +174,7 @@ TEST_F(DictionaryFile, TheDeepestHomeDirectoryIsUsedWhole) {
     fs::create_directories(machine.root() / hostFolders);
     dictionary.HomeDirectory = std::string_view("C:\\" + folders + "\\");
     ASSERT_EQ(dictionary.HomeDirectory.Length(), 67u);
-    EXPECT_TRUE(SaveDictionary(console, files, dictionary));
+    EXPECT_TRUE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Read("Default.ZU", machine.root() / hostFolders), Format(dictionary));
 }
 
@@ -181,7 +182,7 @@ TEST_F(DictionaryFile, SaveReplacesTheOldFileAndLeavesNothingBeside) {
     Write("DEFAULT.ZU", std::string(20000, 'o'));
     Write("DEFAULT.ZU~", "stale backup");
     Dictionary learnt = Learnt();
-    ASSERT_TRUE(SaveDictionary(console, files, learnt));
+    ASSERT_TRUE(SaveAndReport(console, files, learnt));
     EXPECT_EQ(Read("Default.ZU"), Format(learnt));
     EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
     EXPECT_EQ(machine.Row(1), "");
@@ -190,7 +191,7 @@ TEST_F(DictionaryFile, SaveReplacesTheOldFileAndLeavesNothingBeside) {
 TEST_F(DictionaryFile, SaveKeepsTheNameAsTheDiskSpellsIt) {
     Write("other.zu", "3\r\n");
     dictionary.DictionaryName = std::string_view("OTHER.ZU");  // as SWITCH hands it over
-    ASSERT_TRUE(SaveDictionary(console, files, Learnt()));
+    ASSERT_TRUE(SaveAndReport(console, files, Learnt()));
     std::set<std::string> exact;
     for (const auto& entry : fs::directory_iterator(machine.root())) exact.insert(entry.path().filename().string());
     EXPECT_EQ(exact, std::set<std::string>{"other.zu"});
@@ -200,14 +201,14 @@ TEST_F(DictionaryFile, FailedSaveLeavesTheOldFileWholeAndSaysSo) {
     std::string old = Format(Learnt());
     Write("DEFAULT.ZU", old);
     fs::create_directories(machine.root() / "DEFAULT.ZU$");  // the new file cannot be written
-    EXPECT_FALSE(SaveDictionary(console, files, dictionary));
+    EXPECT_FALSE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Read("Default.ZU"), old);
     EXPECT_EQ(machine.Row(1), "ZU: Unable to save your dictionary to \"C:\\Default.ZU\".");
     EXPECT_EQ(machine.CursorRow(), 2);
     EXPECT_EQ(Names(), (std::set<std::string>{"DEFAULT.ZU", "DEFAULT.ZU$"}));
 
     dictionary.HomeDirectory = std::string_view("C:\\NOWHERE\\");
-    EXPECT_FALSE(SaveDictionary(console, files, dictionary));
+    EXPECT_FALSE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(machine.Row(2), "ZU: Unable to save your dictionary to \"C:\\NOWHERE\\Default.ZU\".");
 }
 
@@ -215,10 +216,10 @@ TEST_F(DictionaryFile, LoadFallsBackToTheOldFileOfAnInterruptedSave) {
     Dictionary learnt = Learnt();
     Write("DEFAULT.ZU~", Format(learnt));
     Write("DEFAULT.ZU$", "3\r\npartial");
-    LoadDictionary(console, files, dictionary);
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
     EXPECT_EQ(Format(dictionary), Format(learnt));
-    ASSERT_TRUE(SaveDictionary(console, files, dictionary));
+    ASSERT_TRUE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
 }
 
@@ -231,7 +232,7 @@ TEST_F(DictionaryFile, ANameMissingHereIsReadFromWhereItIsSaved) {
     Dictionary learnt = Learnt();
     std::string saved = Format(learnt);
     std::ofstream(machine.root() / "HOME" / "DEFAULT.ZU", std::ios::binary) << saved;
-    LoadDictionary(console, files, dictionary);
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
     EXPECT_EQ(Format(dictionary), saved);
     EXPECT_EQ(Read("Default.ZU", machine.root() / "HOME"), saved);
@@ -242,7 +243,7 @@ TEST_F(DictionaryFile, ANameMissingHereIsReadFromWhereItIsSaved) {
     Dictionary again;
     again.DictionaryName = dictionary.DictionaryName;
     again.HomeDirectory = dictionary.HomeDirectory;
-    LoadDictionary(console, files, again);
+    LoadAndReport(console, files, again);
     EXPECT_EQ(Format(again), saved);
 }
 
@@ -264,11 +265,11 @@ TEST_F(DictionaryFile, ADictionaryReadElsewhereIsSavedWhereItWasRead) {
     std::ofstream(machine.root() / "SUB" / "SUBDICT.ZU", std::ios::binary) << Format(Learnt());
     ChangeDirectory(machine.platform(), "\\SUB");
     dictionary.DictionaryName = std::string_view("SUBDICT.ZU");
-    LoadDictionary(console, files, dictionary);
+    LoadAndReport(console, files, dictionary);
     ASSERT_EQ(dictionary.Epsilon, 4);
     ChangeDirectory(machine.platform(), "\\");
     dictionary.Epsilon = 9;
-    ASSERT_TRUE(SaveDictionary(console, files, dictionary));
+    ASSERT_TRUE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Read("SUBDICT.ZU", machine.root() / "SUB"), Format(dictionary));
     EXPECT_EQ(Names(), std::set<std::string>{"SUB"});
     EXPECT_EQ(Names(machine.root() / "SUB"), std::set<std::string>{"SUBDICT.ZU"});
@@ -280,9 +281,9 @@ TEST_F(DictionaryFile, ADictionaryCreatedIsSavedWhereItWasCreated) {
     fs::create_directories(machine.root() / "SUB");
     ChangeDirectory(machine.platform(), "\\SUB");
     dictionary.DictionaryName = std::string_view("NEW.ZU");
-    LoadDictionary(console, files, dictionary);
+    LoadAndReport(console, files, dictionary);
     dictionary.Epsilon = 9;
-    ASSERT_TRUE(SaveDictionary(console, files, dictionary));
+    ASSERT_TRUE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Read("NEW.ZU"), Format(dictionary));
     EXPECT_TRUE(Names(machine.root() / "SUB").empty());
     EXPECT_EQ(SaveName(dictionary), std::string_view("NEW.ZU"));
@@ -295,10 +296,10 @@ TEST_F(DictionaryFile, TheBackupOfAnInterruptedSaveElsewhereIsReadAndReplaced) {
     std::ofstream(machine.root() / "SUB" / "SUBDICT.ZU~", std::ios::binary) << Format(learnt);
     ChangeDirectory(machine.platform(), "\\SUB");
     dictionary.DictionaryName = std::string_view("SUBDICT.ZU");
-    LoadDictionary(console, files, dictionary);
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(Format(dictionary), Format(learnt));
     ChangeDirectory(machine.platform(), "\\");
-    ASSERT_TRUE(SaveDictionary(console, files, dictionary));
+    ASSERT_TRUE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Names(machine.root() / "SUB"), std::set<std::string>{"SUBDICT.ZU"});
     EXPECT_EQ(Names(), std::set<std::string>{"SUB"});
 }

@@ -67,7 +67,7 @@ TEST_F(MetaTest, SaveNamesTheFileThenSavesIt) {
     ASSERT_TRUE(HostFileExists("Default.ZU"));
     Dictionary reread;
     reread.DictionaryName = "Default.ZU";
-    LoadDictionary(c, files, reread);
+    LoadAndReport(c, files, reread);
     EXPECT_EQ(reread.Epsilon, 9);
 }
 

@@ -9,6 +9,7 @@
 
 #include "kit/ConsoleTap.hpp"
 #include "kit/TestMachine.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "text/TextHelpers.hpp"
 #include "host/DosDictionaryFiles.hpp"

@@ -206,7 +206,7 @@ TEST_F(SwitchTest, ToAnExistingFileLoadsIt) {
     d.DictionaryName = "MINE.ZU";
     d.Epsilon = 12;
     Run("ZU:LEARN CPY = COPY");
-    ASSERT_TRUE(SaveDictionary(c, files, d));
+    ASSERT_TRUE(SaveAndReport(c, files, d));
     d.DictionaryName = "Default.ZU";
     d.Epsilon = 3;
     d.aliases = AliasTable();
