@@ -183,7 +183,7 @@ public:
         zu_.dictionary.DictionaryName = "Default.ZU";
         zu_.dictionary.HomeDirectory = "C:\\";
         zu_.driver.EditorEnabled = true;
-        interception_.RegisterDriver(zu_, &LineInputDriver);
+        interception_.RegisterDriver(&LineInputDriver);
         WatchKeyReads();
     }
 

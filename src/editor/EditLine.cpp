@@ -46,6 +46,11 @@ void NoticeScrollBelowSavedRow(Console& console, EditLine& edit, std::uint16_t r
 
 }  // namespace
 
+void StartLine(EditLine& edit, std::uint8_t maxLength) {
+    edit = EditLine{};
+    edit.maxLength = maxLength;
+}
+
 void MoveLeft(Console& console, EditLine& edit) {
     if (edit.cursor == 1) return;
     edit.savedPos = GetCursor(console);

@@ -18,6 +18,8 @@ struct EditLine {
     ScreenPos savedPos = 0;      // scratch, set by each operation that uses it
 };
 
+// An empty line in insert mode for a request whose buffer byte 0 is maxLength.
+void StartLine(EditLine& edit, std::uint8_t maxLength);
 void MoveLeft(Console& console, EditLine& edit);
 void MoveRight(Console& console, EditLine& edit);
 void WordLeft(Console& console, EditLine& edit);

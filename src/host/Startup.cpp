@@ -113,7 +113,7 @@ std::uint8_t ZuMain(const ProgramContext& context) {
         ResetHistory(zu.dictionary.history);
         PrepareDictionary(zu);
         zu.driver.EditorEnabled = true;
-        interception.RegisterDriver(zu, &LineInputDriver);
+        interception.RegisterDriver(&LineInputDriver);
         LaunchInterpreter(zu, interception);
     } catch (const RuntimeError& error) {
         interception.RemoveInterception(zu);

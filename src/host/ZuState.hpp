@@ -13,20 +13,17 @@
 
 namespace zu {
 
-// Kept with the handler: where to continue, and the program's own segments
-// and stack at installation (the top of the serving region).
+// Kept with the handler: where to continue, and the program's own stack at
+// installation (the top of the serving region).
 struct InterceptionRecord {
     FarPtr PreviousVector;
-    std::uint16_t dataSegment = 0;
     std::uint16_t stackSegment = 0;
     std::uint16_t stackPointer = 0;
-    std::uint16_t framePointer = 0;
 };
 
 struct RequestState {
     std::uint8_t RequestActive = 0;
     FarPtr CallerFrameAddress;
-    bool driverRegistered = false;
 };
 
 struct DriverState {
@@ -35,8 +32,6 @@ struct DriverState {
     Line CommandWord;
     Line CommandTail;
     bool PromptIsPlain = true;
-    std::uint8_t keyCharacter = 0;
-    std::uint8_t scanCode = 0;
 };
 
 struct ZuState {

@@ -67,7 +67,7 @@ void RunKeyword(MetaContext& meta, const Line& line) {
 
 void DispatchMetaCommand(MetaContext& meta) {
     WriteText(meta.console, LineEnd);
-    Line line = UpperCase(meta.edit.text);
+    Line line = UpperCase(meta.line);
     if (Piece(line, 1, static_cast<int>(Prefix.size())) == Prefix) {
         RunKeyword(meta, line);
     } else {

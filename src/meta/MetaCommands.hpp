@@ -1,16 +1,16 @@
 #pragma once
 // The "ZU:" meta-commands: dispatcher, help and handlers. Each reads the
-// submitted line (upper-cased and trimmed) from the edit line.
+// submitted line: upper-cased and trimmed, its command word translated.
 #include "dictionary/DictionaryFile.hpp"
 #include "editor/Console.hpp"
-#include "editor/EditLine.hpp"
+#include "text/BoundedString.hpp"
 
 namespace zu {
 
 struct MetaContext {
     Console& console;
     DictionaryFiles& files;
-    const EditLine& edit;
+    const Line& line;
     Dictionary& dictionary;
 };
 

@@ -77,7 +77,7 @@ void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& o
 }  // namespace
 
 void MacroCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int f = FindText(line, "F");
     int e = FindText(line, "=");
     // The help writes "F<n> = <text>": spaces may stand on either side of the number.
@@ -108,7 +108,7 @@ void ListCommand(MetaContext& meta) {
 }
 
 void LearnCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int s = FindText(line, " ");
     int e = FindText(line, "=");
     Word one = ArgumentWord(Piece(line, s, e - s));
@@ -123,7 +123,7 @@ void LearnCommand(MetaContext& meta) {
 }
 
 void ForgetCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int s = FindText(line, " ");
     Word word = ArgumentWord(Piece(line, s, Length(line) + 1 - s));
     FoundWord found = FindWord(meta.dictionary.aliases, word);
@@ -142,7 +142,7 @@ void ForgetCommand(MetaContext& meta) {
 }
 
 void SwitchCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int h = FindText(line, "H ");
     // Without "H " there is no name to take.
     Word name = h == 0 ? Word() : ArgumentWord(Piece(line, h + 2, Length(line) - h - 1));
@@ -160,7 +160,7 @@ void SwitchCommand(MetaContext& meta) {
 }
 
 void EpsilonCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int e = FindText(line, "=");
     WholeNumber value = ParseWholeNumber(Piece(line, e + 1, Length(line) - e).View());
     Dictionary& d = meta.dictionary;

@@ -50,8 +50,7 @@ public:
         m.PutCursor(row, column);
         startRow = row;
         startColumn = column;
-        e = EditLine{};
-        e.maxLength = maxLength;
+        StartLine(e, maxLength);
     }
     // Starts a line already showing text, with the cursor on character cursor.
     void BeginWith(int row, int column, std::string_view text, int cursor, std::uint8_t maxLength = 128) {

@@ -1,5 +1,5 @@
 #pragma once
-// A dictionary in memory, the edit line as the driver leaves it, and every
+// A dictionary in memory, the line as the driver submits it, and every
 // byte the meta-commands write.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
 
     // The whole output of one submitted line, framing included.
     std::string Run(std::string_view line) {
-        edit.text = line;
+        submitted = line;
         tap.Take();
         DispatchMetaCommand(meta);
         return tap.Take();
@@ -52,8 +52,8 @@ protected:
     PcConsole c{m.platform()};
     DosDictionaryFiles files{m.platform()};
     Dictionary d;
-    EditLine edit;
-    MetaContext meta{c, files, edit, d};
+    Line submitted;
+    MetaContext meta{c, files, submitted, d};
 };
 
 }  // namespace zu::test
