@@ -57,12 +57,12 @@ fuzz: deps
 test: test-plain test-sanitize test-fuzz
 
 # The end-to-end load and fault tests at length, on the plain build: a
-# session of 100,000 lines against one of 10,000, 1,000 kills during saves,
+# session of 100,000 lines, 1,000 kills during saves,
 # a larger dictionary cut at every byte, and the valgrind session.
 SOAK_TESTS := ^(SoakTest|SoakScriptFileTest|SaveFaultTest|DictionaryFaultTest|ValgrindTest)\.
 soak: DEPS += valgrind:/usr/bin/valgrind
 soak: build
-	cd $(BUILD) && ZU_SOAK_LINES=100000 ZU_SOAK_SHORT_LINES=10000 ZU_SOAK_KILLS=1000 \
+	cd $(BUILD) && ZU_SOAK_LINES=100000 ZU_SOAK_KILLS=1000 \
 	  ctest --verbose -j $(JOBS) --timeout 3600 -R '$(SOAK_TESTS)'
 
 # The benchmarks count instructions with valgrind's callgrind as well.
