@@ -256,10 +256,11 @@ public:
     explicit HeadlessEnding(zu::machine::Machine& machine) : screen_(machine.Mem(), machine.Screen()) {}
 
     // The feed, with a pending end asked of the programs before the next key.
-    zu::machine::KeyFeed Guard(zu::machine::KeyFeed feed) {
-        return [this, feed = std::move(feed)]() -> std::optional<zu::machine::Key> {
+    template <typename NextKey>
+    zu::machine::KeyFeed Guard(NextKey next) {
+        return [this, next = std::move(next)]() mutable -> std::optional<zu::machine::Key> {
             int sig = signals_.PendingEnd();
-            if (sig == 0 || asked_) return feed();
+            if (sig == 0 || asked_) [[likely]] return next();
             asked_ = true;
             atRequest_.Take(screen_);
             throw zu::EndRequested{sig};
