@@ -17,6 +17,8 @@
 #include "machine/HeadlessFace.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
+#include "terminal/ClosingRows.hpp"
+#include "terminal/Signals.hpp"
 #include "terminal/TerminalFace.hpp"
 
 #ifndef ZU_VERSION
@@ -247,8 +249,51 @@ MachineOptions MachineOptionsFor(const Options& o) {
 
 std::string CommandTail(const Options& o) { return o.dictionary ? " " + *o.dictionary : std::string(); }
 
-int RunHeadless(zu::machine::Machine& machine, const std::string& tail, std::vector<zu::machine::Key> keys) {
-    auto run = zu::machine::RunHeadless(machine, ZuProgramName, tail, std::move(keys));
+// Without a terminal, SIGTERM and SIGHUP act at zu's next key as they do in
+// one: zu keeps what it learnt on its way out, and the signal ends the run.
+class HeadlessEnding {
+public:
+    explicit HeadlessEnding(zu::machine::Machine& machine) : screen_(machine.Mem(), machine.Screen()) {}
+
+    // The feed, with a pending end asked of the programs before the next key.
+    template <typename NextKey>
+    zu::machine::KeyFeed Guard(NextKey next) {
+        return [this, next = std::move(next)]() mutable -> std::optional<zu::machine::Key> {
+            int sig = signals_.PendingEnd();
+            if (sig == 0 || asked_) [[likely]] return next();
+            asked_ = true;
+            atRequest_.Take(screen_);
+            throw zu::EndRequested{sig};
+        };
+    }
+
+    [[noreturn]] void Finish(const zu::EndRequested& end) {
+        if (end.dataLost)
+            for (const std::string& row : ClosingRows(screen_, atRequest_, zu::terminal::Glyphs(true))) std::cerr << row << "\n";
+        signals_.Deliver(end.signal);
+    }
+
+private:
+    zu::terminal::SignalGuard signals_{zu::terminal::SignalGuard::Guarding::EndsOnly};
+    zu::terminal::TextScreen screen_;
+    zu::terminal::ScreenCopy atRequest_;
+    bool asked_ = false;
+};
+
+int RunHeadless(zu::machine::Machine& machine, const std::string& tail, const std::vector<zu::machine::Key>& keys) {
+    HeadlessEnding ending(machine);
+    std::size_t next = 0;
+    zu::machine::HeadlessFace face(ending.Guard([&keys, &next]() -> std::optional<zu::machine::Key> {
+        if (next == keys.size()) return std::nullopt;
+        return keys[next++];
+    }));
+    zu::machine::HeadlessRun run;
+    try {
+        run.result = zu::machine::RunHeadless(machine, ZuProgramName, tail, face,
+                                              [&run](std::string_view line) { run.inputs.emplace_back(line); });
+    } catch (const zu::EndRequested& end) {
+        ending.Finish(end);
+    }
     std::cout << zu::machine::HeadlessReport(machine.Screen(), run) << std::flush;
     return zu::machine::HeadlessExitStatus(run.result);
 }
@@ -308,10 +353,15 @@ private:
 int RunHeadlessFile(zu::machine::Machine& machine, const std::string& tail, const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     zu::machine::KeyScriptStream script(file);
-    zu::machine::HeadlessFace face([&script] { return script.Next(); });
+    HeadlessEnding ending(machine);
+    zu::machine::HeadlessFace face(ending.Guard([&script] { return script.Next(); }));
     InputSpool spool;
-    zu::machine::RunResult result =
-        zu::machine::RunHeadless(machine, ZuProgramName, tail, face, [&spool](std::string_view line) { spool.Add(line); });
+    zu::machine::RunResult result;
+    try {
+        result = zu::machine::RunHeadless(machine, ZuProgramName, tail, face, [&spool](std::string_view line) { spool.Add(line); });
+    } catch (const zu::EndRequested& end) {
+        ending.Finish(end);
+    }
     std::cout << zu::machine::HeadlessScreenRows(machine.Screen());
     spool.WriteTo(std::cout);
     std::cout << zu::machine::HeadlessEnd(machine.Screen(), result) << std::flush;
@@ -333,7 +383,7 @@ int Run(const Options& o) {
     machine.AddProgram(zu::interpreter::InterpreterProgramInfo());
     std::string tail = CommandTail(o);
     if (StreamsScript(o)) return RunHeadlessFile(machine, tail, *o.keysFile);
-    if (script) return RunHeadless(machine, tail, std::move(script->keys));
+    if (script) return RunHeadless(machine, tail, script->keys);
     return zu::terminal::RunInTerminal(machine, ZuProgramName, tail);
 }
 
