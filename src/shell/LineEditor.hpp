@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/EditCommand.hpp"
+#include "screen/Cell.hpp"
 #include "shell/LineCanvas.hpp"
-#include "shell/LineContracts.hpp"
 
 namespace zu::shell {
 
