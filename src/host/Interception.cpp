@@ -3,8 +3,8 @@
 namespace zu {
 
 namespace {
-constexpr std::uint8_t DosInterrupt = 0x21;
-constexpr std::uint8_t BufferedInput = 0x0A;
+using pc::DosInterrupt;
+using pc::dos_function::BufferedInput;
 
 FarPtr FrameWordAddress(const ZuState& zu, std::uint16_t offset) {
     return zu.request.CallerFrameAddress.Plus(offset);

@@ -3,38 +3,13 @@
 #include "correction/CorrectionDialog.hpp"
 #include "correction/FailureDetection.hpp"
 #include "dictionary/Relations.hpp"
-#include "editor/CommandHistory.hpp"
-#include "editor/MacroTable.hpp"
+#include "editor/EditCommand.hpp"
 #include "meta/MetaCommands.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu {
 
 namespace {
-
-namespace key {
-inline constexpr std::uint8_t Extended = 0;
-inline constexpr std::uint8_t Backspace = 8;
-inline constexpr std::uint8_t Enter = 13;
-inline constexpr std::uint8_t CtrlT = 20;
-inline constexpr std::uint8_t CtrlY = 25;
-inline constexpr std::uint8_t CtrlBackslash = 28;
-inline constexpr std::uint8_t FirstPrintable = 32;
-}  // namespace key
-
-namespace scan {
-inline constexpr std::uint8_t Home = 71;
-inline constexpr std::uint8_t Up = 72;
-inline constexpr std::uint8_t Left = 75;
-inline constexpr std::uint8_t Right = 77;
-inline constexpr std::uint8_t End = 79;
-inline constexpr std::uint8_t Down = 80;
-inline constexpr std::uint8_t Ins = 82;
-inline constexpr std::uint8_t Del = 83;
-inline constexpr std::uint8_t CtrlLeft = 115;
-inline constexpr std::uint8_t CtrlRight = 116;
-inline constexpr std::uint8_t CtrlEnd = 117;
-}  // namespace scan
 
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::size_t MetaPrefixLength = 2;
@@ -48,31 +23,6 @@ std::uint8_t ReadDriverKey(ZuState& zu) {
     std::uint8_t c = platform::ReadKeyNoEcho(zu.platform);
     HideCursor(zu.console);
     return c;
-}
-
-void ActOnExtendedKey(ZuState& zu, std::uint8_t scanCode) {
-    Console& c = zu.console;
-    EditLine& e = zu.edit;
-    switch (scanCode) {
-    case scan::Left: MoveLeft(c, e); break;
-    case scan::Right: MoveRight(c, e); break;
-    case scan::CtrlLeft: WordLeft(c, e); break;
-    case scan::CtrlRight: WordRight(c, e); break;
-    case scan::Home: MoveHome(c, e); break;
-    case scan::End: MoveEnd(c, e); break;
-    case scan::CtrlEnd: DeleteToEnd(c, e); break;
-    case scan::Del: DeleteAtCursor(c, e); break;
-    case scan::Ins: ToggleInsert(c, e); break;
-    case scan::Up:
-        e.insertMode = false;
-        RecallOlder(c, e, zu.dictionary.history);
-        break;
-    case scan::Down:
-        e.insertMode = false;
-        RecallNewer(c, e, zu.dictionary.history);
-        break;
-    default: RecallMacro(c, e, zu.dictionary.macros, scanCode); break;
-    }
 }
 
 void StoreLine(ZuState& zu) { StoreInHistory(zu.dictionary.history, zu.driver.LastLine); }
@@ -120,35 +70,33 @@ RequestExit EnterPressed(ZuState& zu) {
     return HandBackLine(zu);
 }
 
+// The scan code of an extended key, which DOS hands out as a second key after the 0.
+std::uint8_t ReadScanCode(ZuState& zu) {
+    ShowModeCursor(zu.console, zu.edit);
+    zu.driver.scanCode = platform::ReadKeyNoEcho(zu.platform);
+    HideCursor(zu.console);
+    return zu.driver.scanCode;
+}
+
 // Returns true when the key ended the request, with how it ended.
 bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
     Console& con = zu.console;
     EditLine& e = zu.edit;
     zu.driver.keyCharacter = c;
-    switch (c) {
-    case key::Enter:
+    std::uint8_t scanCode = c == 0 ? ReadScanCode(zu) : 0;
+    EditCommand command = CommandForKey(c, scanCode);
+    switch (command) {
+    case EditCommand::Submit:
         exit = EnterPressed(zu);
         return true;
-    case key::CtrlBackslash:
+    case EditCommand::SwitchToPlain:
         zu.driver.EditorEnabled = false;
         ClearLine(con, e);
         ShowModeCursor(con, e);
         exit = RequestExit::PassRequestThrough;
         return true;
-    case key::CtrlY: ClearLine(con, e); return false;
-    case key::CtrlT: DeleteWord(con, e); return false;
-    case key::Backspace: DeleteBeforeCursor(con, e); return false;
-    case key::Extended:
-        ShowModeCursor(con, e);
-        zu.driver.scanCode = platform::ReadKeyNoEcho(zu.platform);
-        HideCursor(con);
-        ActOnExtendedKey(zu, zu.driver.scanCode);
-        return false;
     default:
-        if (c >= key::FirstPrintable) {
-            if (e.insertMode) InsertChar(con, e, c);
-            else OverwriteChar(con, e, c);
-        }
+        ApplyEditCommand(con, e, {zu.dictionary.history, zu.dictionary.macros}, command, c, scanCode);
         return false;
     }
 }
@@ -171,7 +119,7 @@ bool PlainModeKeepsRequest(ZuState& zu) {
     for (;;) {
         auto waiting = platform::PeekKeystroke(zu.platform);
         if (!waiting) continue;
-        if (waiting->character != key::CtrlBackslash) return false;
+        if (CommandForKey(waiting->character, waiting->scanCode) != EditCommand::SwitchToPlain) return false;
         zu.driver.EditorEnabled = true;
         platform::ReadKeyNoEcho(zu.platform);
         return true;

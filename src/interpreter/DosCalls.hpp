@@ -7,30 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/GuestBus.hpp"
+#include "pc/DosFiles.hpp"
+#include "pc/GuestBus.hpp"
 
 namespace zu::interpreter {
 
-// AX after the call, or the DOS error code when CF was set.
-struct DosResult {
-    bool ok;
-    std::uint16_t value;
-};
-
-inline constexpr std::uint16_t StandardInput = 0;
-inline constexpr std::uint16_t StandardOutput = 1;
-
-namespace attribute {
-inline constexpr std::uint8_t ReadOnly = 0x01;
-inline constexpr std::uint8_t Hidden = 0x02;
-inline constexpr std::uint8_t System = 0x04;
-inline constexpr std::uint8_t Directory = 0x10;
-}  // namespace attribute
-
-namespace access {
-inline constexpr std::uint8_t Read = 0;
-inline constexpr std::uint8_t Write = 1;
-}  // namespace access
+using pc::DosResult;
+using pc::StandardInput;
+using pc::StandardOutput;
+namespace attribute = pc::dos_attribute;
+namespace access = pc::open_access;
 
 // One entry of a find-first/next search.
 struct FoundFile {

@@ -7,13 +7,7 @@
 
 namespace zu::machine {
 
-namespace dos_service {
-inline constexpr std::uint8_t SetVector = 0x25;
-inline constexpr std::uint8_t GetDate = 0x2A;
-inline constexpr std::uint8_t GetTime = 0x2C;
-inline constexpr std::uint8_t GetVersion = 0x30;
-inline constexpr std::uint8_t GetVector = 0x35;
-}  // namespace dos_service
+namespace dos_service = pc::dos_function;
 
 Dos::Dos(Machine& machine, const MachineOptions& options)
     : machine_(machine),

@@ -9,7 +9,7 @@
 #include "machine/DosServices.hpp"
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosProcess.hpp"
-#include "platform/Registers.hpp"
+#include "pc/Registers.hpp"
 
 namespace zu::machine {
 

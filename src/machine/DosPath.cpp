@@ -12,7 +12,7 @@ constexpr std::string_view ReservedCharacters = "\"*+,/:;<=>?[\\]| ";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+constexpr char Upper(char c) { return pc::UpperDosChar(c); }
 
 bool IsNameCharacter(char c, bool wildcards) {
     auto byte = static_cast<unsigned char>(c);
@@ -86,13 +86,6 @@ std::string UpperDos(std::string_view text) {
     std::string s(text);
     for (char& c : s) c = Upper(c);
     return s;
-}
-
-bool SameDosName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
 }
 
 std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t count) {

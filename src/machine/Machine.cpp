@@ -162,7 +162,7 @@ void Machine::DispatchObserved(Registers& r) {
 }
 
 bool Machine::IsInterpreterRequest(const Registers& r) const {
-    if (r.ah() != 0x0A || running_.empty()) return false;
+    if (r.ah() != pc::dos_function::BufferedInput || running_.empty()) return false;
     const RunningProgram& current = running_.back();
     return current.depth == depth_ && current.program != nullptr && SameName(current.program->name, "COMMAND.COM");
 }

@@ -5,14 +5,15 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/GuestBus.hpp"
+#include "pc/DosFiles.hpp"
+#include "pc/GuestBus.hpp"
+#include "pc/Interrupts.hpp"
 #include "text/BoundedString.hpp"
 
 namespace zu::platform {
 
-inline constexpr std::uint8_t VideoBios = 0x10;
-inline constexpr std::uint8_t KeyboardBios = 0x16;
-inline constexpr std::uint8_t Dos = 0x21;
+using pc::DosResult;
+using pc::StandardOutput;
 
 // The program's own view of the PC: the bus, its segments, the stack it runs
 // on now, and a few buffers in its data area that DOS calls point at.
@@ -66,22 +67,10 @@ private:
     CallSegments call_;
 };
 
-// A DOS result: the value in AX, or the error code when CF was set.
-struct DosResult {
-    bool ok;
-    std::uint16_t value;
-};
-
 // --- video BIOS (rows and columns from 0, as the BIOS counts) ---
-// Services and the calls that a screen read makes three times a cell (mode,
-// cursor move, read) are defined here, so that they inline into the console.
-namespace bios_video {
-inline constexpr std::uint8_t SetCursorShape = 0x01;
-inline constexpr std::uint8_t SetCursorPosition = 0x02;
-inline constexpr std::uint8_t GetCursorPosition = 0x03;
-inline constexpr std::uint8_t ReadCharacterAttribute = 0x08;
-inline constexpr std::uint8_t GetVideoMode = 0x0F;
-}  // namespace bios_video
+// The calls that a screen read makes three times a cell (mode, cursor move,
+// read) are defined here, so that they inline into the console.
+namespace bios_video = pc::video_service;
 
 struct VideoMode {
     std::uint8_t mode;
@@ -89,8 +78,8 @@ struct VideoMode {
     std::uint8_t page;
 };
 inline VideoMode GetVideoMode(const Platform& p) {
-    Registers r = p.Call(bios_video::GetVideoMode);
-    p.Interrupt(VideoBios, r);
+    Registers r = p.Call(bios_video::GetMode);
+    p.Interrupt(pc::VideoInterrupt, r);
     return {r.al(), r.ah(), r.bh()};
 }
 
@@ -101,7 +90,7 @@ struct BiosCursor {
 inline BiosCursor GetCursorPosition(const Platform& p, std::uint8_t page) {
     Registers r = p.Call(bios_video::GetCursorPosition);
     r.set_bh(page);
-    p.Interrupt(VideoBios, r);
+    p.Interrupt(pc::VideoInterrupt, r);
     return {r.dh(), r.dl()};
 }
 
@@ -110,15 +99,15 @@ inline void SetCursorPosition(const Platform& p, std::uint8_t page, std::uint8_t
     r.set_bh(page);
     r.set_dh(row);
     r.set_dl(column);
-    p.Interrupt(VideoBios, r);
+    p.Interrupt(pc::VideoInterrupt, r);
 }
 
 void SetCursorShape(const Platform& p, std::uint16_t startAndEnd);
 
 inline std::uint8_t ReadCharacterAtCursor(const Platform& p, std::uint8_t page) {
-    Registers r = p.Call(bios_video::ReadCharacterAttribute);
+    Registers r = p.Call(bios_video::ReadCharAttr);
     r.set_bh(page);
-    p.Interrupt(VideoBios, r);
+    p.Interrupt(pc::VideoInterrupt, r);
     return r.al();
 }
 
@@ -147,7 +136,6 @@ DosResult Execute(const Platform& p, std::string_view path, std::uint16_t enviro
 [[noreturn]] void ExitProgram(const Platform& p, std::uint8_t code);
 
 // --- DOS files ---
-inline constexpr std::uint16_t StandardOutput = 1;
 DosResult OpenFile(const Platform& p, std::string_view path);  // for reading
 DosResult CreateFile(const Platform& p, std::string_view path);
 DosResult CloseFile(const Platform& p, std::uint16_t handle);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/Registers.hpp"
+#include "pc/Registers.hpp"
 
 namespace zu {
 
