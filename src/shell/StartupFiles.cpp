@@ -94,7 +94,7 @@ StartupScript ZshStartup() {
         "[[ -r ${ZDOTDIR:-$HOME}/.zshrc ]] && . ${ZDOTDIR:-$HOME}/.zshrc\n";
     s.editorOff = "unsetopt zle\nsetopt no_prompt_sp\n";
     s.promptMarks =
-        "__zu_status() { local s=$?; print -rn -- '" + Mark("D;") + "'$s'" + Bel + "'; return $s }\n"
+        "__zu_status() { local s=$?; print -rn -- '" + std::string(Osc) + "D;'$s'" + Bel + "'; return $s }\n"
         "__zu_marks() { local s=$?; [[ $PS1 == *'133;B'* ]] || PS1='%{" + Mark("A") + "%}'$PS1'%{" + Mark("B") +
         "%}'; return $s }\n"
         "__zu_output() { print -rn -- '" + Mark("C") + "' }\n"
