@@ -39,6 +39,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       decoder_(setup.decoder),
       events_(setup.events),
       model_(setup.size.rows, setup.size.columns),
+      history_(history),
       editor_(history, macros),
       writer_(setup.program.master) {
     terminalOut_.reserve(readBuffer_.size() + 4096);
@@ -151,6 +152,9 @@ void ShellSession::StopEditing() {
     if (!editing_) return;
     if (hidden_) RevealLine();
     editing_ = false;
+    scratch_.clear();
+    editor_.RestoreCursorShape(scratch_);
+    ShowTerminalOnly(scratch_);
     ShowTerminalOnly("\x1b[?2004l");
 }
 
@@ -227,9 +231,16 @@ void ShellSession::Resize(PtySize size) {
     size_ = size;
     SetPtySize(master_, size);
     model_.Resize(size.rows, size.columns);
+    // The terminal may have rewrapped the line: it is drawn afresh from its
+    // row, under the prompt's last row.
     if (editing_) {
         editor_.Resize(size.rows, size.columns);
-        DrawEditor();
+        Show("\r\x1b[J");
+        lineStart_ = model_.Cursor();
+        Show(promptText_);
+        scratch_.clear();
+        editor_.RedrawAt(model_.Cursor(), scratch_);
+        Show(scratch_);
     }
     FlushTerminal();
 }

@@ -20,6 +20,7 @@
 #include "shell/MasterWriter.hpp"
 #include "shell/Pty.hpp"
 #include "shell/ShellEvents.hpp"
+#include "shell/ShellHistory.hpp"
 #include "shell/ShellKeys.hpp"
 #include "shell/SlaveMode.hpp"
 
@@ -117,6 +118,7 @@ private:
     ShellEvents* events_;
     screen::ScreenModel model_;
     screen::MarkFilter filter_;
+    ShellHistory& history_;
     LineEditor editor_;
     MasterWriter writer_;
 

@@ -141,6 +141,7 @@ void ShellSession::HandOver() {
     StopEditing();
     FlushTerminal();
     writer_.Write(toProgram_);
+    if (shellLine_) history_.Add(line);  // only the shell's own lines
     if (events_ != nullptr) events_->OnLineHandedOver(line, shellLine_);
     Wipe(toProgram_);
 }
