@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "machine/HeadlessFace.hpp"
+#include "shell/DataFolder.hpp"
 #include "shell/ShellLaunch.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
@@ -104,7 +105,9 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, std::nullopt, size);
     if (!launched) return 1;
+    std::optional<std::string> historyPath = ShellHistoryPath();
     ShellHistory history;
+    if (historyPath) history.Load(*historyPath);
     MacroTexts macros;
     InputRecord inputs;
     ShellSession session({launched->program, size, launched->marksExpected, -1, nullptr, &inputs}, history, macros);
@@ -113,6 +116,7 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
         << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
     close(session.Master());
     if (!status) EndProgram(launched->program.pid);
+    if (historyPath) history.Save(*historyPath);
     return status.value_or(0);
 }
 

@@ -12,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "shell/DataFolder.hpp"
 #include "shell/ShellLaunch.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
@@ -193,7 +194,9 @@ int RunShellInTerminal(const ShellRequest& request) {
     std::string reset = ResetBytes();
     if (haveEntry) terminal::ReleaseTerminfoEntry();
 
+    std::optional<std::string> historyPath = ShellHistoryPath();
     ShellHistory history;
+    if (historyPath) history.Load(*historyPath);
     MacroTexts macros;
     terminal::SignalGuard guard;
     ChildSignal child;
@@ -208,6 +211,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     tcsetattr(InputFd, TCSADRAIN, &saved);
     close(session.Master());  // the program's session gets SIGHUP if it still runs
     files.Remove();
+    if (historyPath) history.Save(*historyPath);
     if (run.EndSignal() != 0) guard.Deliver(run.EndSignal());
     return status;
 }
