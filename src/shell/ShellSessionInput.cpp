@@ -102,18 +102,17 @@ void ShellSession::DrawEditor() {
 }
 
 void ShellSession::Act(LineEditor::Outcome outcome) {
-    SlaveKeys keys = KeysOf(ReadSlaveState(master_).modes);
     switch (outcome) {
     case LineEditor::Outcome::Editing: break;
     case LineEditor::Outcome::Submitted: HandOver(); break;
     case LineEditor::Outcome::SwitchToPlain: SwitchToPlain(); break;
     case LineEditor::Outcome::Interrupted:
         StopEditing();
-        SendControl(keys.interrupt);
+        SendControl(KeysOf(ReadSlaveState(master_).modes).interrupt);
         break;
     case LineEditor::Outcome::EndOfFile:
         StopEditing();
-        SendControl(keys.endOfFile);
+        SendControl(KeysOf(ReadSlaveState(master_).modes).endOfFile);
         break;
     }
 }

@@ -126,8 +126,8 @@ private:
 };
 
 int TerminalRun::Loop() {
+    status_ = Reap(session_.Program());  // it may have ended before SIGCHLD was caught
     while (endSignal_ == 0) {
-        if (!status_) status_ = Reap(session_.Program());
         if (status_ && !masterOpen_) break;
         Poll();
         if (status_ && masterOpen_) {
@@ -154,7 +154,10 @@ void TerminalRun::Poll() {
     if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(now);
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) TakeKeys();
     if ((fds[2].revents & POLLIN) != 0) TakeSignals();
-    if ((fds[3].revents & POLLIN) != 0) child_.Clear();
+    if ((fds[3].revents & POLLIN) != 0) {
+        child_.Clear();
+        if (!status_) status_ = Reap(session_.Program());
+    }
     session_.OnTimer(Clock::now());
 }
 
