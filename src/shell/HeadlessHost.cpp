@@ -75,7 +75,10 @@ std::optional<int> HeadlessRun::Loop() {
     for (;;) {
         if (!status_) status_ = Reap(session_.Program());
         Clock::time_point now = Clock::now();
-        if (status_ && !exitedAt_) exitedAt_ = now;
+        if (status_ && !exitedAt_) {
+            exitedAt_ = now;
+            session_.CloseSlave();
+        }
         if (status_ && Drained(now)) return status_;
         if (!status_ && session_.WaitsForKey(now)) {
             if (next_ == keys_.size()) return std::nullopt;
@@ -110,7 +113,8 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     if (historyPath) history.Load(*historyPath);
     MacroTexts macros;
     InputRecord inputs;
-    ShellSession session({launched->program, size, launched->marksExpected, -1, nullptr, &inputs}, history, macros);
+    ShellSession session({launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs}, history,
+                         macros);
     std::optional<int> status = HeadlessRun(session, keys).Loop();
     out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
         << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;

@@ -107,7 +107,7 @@ std::optional<SpawnedProgram> SpawnOnPty(const SpawnRequest& request, std::strin
         close(report[0]);
         RunChild(slave, argv.data(), envp.data(), &modes, request.size, report[1]);
     }
-    close(slave);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
     close(report[1]);
     bool started = pid > 0 && ExecSucceeded(report[0], error, request.command[0]);
     close(report[0]);
@@ -115,11 +115,18 @@ std::optional<SpawnedProgram> SpawnOnPty(const SpawnRequest& request, std::strin
     if (!started) {
         if (pid > 0) waitpid(pid, nullptr, 0);
         close(master);
+        close(slave);
         return std::nullopt;
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     fcntl(master, F_SETFD, FD_CLOEXEC);
-    return SpawnedProgram{master, pid};
+    return SpawnedProgram{master, slave, pid};
+}
+
+int BytesWaiting(int fd) {
+    int bytes = 0;
+    if (fd < 0 || ioctl(fd, FIONREAD, &bytes) != 0) return 0;
+    return bytes;
 }
 
 void SetPtySize(int master, PtySize size) {

@@ -26,6 +26,9 @@ struct SpawnRequest {
 
 struct SpawnedProgram {
     int master = -1;  // non-blocking, closed on exec
+    // zu's own hold on the slave, for what waits unread in its input (closed
+    // once the program ends, so that the master then reports its end).
+    int slave = -1;
     pid_t pid = -1;
 };
 
@@ -34,5 +37,10 @@ std::optional<SpawnedProgram> SpawnOnPty(const SpawnRequest& request, std::strin
 
 // The window size of the slave behind master.
 void SetPtySize(int master, PtySize size);
+
+// Bytes waiting to be read from either end: on the slave, what the program
+// was sent and has not read (whole lines, in canonical mode); on the master,
+// output zu has not read.
+int BytesWaiting(int fd);
 
 }  // namespace zu::shell

@@ -1,5 +1,8 @@
 #include "shell/ShellSession.hpp"
 
+#include "shell/PrivateMarks.hpp"
+
+#include <algorithm>
 #include <cerrno>
 
 #include <unistd.h>
@@ -9,6 +12,7 @@ namespace zu::shell {
 namespace {
 constexpr std::size_t LongestPromptTail = 1024;
 constexpr auto QuietForPrompt = std::chrono::milliseconds(40);
+constexpr auto QuietBeforeFirstMark = std::chrono::milliseconds(500);
 constexpr auto QuietForRedraw = std::chrono::milliseconds(15);
 constexpr auto TypeAheadRecheck = std::chrono::milliseconds(50);
 constexpr std::string_view RawShellMessage =
@@ -32,10 +36,12 @@ void WriteAll(int fd, std::string_view bytes) {
 
 ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros)
     : master_(setup.program.master),
+      slave_(setup.program.slave),
       program_(setup.program.pid),
       size_(setup.size),
       marksExpected_(setup.marksExpected),
       terminalFd_(setup.terminalFd),
+      watchForReads_(setup.watchForReads),
       decoder_(setup.decoder),
       events_(setup.events),
       model_(setup.size.rows, setup.size.columns),
@@ -46,6 +52,14 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
     lineTail_.reserve(LongestPromptTail);
+    lastOutput_ = Clock::now();  // quiet counts from the start
+}
+
+ShellSession::~ShellSession() { CloseSlave(); }
+
+void ShellSession::CloseSlave() {
+    if (slave_ >= 0) close(slave_);
+    slave_ = -1;
 }
 
 // ---- Output
@@ -114,7 +128,15 @@ void ShellSession::Say(std::string_view message) {
 
 void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
-    if (mark.kind == screen::MarkKind::InputStart) lineRequested_ = true;
+    if (mark.kind == screen::MarkKind::InputStart) {
+        lineRequested_ = true;
+        marksSeen_ = true;
+        continuation_ = false;
+    }
+    if (mark.kind == screen::MarkKind::Private && mark.payload == privatemark::Continuation) {
+        lineRequested_ = true;
+        continuation_ = true;
+    }
     if (mark.kind == screen::MarkKind::OutputStart) lineRequested_ = false;
 }
 
@@ -124,7 +146,7 @@ void ShellSession::StartFromMark() {
     SlaveState state = ReadSlaveState(master_);
     lineRequested_ = false;
     if (state.mode == SlaveMode::Edit) {
-        StartEditing(state.foreground == program_ || state.foreground < 0);
+        StartEditing(!continuation_ && (state.foreground == program_ || state.foreground < 0));
         ProcessInput(lastOutput_);
         return;
     }
@@ -163,16 +185,28 @@ void ShellSession::StopEditing() {
 bool ShellSession::MayStartAtKey(const SlaveState& state) const {
     if (state.mode != SlaveMode::Edit || plain_) return false;
     if (marksExpected_ && state.foreground == program_) return false;
-    return ReadsTerminal(state.foreground);
+    return ReadsAfresh(state.foreground) && BytesWaiting(master_) == 0;
+}
+
+// In its read, with nothing sent before left unread: a process woken by a
+// line it has not yet been scheduled to take still shows the read.
+bool ShellSession::ReadsAfresh(pid_t foreground) const {
+    return BytesWaiting(slave_) == 0 && ReadsTerminal(foreground);
 }
 
 // Without a mark, once output has been quiet: the prompt is what follows the
 // last newline.
 void ShellSession::CheckQuietRequest(Clock::time_point now) {
-    if (editing_ || plain_ || !quietCheckPending_ || now - lastOutput_ < QuietForPrompt) return;
-    quietCheckPending_ = false;
+    // A shell's start-up (the user's rc files) may read for a while before
+    // its first prompt: only a long silence there means a read of its own.
+    auto quiet = marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt;
+    if (editing_ || plain_ || !quietCheckPending_ || now - std::max(lastOutput_, lastKeyWritten_) < quiet) return;
+    quietCheckPending_ = watchForReads_;
     SlaveState state = ReadSlaveState(master_);
-    if (state.mode != SlaveMode::Edit || !ReadsTerminal(state.foreground)) return;
+    if (state.mode != SlaveMode::Edit || !ReadsAfresh(state.foreground)) return;
+    // Output written before the read began is all on the master by now.
+    if (BytesWaiting(master_) > 0) return;
+    quietCheckPending_ = false;
     StartEditing(false);
     ProcessInput(now);
 }
@@ -211,7 +245,8 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
     };
     if (escapeDeadline_) consider(*escapeDeadline_);
     if (editing_ && hidden_) consider(lastOutput_ + QuietForRedraw);
-    if (!editing_ && quietCheckPending_) consider(lastOutput_ + QuietForPrompt);
+    if (!editing_ && quietCheckPending_)
+        consider(lastOutput_ + (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt));
     if (!editing_ && !input_.empty()) consider(now + TypeAheadRecheck);
     return timeout;
 }

@@ -37,6 +37,9 @@ struct SessionSetup {
     PtySize size;
     bool marksExpected = false;   // zu's start-up file marks the shell's prompts
     int terminalFd = -1;          // the user's terminal; -1 in a headless run
+    // A program without marks is looked at until it reads (a headless run
+    // has no first key to wait for); else once, when output goes quiet.
+    bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
 };
@@ -47,6 +50,9 @@ public:
     static constexpr std::size_t LongestLine = 4094;
 
     ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros);
+    ~ShellSession();
+    ShellSession(const ShellSession&) = delete;
+    ShellSession& operator=(const ShellSession&) = delete;
 
     // One read of the program's output; false once the master has ended.
     bool ReadOutput(Clock::time_point now);
@@ -70,6 +76,9 @@ public:
     void Say(std::string_view message);
 
     int Master() const { return master_; }
+    // Once the program has ended: the master then ends when every other
+    // holder of the slave (a job left behind) has let go of it.
+    void CloseSlave();
     pid_t Program() const { return program_; }
     const screen::ScreenModel& Model() const { return model_; }
     bool Editing() const { return editing_; }
@@ -89,6 +98,7 @@ private:
     void StartEditing(bool shellLine);
     void StopEditing();
     bool MayStartAtKey(const SlaveState& state) const;
+    bool ReadsAfresh(pid_t foreground) const;
     void CheckQuietRequest(Clock::time_point now);
     void HideLine();
     void RevealLine();
@@ -110,10 +120,12 @@ private:
     void DropInput(std::size_t bytes);
 
     int master_;
+    int slave_;
     pid_t program_;
     PtySize size_;
     bool marksExpected_;
     int terminalFd_;
+    bool watchForReads_;
     const terminal::KeyDecoder* decoder_;
     ShellEvents* events_;
     screen::ScreenModel model_;
@@ -137,7 +149,9 @@ private:
     bool hidden_ = false;           // output came while editing: prompt and line erased for now
     bool plain_ = false;            // Ctrl-\: keys go to the program as typed until its next prompt
     bool lineRequested_ = false;    // the shell marked its input start and has not been served
-    bool quietCheckPending_ = false;
+    bool continuation_ = false;     // ... at its second prompt
+    bool marksSeen_ = false;
+    bool quietCheckPending_ = true;  // a program without marks may read at once, silently
     bool toldRaw_ = false;
     std::string promptText_;        // the prompt's last row, drawn again under background output
     int promptRows_ = 0;            // rows of the prompt's last line above the line's start

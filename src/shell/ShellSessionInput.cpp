@@ -84,7 +84,8 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
     SlaveState state = ReadSlaveState(master_);
     if (state.mode == SlaveMode::Edit && !plain_) return false;  // a line request is on its way, or a job runs
     auto quietSince = std::max(lastOutput_, lastKeyWritten_);
-    return now - quietSince >= std::chrono::milliseconds(40) && WaitsForInput(state.foreground);
+    return now - quietSince >= std::chrono::milliseconds(40) && BytesWaiting(slave_) == 0 &&
+           WaitsForInput(state.foreground) && BytesWaiting(master_) == 0;
 }
 
 void ShellSession::ApplyKey(const ShellKey& key) {
@@ -140,6 +141,9 @@ void ShellSession::HandOver() {
     StopEditing();
     FlushTerminal();
     writer_.Write(toProgram_);
+    // The program may not have woken to the line yet: quiet counts from here.
+    lastOutput_ = Clock::now();
+    quietCheckPending_ = true;
     if (shellLine_) history_.Add(line);  // only the shell's own lines
     if (events_ != nullptr) events_->OnLineHandedOver(line, shellLine_);
     Wipe(toProgram_);

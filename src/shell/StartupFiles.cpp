@@ -1,5 +1,7 @@
 #include "shell/StartupFiles.hpp"
 
+#include "shell/PrivateMarks.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,9 @@ constexpr std::string_view Osc = "\x1b]133;";
 constexpr char Bel[] = "\x07";
 
 std::string Mark(std::string_view letter) { return std::string(Osc) + std::string(letter) + std::string(Bel); }
+std::string ContinuationMark() {
+    return "\x1b]6973;" + std::string(privatemark::Continuation) + Bel;
+}
 
 std::string BaseName(std::string_view name) {
     auto slash = name.rfind('/');
@@ -50,7 +55,8 @@ StartupScript BashStartup() {
     s.promptMarks =
         "__zu_status() { local s=$?; printf '" + Mark("D;%s") + "' \"$s\"; return $s; }\n"
         "__zu_marks() { local s=$?; case $PS1 in *'133;B'*) ;; *) PS1='\\[" + Mark("A") + "\\]'\"$PS1\"'\\[" +
-        Mark("B") + "\\]' ;; esac; return $s; }\n"
+        Mark("B") + "\\]' ;; esac; case $PS2 in *'6973;'*) ;; *) PS2=\"$PS2\"'\\[" + ContinuationMark() +
+        "\\]' ;; esac; return $s; }\n"
         "if [ \"${BASH_VERSINFO[0]}\" -gt 5 ] || { [ \"${BASH_VERSINFO[0]}\" -eq 5 ] && [ \"${BASH_VERSINFO[1]}\" -ge 1 ]; }; then\n"
         "  PROMPT_COMMAND=(__zu_status \"${PROMPT_COMMAND[@]}\" __zu_marks)\n"
         "else\n"
@@ -71,7 +77,8 @@ StartupScript MkshOrDashStartup(ShellKind kind) {
         s.sourceUserFile = "__zu_env=${ZU_USER_ENV-}\n";
     }
     s.sourceUserFile += "unset ZU_USER_ENV\n[ -n \"$__zu_env\" ] && [ -r \"$__zu_env\" ] && . \"$__zu_env\"\nunset __zu_env\n";
-    s.promptMarks = "PS1='" + Mark("D;$?") + Mark("A") + "'\"$PS1\"'" + Mark("B") + "'\n";
+    s.promptMarks = "PS1='" + Mark("D;$?") + Mark("A") + "'\"$PS1\"'" + Mark("B") + "'\n" + "PS2=\"$PS2\"'" +
+                    ContinuationMark() + "'\n";
     return s;
 }
 
@@ -96,7 +103,7 @@ StartupScript ZshStartup() {
     s.promptMarks =
         "__zu_status() { local s=$?; print -rn -- '" + std::string(Osc) + "D;'$s'" + Bel + "'; return $s }\n"
         "__zu_marks() { local s=$?; [[ $PS1 == *'133;B'* ]] || PS1='%{" + Mark("A") + "%}'$PS1'%{" + Mark("B") +
-        "%}'; return $s }\n"
+        "%}'; [[ $PS2 == *'6973;'* ]] || PS2=$PS2'%{" + ContinuationMark() + "%}'; return $s }\n"
         "__zu_output() { print -rn -- '" + Mark("C") + "' }\n"
         "precmd_functions=(__zu_status $precmd_functions __zu_marks)\n"
         "preexec_functions+=(__zu_output)\n";

@@ -127,6 +127,7 @@ private:
 
 int TerminalRun::Loop() {
     status_ = Reap(session_.Program());  // it may have ended before SIGCHLD was caught
+    if (status_) session_.CloseSlave();
     while (endSignal_ == 0) {
         if (status_ && !masterOpen_) break;
         Poll();
@@ -157,6 +158,7 @@ void TerminalRun::Poll() {
     if ((fds[3].revents & POLLIN) != 0) {
         child_.Clear();
         if (!status_) status_ = Reap(session_.Program());
+        if (status_) session_.CloseSlave();
     }
     session_.OnTimer(Clock::now());
 }
@@ -205,7 +207,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     ChildSignal child;
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
-    ShellSession session({launched->program, size, launched->marksExpected, OutputFd, &decoder, nullptr}, history,
+    ShellSession session({launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr}, history,
                          macros);
     TerminalRun run(session, guard, saved, child);
     int status = run.Loop();
