@@ -105,10 +105,12 @@ Shift-F1 to Shift-F10, Ctrl-F1 to Ctrl-F10, Alt-F1 to Alt-F10, Ctrl-A to
 Ctrl-Z, Ctrl-\ (names in any case); {{} types "{", and {0xCC:0xSS} types
 character code CC with scan code SS. The report lists the 25 screen rows,
 the lines the interpreter received, the cursor, and whether zu is still
-running.
+running. In the shell mode text may be any Unicode characters, each key is
+typed when zu waits for one, and the report lists the rows of --size.
 
-Exit status: zu's exit code; 0 when the keys of a script ran out first;
-2 for a mistake in the options or the key script.
+Exit status: zu's exit code, in the shell mode the program's (128 and the
+signal's number when a signal ended it); 0 when the keys of a script ran out
+first; 2 for a mistake in the options or the key script.
 )";
 
 struct UsageError : std::runtime_error {
