@@ -164,23 +164,14 @@ bool ShellSession::QuoteLine(std::string_view line, char literalNext) {
     return true;
 }
 
-// Ctrl-\: what is on the line goes to the program as if typed there, and so
-// do the keys after it until the program's next prompt.
+// Ctrl-\: the editor has dropped the line; the keys go to the program as
+// typed, its terminal editing them, until the program's next prompt.
 void ShellSession::SwitchToPlain() {
-    std::string_view line = editor_.Text();
-    char literalNext = KeysOf(ReadSlaveState(master_).modes).literalNext;
-    bool quoted = QuoteLine(line, literalNext);
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     Show(scratch_);
     StopEditing();
-    FlushTerminal();
     plain_ = true;
-    if (quoted) {
-        toProgram_.pop_back();  // no newline: the user goes on typing
-        writer_.Write(toProgram_);
-    }
-    Wipe(toProgram_);
 }
 
 void ShellSession::SendControl(char slaveCharacter) {
