@@ -33,9 +33,9 @@ void Echo(Session& session, const Invocation& call) {
     std::string_view text = Trim(tail);
     if (text.empty()) {
         session.WriteLine(session.echoOn ? message::EchoOn : message::EchoOff);
-    } else if (SameText(text, "ON")) {
+    } else if (SameDosName(text, "ON")) {
         session.echoOn = true;
-    } else if (SameText(text, "OFF")) {
+    } else if (SameDosName(text, "OFF")) {
         session.echoOn = false;
     } else {
         session.WriteLine(tail.substr(1));  // the character that ended the word is not echoed

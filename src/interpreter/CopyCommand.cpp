@@ -73,7 +73,7 @@ void ReportCopied(Session& session, unsigned count) {
     session.WriteLine(PadLeft(Decimal(count), CountWidth) + std::string(message::FilesCopied));
 }
 
-bool IsConsole(std::string_view name) { return SameText(name, "CON") || SameText(name, "CON:"); }
+bool IsConsole(std::string_view name) { return SameDosName(name, "CON") || SameDosName(name, "CON:"); }
 
 // COPY CON file: typed lines until one holds a Ctrl-Z.
 void CopyFromConsole(Session& session, std::string_view target) {

@@ -67,7 +67,7 @@ constexpr std::array<std::string_view, 3> ProgramExtensions{".COM", ".EXE", ".BA
 
 const InternalCommand* FindInternal(std::string_view word) {
     for (const auto& command : InternalCommands)
-        if (SameText(command.name, word)) return &command;
+        if (SameDosName(command.name, word)) return &command;
     return nullptr;
 }
 
@@ -100,7 +100,7 @@ void RunExternal(Session& session, std::string_view name, std::string_view tail,
         session.WriteLine(message::BadCommand);
         return;
     }
-    if (SameText(std::string_view(*path).substr(path->size() - 4), ".BAT")) {
+    if (SameDosName(std::string_view(*path).substr(path->size() - 4), ".BAT")) {
         StartBatch(session, *path, name, tail, start);
     } else {
         RunProgram(session, *path, tail);
@@ -134,7 +134,7 @@ std::optional<std::string> FindProgram(Session& session, std::string_view name) 
     } else {
         std::string_view given = file.substr(dot);
         bool runnable = false;
-        for (auto e : ProgramExtensions) runnable = runnable || SameText(e, given);
+        for (auto e : ProgramExtensions) runnable = runnable || SameDosName(e, given);
         if (!runnable) return std::nullopt;
         extensions.emplace_back();
     }

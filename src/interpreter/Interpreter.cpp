@@ -30,7 +30,9 @@ std::uint8_t RunInterpreter(ProgramContext& context) {
 }  // namespace
 
 GuestProgramInfo InterpreterProgramInfo() {
-    return {"COMMAND.COM", static_cast<std::uint16_t>(area::Size + area::StackBytes), area::StackBytes, RunInterpreter};
+    constexpr bool commandInterpreter = true;
+    return {"COMMAND.COM", static_cast<std::uint16_t>(area::Size + area::StackBytes), area::StackBytes, RunInterpreter,
+            commandInterpreter};
 }
 
 }  // namespace zu::interpreter

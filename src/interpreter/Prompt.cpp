@@ -55,7 +55,7 @@ std::string ExpandPrompt(DosCalls& dos, std::string_view prompt) {
             continue;
         }
         if (++i == prompt.size()) break;
-        char code = UpperChar(prompt[i]);
+        char code = UpperDosChar(prompt[i]);
         for (const auto& fixed : FixedCodes)
             if (fixed.code == code) out += fixed.text;
         switch (code) {

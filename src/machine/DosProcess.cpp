@@ -13,8 +13,8 @@ namespace zu::machine {
 namespace process_service = pc::dos_function;
 
 namespace {
-constexpr std::uint8_t LoadAndExecute = 0x00;
 using pc::ParagraphBytes;
+constexpr std::uint8_t LoadAndExecute = 0x00;
 constexpr std::size_t MaxTail = 126;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t FailedStartExit = 1;
@@ -178,8 +178,9 @@ void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint
     m.WriteBytes(at(0).Linear(), {reinterpret_cast<const char*>(Int20), sizeof Int20});
     m.Write16(at(psp::MemoryTop), static_cast<std::uint16_t>(segment + paragraphs));
     for (std::uint16_t v = 0; v < 3; ++v) {
-        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v)), m.Read16((pc::TerminateAddressInterrupt + v) * 4u));
-        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v + 2)), m.Read16((pc::TerminateAddressInterrupt + v) * 4u + 2));
+        const std::uint32_t vector = (pc::TerminateAddressInterrupt + v) * 4u;
+        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v)), m.Read16(vector));
+        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v + 2)), m.Read16(vector + 2));
     }
     m.Write16(at(psp::ParentPsp), launch.parent != 0 ? launch.parent : segment);
     for (std::uint16_t h = 0; h < MaxHandles; ++h)

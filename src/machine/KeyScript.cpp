@@ -3,6 +3,7 @@
 #include <array>
 
 #include "machine/Cp437.hpp"
+#include "pc/DosNames.hpp"
 #include "pc/ScanCodes.hpp"
 
 namespace zu::machine {
@@ -40,17 +41,11 @@ constexpr std::array<FunctionKeyFamily, 4> FunctionKeyFamilies{{
 }};
 constexpr int FunctionKeysPerFamily = 10;
 
-constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}
+using pc::SameDosName;
+using pc::UpperDosChar;
 
 bool StartsWithName(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && SameDosName(text.substr(0, prefix.size()), prefix);
 }
 
 std::optional<int> SmallNumber(std::string_view digits) {
@@ -75,16 +70,16 @@ std::optional<Key> FunctionKey(std::string_view name) {
 std::optional<Key> ControlLetter(std::string_view name) {
     constexpr std::string_view Prefix = "Ctrl-";
     if (name.size() != Prefix.size() + 1 || !StartsWithName(name, Prefix)) return std::nullopt;
-    char letter = Upper(name.back());
+    char letter = UpperDosChar(name.back());
     if (letter < 'A' || letter > 'Z') return std::nullopt;
     return Key{static_cast<std::uint8_t>(letter - 'A' + 1), pc::TypedScanCodes[static_cast<std::size_t>(letter)]};
 }
 
 std::optional<std::uint8_t> HexByte(std::string_view text) {
-    if (text.size() < 3 || text.size() > 4 || text[0] != '0' || Upper(text[1]) != 'X') return std::nullopt;
+    if (text.size() < 3 || text.size() > 4 || text[0] != '0' || UpperDosChar(text[1]) != 'X') return std::nullopt;
     unsigned value = 0;
     for (char c : text.substr(2)) {
-        char u = Upper(c);
+        char u = UpperDosChar(c);
         if (u >= '0' && u <= '9') value = value * 16 + static_cast<unsigned>(u - '0');
         else if (u >= 'A' && u <= 'F') value = value * 16 + static_cast<unsigned>(u - 'A' + 10);
         else return std::nullopt;
@@ -218,7 +213,7 @@ private:
 
 std::optional<Key> NamedKey(std::string_view name) {
     for (const auto& entry : NamedKeys)
-        if (SameName(entry.name, name)) return entry.key;
+        if (SameDosName(entry.name, name)) return entry.key;
     if (auto key = FunctionKey(name)) return key;
     if (auto key = ControlLetter(name)) return key;
     return CodedKey(name);

@@ -59,6 +59,9 @@ struct GuestProgramInfo {
     std::uint16_t memoryBytes;      // what it asks for after the PSP: data and stack
     std::uint16_t stackBytes;
     std::function<std::uint8_t(ProgramContext&)> entry;
+    // The command interpreter: the lines it reads itself (INT 21h 0Ah) are the
+    // session's commands, which the machine tells its input observer.
+    bool commandInterpreter = false;
 };
 
 }  // namespace zu

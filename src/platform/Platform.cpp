@@ -112,7 +112,8 @@ DosResult Execute(const Platform& p, std::string_view path, std::uint16_t enviro
     p.Bus().Write16(block.Plus(pc::exec_block::Environment), environment);
     p.Bus().Write16(block.Plus(pc::exec_block::Tail), tail.offset);
     p.Bus().Write16(block.Plus(pc::exec_block::Tail + 2), tail.segment);
-    for (std::uint16_t i = pc::exec_block::Fcb1; i < pc::exec_block::Bytes; ++i) p.Bus().Write8(block.Plus(i), 0xFF);  // no FCBs
+    // No FCBs.
+    for (std::uint16_t i = pc::exec_block::Fcb1; i < pc::exec_block::Bytes; ++i) p.Bus().Write8(block.Plus(i), 0xFF);
     Registers r = p.Call(dos::Execute);
     r.set_al(0);
     r.dx = name.offset;
@@ -253,7 +254,9 @@ BoundedString<127> FirstParameter(const Platform& p) {
     std::uint8_t length = p.Bus().Read8({p.Psp(), pc::psp::TailCount});
     BoundedString<127> out;
     std::uint16_t i = 0;
-    auto at = [&](std::uint16_t k) { return p.Bus().Read8({p.Psp(), static_cast<std::uint16_t>(pc::psp::TailText + k)}); };
+    auto at = [&](std::uint16_t k) {
+        return p.Bus().Read8({p.Psp(), static_cast<std::uint16_t>(pc::psp::TailText + k)});
+    };
     auto separator = [](std::uint8_t c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; };
     while (i < length && i < 127 && separator(at(i))) ++i;
     while (i < length && i < 127 && at(i) != 13 && !separator(at(i))) out.Append(at(i++));
