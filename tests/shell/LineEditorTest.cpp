@@ -25,9 +25,9 @@ class EditorOnScreen {
 public:
     explicit EditorOnScreen(int rows = 10, int columns = 20, std::string prompt = "$ ", int promptRow = 0,
                             std::size_t maxBytes = LineEditor::DefaultMaxBytes)
-        : screen(rows, columns), prompt_(std::move(prompt)), editor(history, macros) {
+        : screen(rows, columns), model(rows, columns), prompt_(std::move(prompt)), editor(history, macros) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
-        screen.Feed("\x1b[" + std::to_string(promptRow + 1) + ";1H" + prompt_);
+        Feed("\x1b[" + std::to_string(promptRow + 1) + ";1H" + prompt_);
         start_ = {promptRow, static_cast<int>(prompt_.size())};
         editor.Start({start_.row, start_.column}, rows, columns, maxBytes);
         Flush();
@@ -57,15 +57,27 @@ public:
     std::string Flush() {
         last.clear();
         editor.TakeOutput(last);
-        screen.Feed(last);
+        Feed(last);
         Check();
         return last;
+    }
+    // Both terminals see every byte.
+    void Feed(std::string_view bytes) {
+        screen.Feed(bytes);
+        model.Feed(bytes);
+    }
+    void Resize(int rows, int columns) {
+        screen.Resize(rows, columns);
+        model.Resize(rows, columns);
+        editor.Resize(rows, columns);
     }
     void Check() {
         test::LineLayout layout = test::LayOut(editor.Text(), editor.CursorCharacter(), start_, screen.Columns());
         if (layout.end.row >= screen.Rows()) start_.row -= layout.end.row - (screen.Rows() - 1);  // scrolled
-        std::string problem = test::LineShownProblem(screen, prompt_, start_, editor.Text(), editor.CursorCharacter());
-        ASSERT_EQ(problem, "") << "line \"" << editor.Text() << "\"";
+        for (const test::LineView* view : {static_cast<const test::LineView*>(&screen), static_cast<const test::LineView*>(&modelView)}) {
+            std::string problem = test::LineShownProblem(*view, prompt_, start_, editor.Text(), editor.CursorCharacter());
+            ASSERT_EQ(problem, "") << "line \"" << editor.Text() << "\"" << (view == &screen ? " (libvterm)" : " (model)");
+        }
         ASSERT_EQ(editor.StartPosition().row, start_.row);
     }
     void Restart(LinePlace start) { start_ = start; }
@@ -73,6 +85,8 @@ public:
     const std::string& Prompt() const { return prompt_; }
 
     LineScreen screen;
+    screen::ScreenModel model;
+    test::ModelLineView modelView{model};
     ShellHistory history;
     MacroTexts macros;
     std::string last;
@@ -266,6 +280,10 @@ struct WideCase {
     const char* after;
 };
 
+void PrintTo(const WideCase& c, std::ostream* os) {
+    *os << "\"" << c.prompt << c.typed << "\" at " << c.cursor << " command " << static_cast<int>(c.command);
+}
+
 class WideTest : public ::testing::TestWithParam<WideCase> {};
 
 TEST_P(WideTest, KeepsWideCharactersWholeAtRowEnds) {
@@ -456,7 +474,7 @@ TEST(LineEditorControlTest, CtrlDEndsOnlyAnEmptyLineAndCtrlCDropsIt) {
     EXPECT_EQ(e.editor.ApplyControl(3), Outcome::Interrupted);
     std::string out;
     e.editor.TakeOutput(out);
-    e.screen.Feed(out);
+    e.Feed(out);
     EXPECT_EQ(e.screen.Cursor().row, 1);
     EXPECT_EQ(e.screen.Cursor().column, 13);
 }
@@ -474,7 +492,7 @@ TEST(LineEditorHandOverTest, EraseDrawnLeavesThePromptAndTheCursorAtTheStart) {
     e.Repeat(Command::MoveLeft, 30);
     std::string out;
     e.editor.EraseDrawn(out);
-    e.screen.Feed(out);
+    e.Feed(out);
     EXPECT_EQ(e.screen.Picture(""), "|$|||||||||");
     EXPECT_EQ(e.screen.Cursor().row, 0);
     EXPECT_EQ(e.screen.Cursor().column, 2);
@@ -486,10 +504,10 @@ TEST(LineEditorHandOverTest, RedrawAtDrawsTheLineBelowNewOutput) {
     e.Repeat(Command::MoveLeft, 3);
     std::string out;
     e.editor.EraseDrawn(out);
-    e.screen.Feed(out + "\r\x1b[Kjob done\r\n$ ");
+    e.Feed(out + "\r\x1b[Kjob done\r\n$ ");
     out.clear();
     e.editor.RedrawAt({1, 2}, out);
-    e.screen.Feed(out);
+    e.Feed(out);
     e.Restart({1, 2});
     e.Check();
     EXPECT_EQ(e.screen.RowText(0), "job done");
@@ -501,12 +519,11 @@ TEST(LineEditorHandOverTest, AResizeRelaysTheLine) {
     e.Type(std::string(10, 'a') + "中文字中文字中文" + std::string(10, 'b'));
     e.Repeat(Command::MoveLeft, 12);
     for (int columns : {30, 13, 20}) {
-        e.screen.Resize(10, columns);
-        e.editor.Resize(10, columns);
+        e.Resize(10, columns);
         std::string out;
-        e.screen.Feed("\x1b[H\x1b[2J$ ");
+        e.Feed("\x1b[H\x1b[2J$ ");
         e.editor.RedrawAt({0, 2}, out);
-        e.screen.Feed(out);
+        e.Feed(out);
         e.Restart({0, 2});
         e.Check();
         e.Type("z");

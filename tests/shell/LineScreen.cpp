@@ -43,7 +43,7 @@ std::vector<Shown> Characters(std::string_view text) {
 }
 
 // A control is shown as two narrow cells.
-std::string CellsOf(const LineScreen& screen, LinePlace at, const Shown& c) {
+std::string CellsOf(const LineView& screen, LinePlace at, const Shown& c) {
     if (c.glyph[0] == '^') return screen.CellText(at.row, at.column) + screen.CellText(at.row, at.column + 1);
     return screen.CellText(at.row, at.column);
 }
@@ -88,18 +88,26 @@ std::string LineScreen::CellText(int row, int column) const {
     return text;
 }
 
-bool LineScreen::Blank(int row, int column) const { return CellText(row, column) == " "; }
-
-std::string LineScreen::RowText(int row) const {
+std::string ModelLineView::CellText(int row, int column) const {
+    if (row < 0 || row >= Rows() || column < 0 || column >= Columns()) return "?";
+    const screen::Cell& cell = model_.At(row, column);
+    if (cell.width == 0) return "";
+    if (cell.chars[0] == 0) return " ";
     std::string text;
-    for (int c = 0; c < columns_; ++c) text += CellText(row, c);
+    for (int i = 0; i < screen::Cell::MaxChars && cell.chars[i] != 0; ++i) AppendUtf8(text, cell.chars[i]);
+    return text;
+}
+
+std::string LineView::RowText(int row) const {
+    std::string text;
+    for (int c = 0; c < Columns(); ++c) text += CellText(row, c);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 
-std::string LineScreen::Picture(std::string_view separator) const {
+std::string LineView::Picture(std::string_view separator) const {
     std::string all;
-    for (int r = 0; r < rows_; ++r) {
+    for (int r = 0; r < Rows(); ++r) {
         all += '|';
         all += RowText(r);
         all += separator;
@@ -128,7 +136,7 @@ LineLayout LayOut(std::string_view text, std::size_t cursor, LinePlace start, in
     return layout;
 }
 
-std::string LineShownProblem(const LineScreen& screen, std::string_view prompt, LinePlace start,
+std::string LineShownProblem(const LineView& screen, std::string_view prompt, LinePlace start,
                              std::string_view text, std::size_t cursor) {
     auto problem = [&screen](const std::string& what) { return what + "; the screen:\n" + screen.Picture(); };
     std::string promptShown;
