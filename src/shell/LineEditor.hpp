@@ -54,6 +54,10 @@ public:
     // New geometry; nothing is drawn: follow with RedrawAt.
     void Resize(int rows, int columns);
     void RestoreCursorShape(std::string& out);  // the user's own shape
+    // Bytes that draw the prompt's last row from its column 0 to the start
+    // of the line: a line taller than the screen scrolls that row away, and
+    // Home brings it back. Without them it comes back blank.
+    void SetPrompt(std::string_view bytes);
 
     std::string_view Text() const { return text_; }
     bool InsertMode() const { return insertMode_; }
@@ -81,8 +85,10 @@ private:
 
     // Drawing: the line from character `from` on, then the cursor.
     void Layout(std::size_t from);
+    void PutCell(std::size_t index);
     void Redraw(std::size_t from);
     void DrawFrom(std::size_t from);
+    void DrawRows(RowSpan rows);
     void ShowCursor();
     void ShowModeCursor();
 
@@ -119,6 +125,7 @@ private:
     Spot end_;                // the cell after the line, as drawn
     std::size_t recall_ = 0;  // history line shown; Size(): the line being typed
     std::string typed_;       // the line being typed, kept while the history is walked
+    std::string prompt_;
 };
 
 }  // namespace zu::shell

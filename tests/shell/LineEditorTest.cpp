@@ -30,6 +30,7 @@ public:
         Feed("\x1b[" + std::to_string(promptRow + 1) + ";1H" + prompt_);
         start_ = {promptRow, static_cast<int>(prompt_.size())};
         editor.Start({start_.row, start_.column}, rows, columns, maxBytes);
+        editor.SetPrompt(prompt_);
         Flush();
     }
 
@@ -72,8 +73,10 @@ public:
         editor.Resize(rows, columns);
     }
     void Check() {
+        // The screen scrolls as little as keeps the cursor on it.
         test::LineLayout layout = test::LayOut(editor.Text(), editor.CursorCharacter(), start_, screen.Columns());
-        if (layout.end.row >= screen.Rows()) start_.row -= layout.end.row - (screen.Rows() - 1);  // scrolled
+        if (layout.cursor.row >= screen.Rows()) start_.row -= layout.cursor.row - (screen.Rows() - 1);
+        if (layout.cursor.row < 0) start_.row -= layout.cursor.row;
         for (const test::LineView* view : {static_cast<const test::LineView*>(&screen), static_cast<const test::LineView*>(&modelView)}) {
             std::string problem = test::LineShownProblem(*view, prompt_, start_, editor.Text(), editor.CursorCharacter());
             ASSERT_EQ(problem, "") << "line \"" << editor.Text() << "\"" << (view == &screen ? " (libvterm)" : " (model)");
@@ -346,12 +349,45 @@ TEST(LineEditorScrollTest, ALineGrowingPastTheBottomScrollsAndTheStartMovesUp) {
     e.Type(std::string(30, 'a'));
     EXPECT_EQ(e.Start().row, 3);
     e.Key(Command::MoveHome);
-    e.Type("中");  // insert on the upper row; the end reaches the bottom corner
+    e.Type("中");  // an insert on the upper row pushes the end to the bottom corner
     e.Type(std::string(6, 'b'));
+    EXPECT_EQ(e.Start().row, 3);
+    e.Key(Command::MoveEnd);  // the cell after the line is below the bottom row
     EXPECT_EQ(e.Start().row, 2);
     e.Key(Command::MoveHome);
     e.Key(Command::ClearLine);
     EXPECT_EQ(e.editor.StartPosition().row, 2);
+}
+
+TEST(LineEditorScrollTest, ALineTallerThanTheScreenIsSeenThroughIt) {
+    EditorOnScreen e(5, 20, "$ ", 2);
+    std::string line;
+    for (int i = 0; i < 150; ++i) line += i % 7 == 6 ? ' ' : static_cast<char>('a' + i % 26);
+    e.Paste(line);  // eight rows, the cursor on the last
+    EXPECT_EQ(e.Start().row, 4 - 7);
+    e.Key(Command::MoveHome);  // the start and the prompt come back
+    EXPECT_EQ(e.Start().row, 0);
+    e.Type("中");
+    e.Repeat(Command::WordRight, 12);  // down through rows below the bottom
+    e.Key(Command::DeleteWord);
+    e.Key(Command::MoveEnd);
+    e.Repeat(Command::DeleteBeforeCursor, 30);
+    e.Repeat(Command::WordLeft, 10);
+    e.Key(Command::DeleteToEnd);
+    e.Key(Command::MoveHome);
+    e.Key(Command::ClearLine);
+    EXPECT_EQ(e.Start().row, 0);
+}
+
+TEST(LineEditorScrollTest, HandingOverATallLineErasesFromItsStart) {
+    EditorOnScreen e(5, 20, "$ ", 4);
+    e.Paste(std::string(120, 'x'));
+    std::string out;
+    e.editor.EraseDrawn(out);
+    e.Feed(out);
+    EXPECT_EQ(e.screen.Picture(""), "|$||||");
+    EXPECT_EQ(e.screen.Cursor().row, 0);
+    EXPECT_EQ(e.screen.Cursor().column, 2);
 }
 
 TEST(LineEditorScrollTest, FillingTheBottomRowScrollsForTheCursor) {

@@ -139,19 +139,20 @@ LineLayout LayOut(std::string_view text, std::size_t cursor, LinePlace start, in
 std::string LineShownProblem(const LineView& screen, std::string_view prompt, LinePlace start,
                              std::string_view text, std::size_t cursor) {
     auto problem = [&screen](const std::string& what) { return what + "; the screen:\n" + screen.Picture(); };
+    auto onScreen = [&screen](int row) { return row >= 0 && row < screen.Rows(); };
     std::string promptShown;
-    for (int c = 0; start.row >= 0 && c < start.column; ++c) promptShown += screen.CellText(start.row, c);
-    if (start.row >= 0 && promptShown != prompt) return problem("the prompt is gone");
+    for (int c = 0; onScreen(start.row) && c < start.column; ++c) promptShown += screen.CellText(start.row, c);
+    if (onScreen(start.row) && promptShown != prompt) return problem("the prompt is gone");
     LinePlace at = start;
     int columns = screen.Columns();
     std::vector<Shown> shown = Characters(text);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Shown& c = shown[i];
         if (at.column + c.width > columns) {
-            if (at.row >= 0 && !screen.Blank(at.row, at.column)) return problem("no blank before a wrapped character");
+            if (onScreen(at.row) && !screen.Blank(at.row, at.column)) return problem("no blank before a wrapped character");
             at = {at.row + 1, 0};
         }
-        if (at.row >= 0 && CellsOf(screen, at, c) != c.glyph)
+        if (onScreen(at.row) && CellsOf(screen, at, c) != c.glyph)
             return problem("character " + std::to_string(i + 1) + " (" + c.glyph + ") is not at row " +
                            std::to_string(at.row) + " column " + std::to_string(at.column));
         at.column += c.width;
@@ -159,7 +160,7 @@ std::string LineShownProblem(const LineView& screen, std::string_view prompt, Li
     }
     for (LinePlace blank = at; blank.row < screen.Rows(); blank = {blank.row + 1, 0}) {
         for (; blank.column < columns; ++blank.column) {
-            if (blank.row >= 0 && !screen.Blank(blank.row, blank.column))
+            if (onScreen(blank.row) && !screen.Blank(blank.row, blank.column))
                 return problem("a cell after the line is not blank: row " + std::to_string(blank.row) + " column " +
                                std::to_string(blank.column));
         }

@@ -83,7 +83,8 @@ LineLayout LayOut(std::string_view text, std::size_t cursor, LinePlace start, in
 
 // Empty when the screen shows `prompt` ending at `start`, the line after it
 // as a terminal places it, nothing else below, and the cursor on character
-// `cursor`; else what differs, with the screen.
+// `cursor`; else what differs, with the screen. Rows of the line above or
+// below the screen are not looked at.
 std::string LineShownProblem(const LineView& screen, std::string_view prompt, LinePlace start, std::string_view text,
                              std::size_t cursor);
 
