@@ -35,17 +35,6 @@ Spot LineCanvas::Cursor() const {
     return {row_, column_};
 }
 
-Spot LineCanvas::Place(Spot end, int width, bool& gap) const {
-    gap = end.column + width > columns_;
-    if (gap) return {end.row + 1, 0};
-    return end;
-}
-
-Spot LineCanvas::After(Spot at, int width) const {
-    if (at.column + width >= columns_) return {at.row + 1, 0};
-    return {at.row, at.column + width};
-}
-
 void LineCanvas::EmitCount(int n, char final) {
     out_ += "\x1b[";
     if (n > 1) {
@@ -91,7 +80,11 @@ void LineCanvas::Put(Spot at, std::string_view bytes, int width, bool gap) {
     } else if (Cursor() != at) {
         MoveTo(at);
     }
-    out_.append(bytes);
+    if (bytes.size() == 1) {
+        out_.push_back(bytes[0]);  // most characters: no copy call
+    } else {
+        out_.append(bytes);
+    }
     column_ += width;
 }
 

@@ -42,10 +42,15 @@ public:
 
     // Where a character of `width` cells goes after one that ended at `end`,
     // and whether it leaves a blank cell at the end of the row above.
-    Spot Place(Spot end, int width, bool& gap) const;
+    Spot Place(Spot end, int width, bool& gap) const {
+        gap = end.column + width > columns_;
+        return gap ? Spot{end.row + 1, 0} : end;
+    }
     // The cell after a character placed at `at`: the next row's first when
     // it filled its row.
-    Spot After(Spot at, int width) const;
+    Spot After(Spot at, int width) const {
+        return at.column + width >= columns_ ? Spot{at.row + 1, 0} : Spot{at.row, at.column + width};
+    }
 
     void MoveTo(Spot to);  // `to` on the screen
     // Writes one character at `at`, blanking the gap first; off the screen

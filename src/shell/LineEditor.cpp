@@ -172,16 +172,25 @@ void LineEditor::Layout(std::size_t from) {
 }
 
 void LineEditor::PutCell(std::size_t index) {
-    std::string_view bytes = CharacterText(index);
-    char caret[2] = {'^', static_cast<char>(bytes[0] ^ 0x40)};
-    if (IsControlByte(bytes[0])) bytes = std::string_view(caret, 2);
     const Cell& cell = cells_[index];
+    std::string_view bytes(text_.data() + cell.offset, ByteAt(index + 1) - cell.offset);
+    if (IsControlByte(bytes[0])) {
+        char caret[2] = {'^', static_cast<char>(bytes[0] ^ 0x40)};
+        canvas_.Put(cell.at, std::string_view(caret, 2), cell.width, cell.gap);
+        return;
+    }
     canvas_.Put(cell.at, bytes, cell.width, cell.gap);
 }
 
 void LineEditor::DrawFrom(std::size_t from) {
-    Layout(from);
-    for (std::size_t i = from; i < cells_.size(); ++i) PutCell(i);
+    Spot at = from == 0 ? canvas_.First() : EndOf(from - 1);
+    for (std::size_t i = from; i < cells_.size(); ++i) {
+        Cell& cell = cells_[i];
+        cell.at = canvas_.Place(at, cell.width, cell.gap);
+        at = canvas_.After(cell.at, cell.width);
+        PutCell(i);
+    }
+    end_ = at;
     canvas_.EndLine();
 }
 
