@@ -3,12 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "shell/LineScreen.hpp"
 #include "shell/ShellHistory.hpp"
 #include "shell/TextCharacters.hpp"
+
+// Every allocation of this test program is counted, so that a test can see
+// that keys allocate nothing.
+namespace {
+std::size_t allocations = 0;
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace zu::shell {
 namespace {
@@ -492,6 +511,39 @@ TEST(LineEditorPasteTest, APasteGoesInAtTheCursorAsTyped) {
     e.Key(Command::MoveHome);
     e.Paste("ECHO");
     EXPECT_EQ(e.editor.Text().substr(0, 6), "ECHO w");
+}
+
+// ---- the cost of a key ----
+
+TEST(LineEditorCostTest, KeysAllocateNothing) {
+    ShellHistory history;
+    history.Add(std::string(300, 'h'));
+    history.Add("short");
+    MacroTexts macros;
+    macros.Set(1, "make test");
+    LineEditor editor(history, macros);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    editor.Start({3, 2}, 25, 80);
+    std::string out;
+    out.reserve(1 << 16);
+    std::size_t before = allocations;
+    for (int i = 0; i < 200; ++i) {
+        editor.Apply(Command::TypeCharacter, i % 3 == 0 ? U'中' : U'a' + i % 26, 0);
+        out.clear();
+        editor.TakeOutput(out);
+    }
+    for (Command c : {Command::MoveHome, Command::WordRight, Command::DeleteWord, Command::RecallOlder,
+                      Command::RecallOlder, Command::RecallNewer, Command::RecallNewer, Command::ToggleInsert,
+                      Command::TypeCharacter, Command::DeleteBeforeCursor, Command::MoveEnd, Command::DeleteToEnd}) {
+        editor.Apply(c, U'x', 0);
+        editor.Apply(Command::RecallMacro, 0, 1);
+        out.clear();
+        editor.TakeOutput(out);
+    }
+    editor.Paste("pasted text, 中文");
+    out.clear();
+    editor.TakeOutput(out);
+    EXPECT_EQ(allocations - before, 0u);
 }
 
 // ---- control keys, hand-over, redraw ----
