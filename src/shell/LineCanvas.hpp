@@ -23,6 +23,7 @@ inline bool Before(Spot a, Spot b) { return a.row < b.row || (a.row == b.row && 
 struct RowSpan {
     int first = 0;
     int last = -1;
+    bool Empty() const { return last < first; }
 };
 
 class LineCanvas {

@@ -161,13 +161,16 @@ Spot LineEditor::EndOf(std::size_t index) const { return canvas_.After(cells_[in
 
 Spot LineEditor::CursorSpot() const { return cursor_ < cells_.size() ? cells_[cursor_].at : end_; }
 
+// Places character index after the cell `after`; returns the cell after it.
+Spot LineEditor::Place(std::size_t index, Spot after) {
+    Cell& cell = cells_[index];
+    cell.at = canvas_.Place(after, cell.width, cell.gap);
+    return canvas_.After(cell.at, cell.width);
+}
+
 void LineEditor::Layout(std::size_t from) {
     Spot at = from == 0 ? canvas_.First() : EndOf(from - 1);
-    for (std::size_t i = from; i < cells_.size(); ++i) {
-        Cell& cell = cells_[i];
-        cell.at = canvas_.Place(at, cell.width, cell.gap);
-        at = canvas_.After(cell.at, cell.width);
-    }
+    for (std::size_t i = from; i < cells_.size(); ++i) at = Place(i, at);
     end_ = at;
 }
 
@@ -185,9 +188,7 @@ void LineEditor::PutCell(std::size_t index) {
 void LineEditor::DrawFrom(std::size_t from) {
     Spot at = from == 0 ? canvas_.First() : EndOf(from - 1);
     for (std::size_t i = from; i < cells_.size(); ++i) {
-        Cell& cell = cells_[i];
-        cell.at = canvas_.Place(at, cell.width, cell.gap);
-        at = canvas_.After(cell.at, cell.width);
+        at = Place(i, at);
         PutCell(i);
     }
     end_ = at;
@@ -214,7 +215,7 @@ void LineEditor::Redraw(std::size_t from) {
 void LineEditor::ShowCursor() {
     Spot cursor = CursorSpot();
     RowSpan shown = canvas_.ScrollToShow(cursor);
-    if (shown.first <= shown.last) DrawRows(shown);
+    if (!shown.Empty()) DrawRows(shown);
     canvas_.MoveTo(cursor);
 }
 
@@ -226,7 +227,8 @@ void LineEditor::SetPrompt(std::string_view bytes) { prompt_.assign(bytes); }
 
 void LineEditor::EraseDrawn(std::string& out) {
     // The kernel's echo draws the line from its start, so the start comes into sight.
-    if (canvas_.ScrollToShow(canvas_.First()).first == 0) canvas_.DrawPrompt(prompt_);
+    RowSpan shown = canvas_.ScrollToShow(canvas_.First());
+    if (!shown.Empty()) canvas_.DrawPrompt(prompt_);
     canvas_.Erase(canvas_.First(), end_.row);
     canvas_.MoveTo(canvas_.First());
     end_ = canvas_.First();

@@ -84,6 +84,7 @@ private:
     bool Type(char32_t c, std::size_t& changedFrom);
 
     // Drawing: the line from character `from` on, then the cursor.
+    Spot Place(std::size_t index, Spot after);
     void Layout(std::size_t from);
     void PutCell(std::size_t index);
     void Redraw(std::size_t from);
