@@ -58,6 +58,7 @@ void LineEditor::Start(screen::Position start, int rows, int columns, std::size_
     end_ = canvas_.First();
     recall_ = history_.Size();
     typed_.clear();
+    prompt_.clear();
     ShowModeCursor();
 }
 
