@@ -228,12 +228,12 @@ TEST(LineEditorTypingTest, CursorShapeFollowsTheMode) {
 
 TEST(LineEditorTypingTest, ControlCharactersShowInCaretNotation) {
     EditorOnScreen e;
-    e.Paste("a\tb");
-    EXPECT_EQ(e.editor.Text(), "a\tb");
-    EXPECT_EQ(e.screen.RowText(0), "$ a^Ib");
+    e.Paste("a^\tb");
+    EXPECT_EQ(e.editor.Text(), "a^\tb");
+    EXPECT_EQ(e.screen.RowText(0), "$ a^^Ib");
     e.Key(Command::MoveLeft);
     e.Key(Command::DeleteBeforeCursor);
-    EXPECT_EQ(e.editor.Text(), "ab");
+    EXPECT_EQ(e.editor.Text(), "a^b");
 }
 
 TEST(LineEditorTypingTest, RefusesWhatCannotBeOnALine) {

@@ -20,6 +20,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 struct Shown {
     std::string glyph;  // what the cell holds: the character and its marks, or ^X for a control
     int width = 1;
+    bool control = false;
 };
 
 std::vector<Shown> Characters(std::string_view text) {
@@ -27,7 +28,7 @@ std::vector<Shown> Characters(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         char32_t c = shell::DecodeUtf8(text, at);
         if (c < 0x20 || c == 0x7F) {
-            shown.push_back({std::string{'^', static_cast<char>(c ^ 0x40)}, 2});
+            shown.push_back({std::string{'^', static_cast<char>(c ^ 0x40)}, 2, true});
             continue;
         }
         int width = wcwidth(static_cast<wchar_t>(c));
@@ -44,7 +45,7 @@ std::vector<Shown> Characters(std::string_view text) {
 
 // A control is shown as two narrow cells.
 std::string CellsOf(const LineView& screen, LinePlace at, const Shown& c) {
-    if (c.glyph[0] == '^') return screen.CellText(at.row, at.column) + screen.CellText(at.row, at.column + 1);
+    if (c.control) return screen.CellText(at.row, at.column) + screen.CellText(at.row, at.column + 1);
     return screen.CellText(at.row, at.column);
 }
 
