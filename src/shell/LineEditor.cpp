@@ -58,6 +58,7 @@ void LineEditor::Start(screen::Position start, int rows, int columns, std::size_
     end_ = canvas_.First();
     recall_ = history_.Size();
     typed_.clear();
+    prompt_.clear();
     ShowModeCursor();
 }
 
@@ -161,44 +162,75 @@ Spot LineEditor::EndOf(std::size_t index) const { return canvas_.After(cells_[in
 
 Spot LineEditor::CursorSpot() const { return cursor_ < cells_.size() ? cells_[cursor_].at : end_; }
 
+// Places character index after the cell `after`; returns the cell after it.
+Spot LineEditor::Place(std::size_t index, Spot after) {
+    Cell& cell = cells_[index];
+    cell.at = canvas_.Place(after, cell.width, cell.gap);
+    return canvas_.After(cell.at, cell.width);
+}
+
 void LineEditor::Layout(std::size_t from) {
     Spot at = from == 0 ? canvas_.First() : EndOf(from - 1);
-    for (std::size_t i = from; i < cells_.size(); ++i) {
-        Cell& cell = cells_[i];
-        cell.at = canvas_.Place(at, cell.width, cell.gap);
-        at = canvas_.After(cell.at, cell.width);
-    }
+    for (std::size_t i = from; i < cells_.size(); ++i) at = Place(i, at);
     end_ = at;
 }
 
-void LineEditor::DrawFrom(std::size_t from) {
-    canvas_.MoveTo(from == 0 ? canvas_.First() : EndOf(from - 1));
-    Layout(from);
-    for (std::size_t i = from; i < cells_.size(); ++i) {
-        std::string_view bytes = CharacterText(i);
+void LineEditor::PutCell(std::size_t index) {
+    const Cell& cell = cells_[index];
+    std::string_view bytes(text_.data() + cell.offset, ByteAt(index + 1) - cell.offset);
+    if (IsControlByte(bytes[0])) {
         char caret[2] = {'^', static_cast<char>(bytes[0] ^ 0x40)};
-        if (IsControlByte(bytes[0])) bytes = std::string_view(caret, 2);
-        canvas_.Put(bytes, cells_[i].width, cells_[i].gap);
+        canvas_.Put(cell.at, std::string_view(caret, 2), cell.width, cell.gap);
+        return;
     }
+    canvas_.Put(cell.at, bytes, cell.width, cell.gap);
+}
+
+void LineEditor::DrawFrom(std::size_t from) {
+    Spot at = from == 0 ? canvas_.First() : EndOf(from - 1);
+    for (std::size_t i = from; i < cells_.size(); ++i) {
+        at = Place(i, at);
+        PutCell(i);
+    }
+    end_ = at;
     canvas_.EndLine();
+}
+
+// Rows that have just come into sight.
+void LineEditor::DrawRows(RowSpan rows) {
+    if (rows.first == 0) canvas_.DrawPrompt(prompt_);
+    auto first = std::lower_bound(cells_.begin(), cells_.end(), rows.first,
+                                  [](const Cell& cell, int row) { return cell.at.row < row; });
+    std::size_t i = static_cast<std::size_t>(first - cells_.begin());
+    for (; i < cells_.size() && cells_[i].at.row <= rows.last; ++i) PutCell(i);
+    if (i == cells_.size()) canvas_.EndLine();
 }
 
 void LineEditor::Redraw(std::size_t from) {
     Spot drawnEnd = end_;
     DrawFrom(from);
-    if (Before(end_, drawnEnd)) canvas_.EraseRows(drawnEnd.row);
+    if (Before(end_, drawnEnd)) canvas_.Erase(end_, drawnEnd.row);
     ShowCursor();
 }
 
-void LineEditor::ShowCursor() { canvas_.MoveTo(CursorSpot()); }
+void LineEditor::ShowCursor() {
+    Spot cursor = CursorSpot();
+    RowSpan shown = canvas_.ScrollToShow(cursor);
+    if (!shown.Empty()) DrawRows(shown);
+    canvas_.MoveTo(cursor);
+}
 
 void LineEditor::ShowModeCursor() { canvas_.Emit(insertMode_ ? InsertShape : OverwriteShape); }
 
 void LineEditor::TakeOutput(std::string& out) { canvas_.TakeOutput(out); }
 
+void LineEditor::SetPrompt(std::string_view bytes) { prompt_.assign(bytes); }
+
 void LineEditor::EraseDrawn(std::string& out) {
-    canvas_.MoveTo(canvas_.First());
-    canvas_.EraseRows(end_.row);
+    // The kernel's echo draws the line from its start, so the start comes into sight.
+    RowSpan shown = canvas_.ScrollToShow(canvas_.First());
+    if (!shown.Empty()) canvas_.DrawPrompt(prompt_);
+    canvas_.Erase(canvas_.First(), end_.row);
     canvas_.MoveTo(canvas_.First());
     end_ = canvas_.First();
     canvas_.TakeOutput(out);
@@ -208,7 +240,7 @@ void LineEditor::RedrawAt(screen::Position start, std::string& out) {
     canvas_.Restart(start.row, start.column);
     end_ = canvas_.First();
     DrawFrom(0);
-    canvas_.EraseRows(end_.row);
+    canvas_.Erase(end_, end_.row);
     ShowCursor();
     ShowModeCursor();
     canvas_.TakeOutput(out);
@@ -376,7 +408,7 @@ LineEditor::Outcome LineEditor::ApplyControl(std::uint8_t controlByte) {
     switch (controlByte) {
     case control::Interrupt:
         // The line stays in sight; the host's new prompt goes below it.
-        canvas_.MoveTo(end_);
+        MoveCursor(cells_.size());
         return Outcome::Interrupted;
     case control::EndOfFile:
         if (cells_.empty()) return Outcome::EndOfFile;

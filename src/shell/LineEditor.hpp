@@ -40,20 +40,30 @@ public:
     void Start(screen::Position start, int rows, int columns, std::size_t maxBytes = DefaultMaxBytes);
     // One key. character is the typed Unicode character for TypeCharacter;
     // macroNumber 1..10 for RecallMacro. Submit stores nothing in the history:
-    // the host knows which lines are the shell's own.
+    // the host knows which lines are the shell's own. Control characters
+    // other than CR and LF may be typed or pasted: they stay in the line and
+    // show as ^X, as the kernel's echo shows them.
     Outcome Apply(EditCommand command, char32_t character, std::uint8_t macroNumber);
-    Outcome ApplyControl(std::uint8_t controlByte);  // Ctrl-C, Ctrl-D, Ctrl-Z at the prompt
+    // Ctrl-C, Ctrl-D, Ctrl-Z at the prompt. After Ctrl-C the line stays in
+    // sight with the cursor past its end, for the host's new prompt below.
+    Outcome ApplyControl(std::uint8_t controlByte);
     void Paste(std::string_view utf8);  // inserted (or overwritten) as typed; newlines are refused
 
     // Bytes for the user's terminal (and the screen model) since the last call.
     void TakeOutput(std::string& out);
     // Blanks every cell the line drew; the cursor ends at the line's start.
+    // Nothing is drawn until Start or RedrawAt.
     void EraseDrawn(std::string& out);
     // Draws the whole line again from `start`, where the terminal cursor is.
     void RedrawAt(screen::Position start, std::string& out);
     // New geometry; nothing is drawn: follow with RedrawAt.
     void Resize(int rows, int columns);
     void RestoreCursorShape(std::string& out);  // the user's own shape
+    // Bytes that draw the prompt's last row from its column 0 to the start
+    // of the line, for this line (Start forgets them): a line taller than the
+    // screen scrolls that row away, and Home brings it back. Without them it
+    // comes back blank.
+    void SetPrompt(std::string_view bytes);
 
     std::string_view Text() const { return text_; }
     bool InsertMode() const { return insertMode_; }
@@ -80,9 +90,12 @@ private:
     bool Type(char32_t c, std::size_t& changedFrom);
 
     // Drawing: the line from character `from` on, then the cursor.
+    Spot Place(std::size_t index, Spot after);
     void Layout(std::size_t from);
+    void PutCell(std::size_t index);
     void Redraw(std::size_t from);
     void DrawFrom(std::size_t from);
+    void DrawRows(RowSpan rows);
     void ShowCursor();
     void ShowModeCursor();
 
@@ -119,6 +132,7 @@ private:
     Spot end_;                // the cell after the line, as drawn
     std::size_t recall_ = 0;  // history line shown; Size(): the line being typed
     std::string typed_;       // the line being typed, kept while the history is walked
+    std::string prompt_;
 };
 
 }  // namespace zu::shell

@@ -3,12 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "shell/LineScreen.hpp"
 #include "shell/ShellHistory.hpp"
 #include "shell/TextCharacters.hpp"
+
+// Every allocation of this test program is counted, so that a test can see
+// that keys allocate nothing.
+namespace {
+std::size_t allocations = 0;
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace zu::shell {
 namespace {
@@ -25,11 +44,12 @@ class EditorOnScreen {
 public:
     explicit EditorOnScreen(int rows = 10, int columns = 20, std::string prompt = "$ ", int promptRow = 0,
                             std::size_t maxBytes = LineEditor::DefaultMaxBytes)
-        : screen(rows, columns), prompt_(std::move(prompt)), editor(history, macros) {
+        : screen(rows, columns), model(rows, columns), prompt_(std::move(prompt)), editor(history, macros) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
-        screen.Feed("\x1b[" + std::to_string(promptRow + 1) + ";1H" + prompt_);
+        Feed("\x1b[" + std::to_string(promptRow + 1) + ";1H" + prompt_);
         start_ = {promptRow, static_cast<int>(prompt_.size())};
         editor.Start({start_.row, start_.column}, rows, columns, maxBytes);
+        editor.SetPrompt(prompt_);
         Flush();
     }
 
@@ -57,15 +77,29 @@ public:
     std::string Flush() {
         last.clear();
         editor.TakeOutput(last);
-        screen.Feed(last);
+        Feed(last);
         Check();
         return last;
     }
+    // Both terminals see every byte.
+    void Feed(std::string_view bytes) {
+        screen.Feed(bytes);
+        model.Feed(bytes);
+    }
+    void Resize(int rows, int columns) {
+        screen.Resize(rows, columns);
+        model.Resize(rows, columns);
+        editor.Resize(rows, columns);
+    }
     void Check() {
+        // The screen scrolls as little as keeps the cursor on it.
         test::LineLayout layout = test::LayOut(editor.Text(), editor.CursorCharacter(), start_, screen.Columns());
-        if (layout.end.row >= screen.Rows()) start_.row -= layout.end.row - (screen.Rows() - 1);  // scrolled
-        std::string problem = test::LineShownProblem(screen, prompt_, start_, editor.Text(), editor.CursorCharacter());
-        ASSERT_EQ(problem, "") << "line \"" << editor.Text() << "\"";
+        if (layout.cursor.row >= screen.Rows()) start_.row -= layout.cursor.row - (screen.Rows() - 1);
+        if (layout.cursor.row < 0) start_.row -= layout.cursor.row;
+        for (const test::LineView* view : {static_cast<const test::LineView*>(&screen), static_cast<const test::LineView*>(&modelView)}) {
+            std::string problem = test::LineShownProblem(*view, prompt_, start_, editor.Text(), editor.CursorCharacter());
+            ASSERT_EQ(problem, "") << "line \"" << editor.Text() << "\"" << (view == &screen ? " (libvterm)" : " (model)");
+        }
         ASSERT_EQ(editor.StartPosition().row, start_.row);
     }
     void Restart(LinePlace start) { start_ = start; }
@@ -73,6 +107,8 @@ public:
     const std::string& Prompt() const { return prompt_; }
 
     LineScreen screen;
+    screen::ScreenModel model;
+    test::ModelLineView modelView{model};
     ShellHistory history;
     MacroTexts macros;
     std::string last;
@@ -192,12 +228,12 @@ TEST(LineEditorTypingTest, CursorShapeFollowsTheMode) {
 
 TEST(LineEditorTypingTest, ControlCharactersShowInCaretNotation) {
     EditorOnScreen e;
-    e.Paste("a\tb");
-    EXPECT_EQ(e.editor.Text(), "a\tb");
-    EXPECT_EQ(e.screen.RowText(0), "$ a^Ib");
+    e.Paste("a^\tb");
+    EXPECT_EQ(e.editor.Text(), "a^\tb");
+    EXPECT_EQ(e.screen.RowText(0), "$ a^^Ib");
     e.Key(Command::MoveLeft);
     e.Key(Command::DeleteBeforeCursor);
-    EXPECT_EQ(e.editor.Text(), "ab");
+    EXPECT_EQ(e.editor.Text(), "a^b");
 }
 
 TEST(LineEditorTypingTest, RefusesWhatCannotBeOnALine) {
@@ -266,6 +302,10 @@ struct WideCase {
     const char* after;
 };
 
+void PrintTo(const WideCase& c, std::ostream* os) {
+    *os << "\"" << c.prompt << c.typed << "\" at " << c.cursor << " command " << static_cast<int>(c.command);
+}
+
 class WideTest : public ::testing::TestWithParam<WideCase> {};
 
 TEST_P(WideTest, KeepsWideCharactersWholeAtRowEnds) {
@@ -328,12 +368,45 @@ TEST(LineEditorScrollTest, ALineGrowingPastTheBottomScrollsAndTheStartMovesUp) {
     e.Type(std::string(30, 'a'));
     EXPECT_EQ(e.Start().row, 3);
     e.Key(Command::MoveHome);
-    e.Type("中");  // insert on the upper row; the end reaches the bottom corner
+    e.Type("中");  // an insert on the upper row pushes the end to the bottom corner
     e.Type(std::string(6, 'b'));
+    EXPECT_EQ(e.Start().row, 3);
+    e.Key(Command::MoveEnd);  // the cell after the line is below the bottom row
     EXPECT_EQ(e.Start().row, 2);
     e.Key(Command::MoveHome);
     e.Key(Command::ClearLine);
     EXPECT_EQ(e.editor.StartPosition().row, 2);
+}
+
+TEST(LineEditorScrollTest, ALineTallerThanTheScreenIsSeenThroughIt) {
+    EditorOnScreen e(5, 20, "$ ", 2);
+    std::string line;
+    for (int i = 0; i < 150; ++i) line += i % 7 == 6 ? ' ' : static_cast<char>('a' + i % 26);
+    e.Paste(line);  // eight rows, the cursor on the last
+    EXPECT_EQ(e.Start().row, 4 - 7);
+    e.Key(Command::MoveHome);  // the start and the prompt come back
+    EXPECT_EQ(e.Start().row, 0);
+    e.Type("中");
+    e.Repeat(Command::WordRight, 12);  // down through rows below the bottom
+    e.Key(Command::DeleteWord);
+    e.Key(Command::MoveEnd);
+    e.Repeat(Command::DeleteBeforeCursor, 30);
+    e.Repeat(Command::WordLeft, 10);
+    e.Key(Command::DeleteToEnd);
+    e.Key(Command::MoveHome);
+    e.Key(Command::ClearLine);
+    EXPECT_EQ(e.Start().row, 0);
+}
+
+TEST(LineEditorScrollTest, HandingOverATallLineErasesFromItsStart) {
+    EditorOnScreen e(5, 20, "$ ", 4);
+    e.Paste(std::string(120, 'x'));
+    std::string out;
+    e.editor.EraseDrawn(out);
+    e.Feed(out);
+    EXPECT_EQ(e.screen.Picture(""), "|$||||");
+    EXPECT_EQ(e.screen.Cursor().row, 0);
+    EXPECT_EQ(e.screen.Cursor().column, 2);
 }
 
 TEST(LineEditorScrollTest, FillingTheBottomRowScrollsForTheCursor) {
@@ -440,6 +513,39 @@ TEST(LineEditorPasteTest, APasteGoesInAtTheCursorAsTyped) {
     EXPECT_EQ(e.editor.Text().substr(0, 6), "ECHO w");
 }
 
+// ---- the cost of a key ----
+
+TEST(LineEditorCostTest, KeysAllocateNothing) {
+    ShellHistory history;
+    history.Add(std::string(300, 'h'));
+    history.Add("short");
+    MacroTexts macros;
+    macros.Set(1, "make test");
+    LineEditor editor(history, macros);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    editor.Start({3, 2}, 25, 80);
+    std::string out;
+    out.reserve(1 << 16);
+    std::size_t before = allocations;
+    for (int i = 0; i < 200; ++i) {
+        editor.Apply(Command::TypeCharacter, i % 3 == 0 ? U'中' : U'a' + i % 26, 0);
+        out.clear();
+        editor.TakeOutput(out);
+    }
+    for (Command c : {Command::MoveHome, Command::WordRight, Command::DeleteWord, Command::RecallOlder,
+                      Command::RecallOlder, Command::RecallNewer, Command::RecallNewer, Command::ToggleInsert,
+                      Command::TypeCharacter, Command::DeleteBeforeCursor, Command::MoveEnd, Command::DeleteToEnd}) {
+        editor.Apply(c, U'x', 0);
+        editor.Apply(Command::RecallMacro, 0, 1);
+        out.clear();
+        editor.TakeOutput(out);
+    }
+    editor.Paste("pasted text, 中文");
+    out.clear();
+    editor.TakeOutput(out);
+    EXPECT_EQ(allocations - before, 0u);
+}
+
 // ---- control keys, hand-over, redraw ----
 
 TEST(LineEditorControlTest, CtrlDEndsOnlyAnEmptyLineAndCtrlCDropsIt) {
@@ -456,7 +562,7 @@ TEST(LineEditorControlTest, CtrlDEndsOnlyAnEmptyLineAndCtrlCDropsIt) {
     EXPECT_EQ(e.editor.ApplyControl(3), Outcome::Interrupted);
     std::string out;
     e.editor.TakeOutput(out);
-    e.screen.Feed(out);
+    e.Feed(out);
     EXPECT_EQ(e.screen.Cursor().row, 1);
     EXPECT_EQ(e.screen.Cursor().column, 13);
 }
@@ -474,7 +580,7 @@ TEST(LineEditorHandOverTest, EraseDrawnLeavesThePromptAndTheCursorAtTheStart) {
     e.Repeat(Command::MoveLeft, 30);
     std::string out;
     e.editor.EraseDrawn(out);
-    e.screen.Feed(out);
+    e.Feed(out);
     EXPECT_EQ(e.screen.Picture(""), "|$|||||||||");
     EXPECT_EQ(e.screen.Cursor().row, 0);
     EXPECT_EQ(e.screen.Cursor().column, 2);
@@ -486,10 +592,10 @@ TEST(LineEditorHandOverTest, RedrawAtDrawsTheLineBelowNewOutput) {
     e.Repeat(Command::MoveLeft, 3);
     std::string out;
     e.editor.EraseDrawn(out);
-    e.screen.Feed(out + "\r\x1b[Kjob done\r\n$ ");
+    e.Feed(out + "\r\x1b[Kjob done\r\n$ ");
     out.clear();
     e.editor.RedrawAt({1, 2}, out);
-    e.screen.Feed(out);
+    e.Feed(out);
     e.Restart({1, 2});
     e.Check();
     EXPECT_EQ(e.screen.RowText(0), "job done");
@@ -501,12 +607,11 @@ TEST(LineEditorHandOverTest, AResizeRelaysTheLine) {
     e.Type(std::string(10, 'a') + "中文字中文字中文" + std::string(10, 'b'));
     e.Repeat(Command::MoveLeft, 12);
     for (int columns : {30, 13, 20}) {
-        e.screen.Resize(10, columns);
-        e.editor.Resize(10, columns);
+        e.Resize(10, columns);
         std::string out;
-        e.screen.Feed("\x1b[H\x1b[2J$ ");
+        e.Feed("\x1b[H\x1b[2J$ ");
         e.editor.RedrawAt({0, 2}, out);
-        e.screen.Feed(out);
+        e.Feed(out);
         e.Restart({0, 2});
         e.Check();
         e.Type("z");

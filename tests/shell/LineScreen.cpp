@@ -20,6 +20,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 struct Shown {
     std::string glyph;  // what the cell holds: the character and its marks, or ^X for a control
     int width = 1;
+    bool control = false;
 };
 
 std::vector<Shown> Characters(std::string_view text) {
@@ -27,7 +28,7 @@ std::vector<Shown> Characters(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         char32_t c = shell::DecodeUtf8(text, at);
         if (c < 0x20 || c == 0x7F) {
-            shown.push_back({std::string{'^', static_cast<char>(c ^ 0x40)}, 2});
+            shown.push_back({std::string{'^', static_cast<char>(c ^ 0x40)}, 2, true});
             continue;
         }
         int width = wcwidth(static_cast<wchar_t>(c));
@@ -43,8 +44,8 @@ std::vector<Shown> Characters(std::string_view text) {
 }
 
 // A control is shown as two narrow cells.
-std::string CellsOf(const LineScreen& screen, LinePlace at, const Shown& c) {
-    if (c.glyph[0] == '^') return screen.CellText(at.row, at.column) + screen.CellText(at.row, at.column + 1);
+std::string CellsOf(const LineView& screen, LinePlace at, const Shown& c) {
+    if (c.control) return screen.CellText(at.row, at.column) + screen.CellText(at.row, at.column + 1);
     return screen.CellText(at.row, at.column);
 }
 
@@ -88,18 +89,26 @@ std::string LineScreen::CellText(int row, int column) const {
     return text;
 }
 
-bool LineScreen::Blank(int row, int column) const { return CellText(row, column) == " "; }
-
-std::string LineScreen::RowText(int row) const {
+std::string ModelLineView::CellText(int row, int column) const {
+    if (row < 0 || row >= Rows() || column < 0 || column >= Columns()) return "?";
+    const screen::Cell& cell = model_.At(row, column);
+    if (cell.width == 0) return "";
+    if (cell.chars[0] == 0) return " ";
     std::string text;
-    for (int c = 0; c < columns_; ++c) text += CellText(row, c);
+    for (int i = 0; i < screen::Cell::MaxChars && cell.chars[i] != 0; ++i) AppendUtf8(text, cell.chars[i]);
+    return text;
+}
+
+std::string LineView::RowText(int row) const {
+    std::string text;
+    for (int c = 0; c < Columns(); ++c) text += CellText(row, c);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 
-std::string LineScreen::Picture(std::string_view separator) const {
+std::string LineView::Picture(std::string_view separator) const {
     std::string all;
-    for (int r = 0; r < rows_; ++r) {
+    for (int r = 0; r < Rows(); ++r) {
         all += '|';
         all += RowText(r);
         all += separator;
@@ -128,22 +137,23 @@ LineLayout LayOut(std::string_view text, std::size_t cursor, LinePlace start, in
     return layout;
 }
 
-std::string LineShownProblem(const LineScreen& screen, std::string_view prompt, LinePlace start,
+std::string LineShownProblem(const LineView& screen, std::string_view prompt, LinePlace start,
                              std::string_view text, std::size_t cursor) {
     auto problem = [&screen](const std::string& what) { return what + "; the screen:\n" + screen.Picture(); };
+    auto onScreen = [&screen](int row) { return row >= 0 && row < screen.Rows(); };
     std::string promptShown;
-    for (int c = 0; start.row >= 0 && c < start.column; ++c) promptShown += screen.CellText(start.row, c);
-    if (start.row >= 0 && promptShown != prompt) return problem("the prompt is gone");
+    for (int c = 0; onScreen(start.row) && c < start.column; ++c) promptShown += screen.CellText(start.row, c);
+    if (onScreen(start.row) && promptShown != prompt) return problem("the prompt is gone");
     LinePlace at = start;
     int columns = screen.Columns();
     std::vector<Shown> shown = Characters(text);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Shown& c = shown[i];
         if (at.column + c.width > columns) {
-            if (at.row >= 0 && !screen.Blank(at.row, at.column)) return problem("no blank before a wrapped character");
+            if (onScreen(at.row) && !screen.Blank(at.row, at.column)) return problem("no blank before a wrapped character");
             at = {at.row + 1, 0};
         }
-        if (at.row >= 0 && CellsOf(screen, at, c) != c.glyph)
+        if (onScreen(at.row) && CellsOf(screen, at, c) != c.glyph)
             return problem("character " + std::to_string(i + 1) + " (" + c.glyph + ") is not at row " +
                            std::to_string(at.row) + " column " + std::to_string(at.column));
         at.column += c.width;
@@ -151,7 +161,7 @@ std::string LineShownProblem(const LineScreen& screen, std::string_view prompt, 
     }
     for (LinePlace blank = at; blank.row < screen.Rows(); blank = {blank.row + 1, 0}) {
         for (; blank.column < columns; ++blank.column) {
-            if (blank.row >= 0 && !screen.Blank(blank.row, blank.column))
+            if (onScreen(blank.row) && !screen.Blank(blank.row, blank.column))
                 return problem("a cell after the line is not blank: row " + std::to_string(blank.row) + " column " +
                                std::to_string(blank.column));
         }
