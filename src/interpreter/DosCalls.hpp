@@ -19,6 +19,7 @@ struct DosResult {
 
 inline constexpr std::uint16_t StandardInput = 0;
 inline constexpr std::uint16_t StandardOutput = 1;
+inline constexpr std::uint16_t StandardError = 2;
 
 namespace attribute {
 inline constexpr std::uint8_t ReadOnly = 0x01;
@@ -30,6 +31,7 @@ inline constexpr std::uint8_t Directory = 0x10;
 namespace access {
 inline constexpr std::uint8_t Read = 0;
 inline constexpr std::uint8_t Write = 1;
+inline constexpr std::uint8_t ReadWrite = 2;
 }  // namespace access
 
 // One entry of a find-first/next search.
@@ -118,6 +120,16 @@ public:
     Date Today();
     Time Now();
     std::uint16_t Version();  // major in the low byte, as function 30h gives it
+
+    // --- DosSystemCalls.cpp: setting the clock, the switches, names ---
+    bool SetDate(const Date& date);  // false when DOS refuses it
+    bool SetTime(const Time& time);
+    bool BreakChecking();
+    void SetBreakChecking(bool on);
+    bool Verifying();
+    void SetVerifying(bool on);
+    // The full name DOS gives a path (function 60h), or the DOS error.
+    std::optional<std::string> TrueName(std::string_view path, std::uint16_t& error);
 
 private:
     Registers Call(std::uint8_t ah) const;

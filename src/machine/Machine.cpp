@@ -25,7 +25,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> MachineOptions::DefaultEnvironment() {
-    return {{"COMSPEC", "Z:\\COMMAND.COM"}, {"PATH", "C:\\"}, {"PROMPT", "$P$G"}};
+    return {{"COMSPEC", "Z:\\COMMAND.COM"}, {"PATH", "C:\\;Z:\\"}, {"PROMPT", "$P$G"}};
 }
 
 Machine::Machine(MachineOptions options) : options_(std::move(options)), video_(memory_) {
@@ -181,6 +181,11 @@ void Machine::SetFace(Face* face) {
 }
 
 void Machine::AddProgram(GuestProgramInfo program) { programs_.push_back(std::move(program)); }
+
+void Machine::AddBuiltInProgram(GuestProgramInfo program) {
+    dos_->Files().Drives().AddBuiltInFile(program.name);
+    AddProgram(std::move(program));
+}
 
 const GuestProgramInfo* Machine::FindProgram(std::string_view fileName) const {
     for (const auto& p : programs_)

@@ -83,7 +83,7 @@ TEST_F(ConsoleCommandsTest, VerVolDateAndTimeShowOnlyAndReturnToThePrompt) {
     Run("ver\rvol\rdate\rtime\r");
     ASSERT_EQ(requests.size(), 5u);
     EXPECT_EQ(RowAfter("C:\\>ver"), "");
-    EXPECT_TRUE(ScreenHas("MS-DOS Version 5.00"));
+    EXPECT_TRUE(ScreenHas("zu DOS Version 5.00"));
     EXPECT_TRUE(ScreenHas(" Volume in drive C has no label"));
     std::string date = RowAfter("C:\\>date");
     std::string time = RowAfter("C:\\>time");
