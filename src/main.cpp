@@ -14,6 +14,7 @@
 
 #include "host/ZuProgram.hpp"
 #include "interpreter/Interpreter.hpp"
+#include "interpreter/Tools.hpp"
 #include "machine/HeadlessFace.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
@@ -332,6 +333,7 @@ int Run(const Options& o) {
     zu::machine::Machine machine(MachineOptionsFor(o));
     machine.AddProgram(zu::ZuProgramInfo());
     machine.AddProgram(zu::interpreter::InterpreterProgramInfo());
+    for (auto& tool : zu::interpreter::BuiltInTools()) machine.AddBuiltInProgram(std::move(tool));
     std::string tail = CommandTail(o);
     if (StreamsScript(o)) return RunHeadlessFile(machine, tail, *o.keysFile);
     if (script) return RunHeadless(machine, tail, std::move(script->keys));

@@ -7,6 +7,7 @@
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
+#include "interpreter/Pipes.hpp"
 #include "interpreter/Redirection.hpp"
 
 namespace zu::interpreter {
@@ -186,12 +187,23 @@ void RunCommand(Session& session, std::string_view line, BatchStart start) {
 }
 
 void RunLine(Session& session, std::string_view text) {
+    std::vector<std::string> parts = PipelineParts(text);
+    if (parts.size() > 1) {
+        RunPipeline(session, parts);
+    } else {
+        RunRedirected(session, text, {});
+    }
+}
+
+void RunRedirected(Session& session, std::string_view text, const StandardFiles& standard) {
     std::string line(TrimLeft(text));
     Redirection redirection;
     if (!ExtractRedirection(line, redirection)) {
         session.WriteLine(message::SyntaxError);
         return;
     }
+    if (redirection.input.empty()) redirection.input = standard.input;
+    if (redirection.output.empty()) redirection.output = standard.output;
     SavedHandles saved;
     if (!ApplyRedirection(session, redirection, saved)) return;
     RunCommand(session, line, BatchStart::Chain);

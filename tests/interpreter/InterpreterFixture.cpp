@@ -32,6 +32,7 @@ void WriteVector(machine::Memory& memory, std::uint8_t number, FarPtr at) {
 
 InterpreterTest::InterpreterTest(std::uint8_t videoMode) : tm(videoMode) {
     tm.machine().AddProgram(interpreter::InterpreterProgramInfo());
+    for (auto& tool : interpreter::BuiltInTools()) tm.machine().AddBuiltInProgram(std::move(tool));
     HookInterrupts();
 }
 

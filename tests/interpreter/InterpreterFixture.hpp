@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interpreter/Interpreter.hpp"
+#include "interpreter/Tools.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::test {
