@@ -26,6 +26,7 @@ inline constexpr std::uint8_t ReadOnly = 0x01;
 inline constexpr std::uint8_t Hidden = 0x02;
 inline constexpr std::uint8_t System = 0x04;
 inline constexpr std::uint8_t Directory = 0x10;
+inline constexpr std::uint8_t Archive = 0x20;
 }  // namespace attribute
 
 namespace access {
