@@ -46,6 +46,7 @@ inline constexpr std::string_view SpecifyOnOrOff = "Must specify ON or OFF";
 inline constexpr std::string_view InvalidDevice = "Invalid device";
 inline constexpr std::string_view ForNested = "FOR cannot be nested";
 inline constexpr std::string_view PipeFileError = "Intermediate file error during pipe";
+inline constexpr std::string_view DestinationLost = "Content of destination lost before copy";
 
 // "Cannot run GAME.EXE: this virtual PC runs no x86 programs"
 std::string CannotRun(std::string_view programName);
