@@ -120,4 +120,12 @@ std::string InterpreterTest::RowAfter(std::string_view row) const {
     return at == rows.end() || at + 1 == rows.end() ? std::string("<none>") : *(at + 1);
 }
 
+std::vector<std::string> InterpreterTest::RowsAfter(std::string_view row) const {
+    auto rows = Rows();
+    auto at = std::find(rows.begin(), rows.end(), row);
+    if (at == rows.end()) return {"<none>"};
+    auto end = std::find(at + 1, rows.end(), std::string());
+    return {at + 1, end};
+}
+
 }  // namespace zu::test
