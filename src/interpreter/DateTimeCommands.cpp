@@ -45,7 +45,11 @@ std::optional<Date> ParseDate(std::string_view text) {
 std::optional<Time> ParseTime(std::string_view text) {
     text = Trim(text);
     char half = text.empty() ? 0 : UpperChar(text.back());
-    if (half == 'A' || half == 'P') text = Trim(text.substr(0, text.size() - 1));
+    if (half == 'A' || half == 'P') {
+        text = Trim(text.substr(0, text.size() - 1));
+    } else {
+        half = 0;
+    }
     auto numbers = Numbers(text, ":.");
     if (!numbers || numbers->empty() || numbers->size() > 4) return std::nullopt;
     numbers->resize(4, 0);
