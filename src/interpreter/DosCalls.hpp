@@ -131,6 +131,8 @@ public:
     void SetVerifying(bool on);
     // The full name DOS gives a path (function 60h), or the DOS error.
     std::optional<std::string> TrueName(std::string_view path, std::uint16_t& error);
+    // The largest block of memory DOS could give now (function 48h asked for too much).
+    std::uint32_t LargestFreeBytes();
 
 private:
     Registers Call(std::uint8_t ah) const;

@@ -11,6 +11,7 @@ constexpr std::uint8_t SetTime = 0x2D;
 constexpr std::uint8_t SetVerify = 0x2E;
 constexpr std::uint8_t BreakFlag = 0x33;
 constexpr std::uint8_t GetVerify = 0x54;
+constexpr std::uint8_t Allocate = 0x48;
 constexpr std::uint8_t TrueName = 0x60;
 }  // namespace service
 
@@ -69,6 +70,15 @@ std::optional<std::string> DosCalls::TrueName(std::string_view path, std::uint16
         return std::nullopt;
     }
     return ReadString(area::PathB, area::PathBytes);
+}
+
+std::uint32_t DosCalls::LargestFreeBytes() {
+    constexpr std::uint16_t AllOfMemory = 0xFFFF;
+    constexpr std::uint32_t ParagraphBytes = 16;
+    Registers r = Call(service::Allocate);
+    r.bx = AllOfMemory;
+    r = Dos(r);
+    return r.cf() ? r.bx * ParagraphBytes : AllOfMemory * ParagraphBytes;
 }
 
 }  // namespace zu::interpreter

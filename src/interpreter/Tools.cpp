@@ -17,7 +17,8 @@ GuestProgramInfo Info(std::string_view name, std::uint8_t (*entry)(ProgramContex
 }  // namespace
 
 std::vector<GuestProgramInfo> BuiltInTools() {
-    return {Info("MORE.COM", Start<RunMore>), Info("SORT.EXE", Start<RunSort>), Info("FIND.EXE", Start<RunFind>)};
+    return {Info("MORE.COM", Start<RunMore>), Info("SORT.EXE", Start<RunSort>), Info("FIND.EXE", Start<RunFind>),
+            Info("MEM.EXE", Start<RunMem>), Info("TREE.COM", Start<RunTree>), Info("HELP.EXE", Start<RunHelp>)};
 }
 
 }  // namespace zu::interpreter

@@ -1,6 +1,6 @@
 #pragma once
 // The external commands of DOS that stand on drive Z: beside COMMAND.COM,
-// as built-in guest programs: MORE, SORT and FIND.
+// as built-in guest programs: MORE, SORT, FIND, MEM, TREE and HELP.
 #include <vector>
 
 #include "interpreter/DosCalls.hpp"
@@ -14,5 +14,8 @@ std::vector<GuestProgramInfo> BuiltInTools();
 std::uint8_t RunMore(DosCalls& dos);
 std::uint8_t RunSort(DosCalls& dos);
 std::uint8_t RunFind(DosCalls& dos);
+std::uint8_t RunMem(DosCalls& dos);
+std::uint8_t RunTree(DosCalls& dos);
+std::uint8_t RunHelp(DosCalls& dos);
 
 }  // namespace zu::interpreter

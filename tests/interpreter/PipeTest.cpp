@@ -66,7 +66,7 @@ TEST_F(InterpreterTest, RedirectionInsideAPipeWinsOverThePipe) {
 TEST_F(InterpreterTest, TheProgramsStandOnZAndRunFromThePath) {
     Put("WORDS.TXT", "b\r\na\r\n");
     Run("dir z:\\ /b\rz:\\sort.exe < words.txt\rpath ;\rsort < words.txt\r");
-    EXPECT_EQ(RowsAfter("C:\\>dir z:\\ /b"), (Lines{"COMMAND.COM", "FIND.EXE", "MORE.COM", "SORT.EXE"}));
+    EXPECT_EQ(RowsAfter("C:\\>dir z:\\ /b"), (Lines{"COMMAND.COM", "FIND.EXE", "HELP.EXE", "MEM.EXE", "MORE.COM", "SORT.EXE", "TREE.COM"}));
     EXPECT_EQ(RowsAfter("C:\\>z:\\sort.exe < words.txt"), (Lines{"a", "b"}));
     // Even without a path they are found beside COMMAND.COM.
     EXPECT_EQ(RowsAfter("C:\\>sort < words.txt"), (Lines{"a", "b"}));
