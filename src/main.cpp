@@ -14,6 +14,7 @@
 
 #include "host/ZuProgram.hpp"
 #include "interpreter/Interpreter.hpp"
+#include "interpreter/Tools.hpp"
 #include "machine/HeadlessFace.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
@@ -63,7 +64,8 @@ Options:
   --root DIR         the folder that is drive C: (default: the current folder)
   --drive X=DIR      make folder DIR drive X: (A to Y, not C); may be repeated
   --env NAME=VALUE   set a DOS environment variable; NAME= removes it
-                     (COMSPEC=Z:\COMMAND.COM, PATH=C:\ and PROMPT=$P$G are set)
+                     (COMSPEC=Z:\COMMAND.COM, PATH=C:\;Z:\ and PROMPT=$P$G
+                     are set)
   --mode 1|3|7       text mode: 1 is 40x25, 3 is 80x25 colour (default),
                      7 is 80x25 monochrome
   --keys SCRIPT      run without a terminal, typing the key script SCRIPT,
@@ -469,6 +471,7 @@ int Run(const Options& o) {
     zu::machine::Machine machine(MachineOptionsFor(o));
     machine.AddProgram(zu::ZuProgramInfo());
     machine.AddProgram(zu::interpreter::InterpreterProgramInfo());
+    for (auto& tool : zu::interpreter::BuiltInTools()) machine.AddBuiltInProgram(std::move(tool));
     std::string tail = CommandTail(o);
     if (StreamsScript(o)) return RunHeadlessFile(machine, tail, *o.keysFile);
     if (script) return RunHeadless(machine, tail, script->keys);
