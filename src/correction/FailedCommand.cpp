@@ -22,7 +22,7 @@ constexpr std::size_t LongestPattern = 127;
 
 using Pattern = BoundedString<255>;
 
-bool SameText(std::string_view a, std::string_view b) {
+bool SameDosName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (UpperCaseChar(static_cast<std::uint8_t>(a[i])) != UpperCaseChar(static_cast<std::uint8_t>(b[i]))) return false;
@@ -32,7 +32,7 @@ bool SameText(std::string_view a, std::string_view b) {
 template <std::size_t N>
 bool IsOneOf(std::string_view word, const std::string_view (&names)[N]) {
     for (std::string_view name : names)
-        if (SameText(word, name)) return true;
+        if (SameDosName(word, name)) return true;
     return false;
 }
 

@@ -119,6 +119,11 @@ std::uint8_t ZuMain(const ProgramContext& context) {
         interception.RemoveInterception(zu);
         WriteRuntimeError(zu, error);
         return error.code;
+    } catch (EndRequested& end) {
+        // Once the dictionary is loaded, what was learnt is kept as EXIT keeps it.
+        if (zu.request.driverRegistered && !SaveDictionary(zu.console, zu.dictionary)) end.dataLost = true;
+        interception.RemoveInterception(zu);
+        throw;
     }
     return 0;
 }

@@ -103,7 +103,8 @@ void DosProcess::Execute(Registers& r) {
     ProgramFile file = files_.LocateProgram(machine_.Mem().ReadString({r.ds, r.dx}, MaxPathText + 1));
     if (file.error != 0) return Fail(r, file.error);
     Launch launch;
-    if (file.name == InterpreterFileName) launch.program = machine_.FindProgram(InterpreterFileName);
+    bool builtIn = file.name == InterpreterFileName || file.path.starts_with(BuiltInDrive);
+    if (builtIn) launch.program = machine_.FindProgram(file.name);
     if (launch.program == nullptr) return Fail(r, dos_error::BadFormat);  // the machine runs no code of its own
     launch.path = file.path;
     launch.parent = machine_.CurrentPsp();

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, "C:\\>"}, {2, ""}}, "1,5 line"},
         ScreenCase{"RecallShortAfterLongThenEnter",
                    AtTop + "ver{Enter}echo " + Times("e", 99) + "{Enter}{Up}{Up}{Enter}", {},
-                   {{10, "C:\\>ver"}, {11, ""}, {12, "MS-DOS Version 5.00"}}, "14,5 line"},
+                   {{10, "C:\\>ver"}, {11, ""}, {12, "zu DOS Version 5.00"}}, "14,5 line"},
         // The line's last character went into the bottom right corner, scrolled
         // up to column 80 of the row above; blanking it wraps without a scroll.
         ScreenCase{"CtrlYAfterTheLineReachedTheBottomRightCorner", AtBottom + Times("q", 76) + "{Ctrl-Y}", {},
