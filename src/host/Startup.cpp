@@ -108,10 +108,12 @@ std::uint8_t ZuMain(const ProgramContext& context) {
     ZuState zu(context);
     Interception interception;
     interception.InstallInterception(zu);
+    bool dictionaryLoaded = false;
     try {
         ShowBanner(zu);
         ResetHistory(zu.dictionary.history);
         PrepareDictionary(zu);
+        dictionaryLoaded = true;
         zu.driver.EditorEnabled = true;
         interception.RegisterDriver(&LineInputDriver);
         LaunchInterpreter(zu, interception);
@@ -121,7 +123,7 @@ std::uint8_t ZuMain(const ProgramContext& context) {
         return error.code;
     } catch (EndRequested& end) {
         // Once the dictionary is loaded, what was learnt is kept as EXIT keeps it.
-        if (zu.request.driverRegistered && !SaveDictionary(zu.console, zu.dictionary)) end.dataLost = true;
+        if (dictionaryLoaded && !SaveAndReport(zu.console, zu.files, zu.dictionary)) end.dataLost = true;
         interception.RemoveInterception(zu);
         throw;
     }
