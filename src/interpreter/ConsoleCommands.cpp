@@ -1,4 +1,4 @@
-// CLS, DATE, ECHO, EXIT, PAUSE, REM, TIME and VER.
+// CLS, ECHO, EXIT, PAUSE, REM and VER.
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Commands.hpp"
 #include "interpreter/Messages.hpp"
@@ -14,10 +14,6 @@ void ClearScreen(Session& session, const Invocation&) {
     session.Write(ClearAndHome);
     session.screenCleared = true;
 }
-
-void ShowDate(Session& session, const Invocation&) { session.WriteLine("Current date is " + DateText(session.dos.Today())); }
-
-void ShowTime(Session& session, const Invocation&) { session.WriteLine("Current time is " + TimeText(session.dos.Now())); }
 
 void ShowVersion(Session& session, const Invocation&) {
     session.WriteLine("");

@@ -139,7 +139,9 @@ DosResult DosCalls::TransferCall(std::uint8_t ah, std::uint16_t handle, std::uin
     return Result(Dos(r));
 }
 
-DosResult DosCalls::Read(std::uint16_t handle, std::uint16_t count) { return TransferCall(service::ReadFile, handle, count); }
+DosResult DosCalls::Read(std::uint16_t handle, std::uint16_t count) {
+    return TransferCall(service::ReadFile, handle, count);
+}
 
 DosResult DosCalls::WriteTransfer(std::uint16_t handle, std::uint16_t count) {
     return TransferCall(service::WriteFile, handle, count);

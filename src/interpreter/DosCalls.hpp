@@ -13,6 +13,7 @@
 namespace zu::interpreter {
 
 using pc::DosResult;
+using pc::StandardError;
 using pc::StandardInput;
 using pc::StandardOutput;
 namespace attribute = pc::dos_attribute;
@@ -104,6 +105,18 @@ public:
     Date Today();
     Time Now();
     std::uint16_t Version();  // major in the low byte, as function 30h gives it
+
+    // --- DosSystemCalls.cpp: setting the clock, the switches, names ---
+    bool SetDate(const Date& date);  // false when DOS refuses it
+    bool SetTime(const Time& time);
+    bool BreakChecking();
+    void SetBreakChecking(bool on);
+    bool Verifying();
+    void SetVerifying(bool on);
+    // The full name DOS gives a path (function 60h), or the DOS error.
+    std::optional<std::string> TrueName(std::string_view path, std::uint16_t& error);
+    // The largest block of memory DOS could give now (function 48h asked for too much).
+    std::uint32_t LargestFreeBytes();
 
 private:
     Registers Call(std::uint8_t ah) const;

@@ -63,7 +63,8 @@ void Environment::Store(GuestBus& bus, std::uint16_t segment) const {
 }
 
 std::vector<std::string>::iterator Environment::Position(std::string_view name) {
-    return std::find_if(entries_.begin(), entries_.end(), [name](const std::string& e) { return SameDosName(NameOf(e), name); });
+    return std::find_if(entries_.begin(), entries_.end(),
+                        [name](const std::string& e) { return SameDosName(NameOf(e), name); });
 }
 
 std::optional<std::string> Environment::Find(std::string_view name) const {

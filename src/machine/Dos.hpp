@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "machine/DosClock.hpp"
 #include "machine/DosConsole.hpp"
 #include "machine/DosServices.hpp"
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosProcess.hpp"
+#include "machine/DosSwitches.hpp"
 #include "pc/Registers.hpp"
 
 namespace zu::machine {
@@ -28,6 +30,7 @@ public:
     DosConsole& Console() { return console_; }
     DosFileSystem& Files() { return files_; }
     DosProcess& Process() { return process_; }
+    const DosSwitches& Switches() const { return switches_; }
 
 private:
     void RegisterMiscServices();
@@ -40,6 +43,8 @@ private:
     DosConsole console_;
     DosFileSystem files_;
     DosProcess process_;
+    DosClock clock_;
+    DosSwitches switches_;
 };
 
 }  // namespace zu::machine

@@ -58,7 +58,6 @@ void DosConsole::Register(DosServiceTable& services) {
         CheckBreak();
         r.set_al(CharacterWaiting() ? 0xFF : 0x00);
     };
-    services[ds::BreakFlag] = [this](Registers& r) { BreakState(r); };
     services[ds::FlushAndInput] = [this, &services](Registers& r) {
         if (pendingScanCode_ == 0) keyboard_.Queue().Clear();
         std::uint8_t function = r.al();
@@ -122,12 +121,6 @@ void DosConsole::Break() {
     if (breakAction_) breakAction_();
 }
 
-void DosConsole::BreakState(Registers& r) {
-    constexpr std::uint8_t Get = 0, Set = 1;
-    if (r.al() == Get) r.set_dl(breakOn_ ? 1 : 0);
-    else if (r.al() == Set) breakOn_ = r.dl() != 0;
-    else r.set_al(0xFF);
-}
 
 void DosConsole::Write(std::uint8_t c) {
     switch (escape_) {

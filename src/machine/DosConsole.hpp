@@ -1,5 +1,5 @@
 #pragma once
-// DOS console input and output: functions 01h, 02h, 06h to 0Ch and 33h,
+// DOS console input and output: functions 01h, 02h, 06h to 0Ch,
 // and the console device behind handles 0 to 2. Output passes an ANSI escape
 // interpreter, as with ANSI.SYS loaded. Ctrl-C and Ctrl-Break typed are
 // looked for as DOS does: "^C", then INT 23h.
@@ -32,8 +32,6 @@ public:
     // with the DOS 5 template keys over the line entered before.
     void BufferedInput(FarPtr p);
 
-    // BREAK ON (function 33h): every DOS call, not only the console's, looks for a break.
-    bool BreakOn() const { return breakOn_; }
     // What a break does once "^C" is shown: INT 23h, which may end the program.
     void SetBreakAction(std::function<void()> action) { breakAction_ = std::move(action); }
     // Breaks when a Ctrl-C or Ctrl-Break has been typed (the face may hand
@@ -46,7 +44,6 @@ private:
     void Break();
     Key ReadKey();
     std::uint8_t ReadCharacterChecked();
-    void BreakState(Registers& r);
 
     void WriteToScreen(std::uint8_t c);
     void RunEscape(std::uint8_t final);
@@ -59,7 +56,6 @@ private:
     Keyboard& keyboard_;
     Face* face_ = nullptr;
     std::uint8_t pendingScanCode_ = 0;
-    bool breakOn_ = false;
     std::function<void()> breakAction_;
     // The line entered before, for the template keys.
     std::array<std::uint8_t, 256> template_{};

@@ -13,8 +13,8 @@ namespace zu::machine {
 namespace process_service = pc::dos_function;
 
 namespace {
-constexpr std::uint8_t LoadAndExecute = 0x00;
 using pc::ParagraphBytes;
+constexpr std::uint8_t LoadAndExecute = 0x00;
 constexpr std::size_t MaxTail = 126;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t FailedStartExit = 1;
@@ -108,7 +108,8 @@ void DosProcess::Execute(Registers& r) {
     ProgramFile file = files_.LocateProgram(machine_.Mem().ReadString({r.ds, r.dx}, MaxPathText + 1));
     if (file.error != 0) return Fail(r, file.error);
     Launch launch;
-    if (file.name == InterpreterFileName) launch.program = machine_.FindProgram(InterpreterFileName);
+    bool builtIn = file.name == InterpreterFileName || file.path.starts_with(BuiltInDrive);
+    if (builtIn) launch.program = machine_.FindProgram(file.name);
     if (launch.program == nullptr) return Fail(r, dos_error::BadFormat);  // the machine runs no code of its own
     launch.path = file.path;
     launch.parent = machine_.CurrentPsp();
@@ -183,8 +184,9 @@ void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint
     m.WriteBytes(at(0).Linear(), {reinterpret_cast<const char*>(Int20), sizeof Int20});
     m.Write16(at(psp::MemoryTop), static_cast<std::uint16_t>(segment + paragraphs));
     for (std::uint16_t v = 0; v < 3; ++v) {
-        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v)), m.Read16((pc::TerminateAddressInterrupt + v) * 4u));
-        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v + 2)), m.Read16((pc::TerminateAddressInterrupt + v) * 4u + 2));
+        const std::uint32_t vector = (pc::TerminateAddressInterrupt + v) * 4u;
+        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v)), m.Read16(vector));
+        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v + 2)), m.Read16(vector + 2));
     }
     m.Write16(at(psp::ParentPsp), launch.parent != 0 ? launch.parent : segment);
     for (std::uint16_t h = 0; h < MaxHandles; ++h)

@@ -21,7 +21,7 @@ constexpr std::uint32_t VideoVector = std::uint32_t{VideoRoutine.segment} << 16 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> MachineOptions::DefaultEnvironment() {
-    return {{"COMSPEC", "Z:\\" + std::string(InterpreterFileName)}, {"PATH", "C:\\"}, {"PROMPT", "$P$G"}};
+    return {{"COMSPEC", "Z:\\" + std::string(InterpreterFileName)}, {"PATH", "C:\\;Z:\\"}, {"PROMPT", "$P$G"}};
 }
 
 Machine::Machine(MachineOptions options) : options_(std::move(options)), video_(memory_) {
@@ -179,6 +179,11 @@ void Machine::SetFace(Face* face) {
 }
 
 void Machine::AddProgram(GuestProgramInfo program) { programs_.push_back(std::move(program)); }
+
+void Machine::AddBuiltInProgram(GuestProgramInfo program) {
+    dos_->Files().Drives().AddBuiltInFile(program.name);
+    AddProgram(std::move(program));
+}
 
 const GuestProgramInfo* Machine::FindProgram(std::string_view fileName) const {
     for (const auto& p : programs_)

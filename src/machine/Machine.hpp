@@ -70,6 +70,8 @@ public:
 
     // The built-in programs that load-and-execute can start, by file name.
     void AddProgram(GuestProgramInfo program);
+    // A program that stands as a file on drive Z: and runs from there.
+    void AddBuiltInProgram(GuestProgramInfo program);
     const GuestProgramInfo* FindProgram(std::string_view fileName) const;
 
     // Starts the first program with its command tail and runs until it ends or

@@ -12,6 +12,9 @@ namespace dos = pc::dos_function;
 namespace {
 DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
 
+constexpr std::uint16_t FoundName = 0x1E;  // in the transfer area, ASCIIZ
+constexpr std::uint16_t FoundNameBytes = 13;
+
 // Puts an ASCIIZ copy of path at the given offset of the data area.
 FarPtr StorePath(const Platform& p, std::uint16_t offset, std::string_view path) {
     std::size_t n = path.size() < 127 ? path.size() : 127;
@@ -112,7 +115,8 @@ DosResult Execute(const Platform& p, std::string_view path, std::uint16_t enviro
     p.Bus().Write16(block.Plus(pc::exec_block::Environment), environment);
     p.Bus().Write16(block.Plus(pc::exec_block::Tail), tail.offset);
     p.Bus().Write16(block.Plus(pc::exec_block::Tail + 2), tail.segment);
-    for (std::uint16_t i = pc::exec_block::Fcb1; i < pc::exec_block::Bytes; ++i) p.Bus().Write8(block.Plus(i), 0xFF);  // no FCBs
+    // No FCBs.
+    for (std::uint16_t i = pc::exec_block::Fcb1; i < pc::exec_block::Bytes; ++i) p.Bus().Write8(block.Plus(i), 0xFF);
     Registers r = p.Call(dos::Execute);
     r.set_al(0);
     r.dx = name.offset;
@@ -216,7 +220,52 @@ bool TrueName(const Platform& p, std::string_view path, BoundedString<127>& full
     return true;
 }
 
-std::uint16_t EnvironmentSegment(const Platform& p) { return p.Bus().Read16({p.Psp(), pc::psp::Environment}); }
+FarPtr GetTransferArea(const Platform& p) {
+    Registers r = p.Call(dos::GetDta);
+    p.Interrupt(pc::DosInterrupt, r);
+    return {r.es, r.bx};
+}
+
+void SetTransferArea(const Platform& p, FarPtr area) {
+    Registers r = p.Call(dos::SetDta);
+    r.ds = area.segment;
+    r.dx = area.offset;
+    p.Interrupt(pc::DosInterrupt, r);
+}
+
+DosResult FindFirstFile(const Platform& p, std::string_view pattern, std::uint8_t attributes) {
+    Registers r = p.Call(dos::FindFirst);
+    r.cx = attributes;
+    r.dx = StorePath(p, Platform::PathBuffer, pattern).offset;
+    p.Interrupt(pc::DosInterrupt, r);
+    return Result(r);
+}
+
+DosResult FindNextFile(const Platform& p) {
+    Registers r = p.Call(dos::FindNext);
+    p.Interrupt(pc::DosInterrupt, r);
+    return Result(r);
+}
+
+BoundedString<12> FoundFileName(const Platform& p, FarPtr area) {
+    BoundedString<12> name;
+    for (std::uint16_t i = 0; i < FoundNameBytes; ++i) {
+        std::uint8_t c = p.Bus().Read8(area.Plus(static_cast<std::uint16_t>(FoundName + i)));
+        if (c == 0) break;
+        name.Append(c);
+    }
+    return name;
+}
+
+std::uint16_t CurrentProcess(const Platform& p) {
+    Registers r = p.Call(dos::GetPspDocumented);
+    p.Interrupt(pc::DosInterrupt, r);
+    return r.bx;
+}
+
+std::uint16_t EnvironmentSegment(const Platform& p) { return EnvironmentSegmentOf(p, p.Psp()); }
+
+std::uint16_t EnvironmentSegmentOf(const Platform& p, std::uint16_t psp) { return p.Bus().Read16({psp, pc::psp::Environment}); }
 
 std::uint16_t EnvironmentSize(const Platform& p, std::uint16_t env) {
     std::uint16_t i = 0;
@@ -253,7 +302,9 @@ BoundedString<127> FirstParameter(const Platform& p) {
     std::uint8_t length = p.Bus().Read8({p.Psp(), pc::psp::TailCount});
     BoundedString<127> out;
     std::uint16_t i = 0;
-    auto at = [&](std::uint16_t k) { return p.Bus().Read8({p.Psp(), static_cast<std::uint16_t>(pc::psp::TailText + k)}); };
+    auto at = [&](std::uint16_t k) {
+        return p.Bus().Read8({p.Psp(), static_cast<std::uint16_t>(pc::psp::TailText + k)});
+    };
     auto separator = [](std::uint8_t c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; };
     while (i < length && i < 127 && separator(at(i))) ++i;
     while (i < length && i < 127 && at(i) != 13 && !separator(at(i))) out.Append(at(i++));

@@ -26,7 +26,8 @@ public:
     static constexpr std::uint16_t DirectoryBuffer = 0x00A0;  // 64 bytes, function 47h
     static constexpr std::uint16_t TransferBuffer = 0x0100;   // 512 bytes, file reads and writes
     static constexpr std::uint16_t TransferBytes = 512;
-    static constexpr std::uint16_t DataBytes = 0x0300;
+    static constexpr std::uint16_t SearchArea = 0x0300;       // 43 bytes, a directory search's transfer area
+    static constexpr std::uint16_t DataBytes = 0x0330;
 
     explicit Platform(const ProgramContext& context)
         : bus_(context.bus), psp_(context.psp),
@@ -148,8 +149,23 @@ DosResult RenameFile(const Platform& p, std::string_view from, std::string_view 
 // The full path of a name, with existing parts spelt as the disk keeps them.
 bool TrueName(const Platform& p, std::string_view path, BoundedString<127>& full);
 
+// --- DOS directory searches ---
+// Where searches leave what they find (the disk transfer area).
+FarPtr GetTransferArea(const Platform& p);
+void SetTransferArea(const Platform& p, FarPtr area);
+// Files with these attributes besides normal ones; no directories unless asked.
+inline constexpr std::uint8_t HiddenAndSystem = 0x06;
+DosResult FindFirstFile(const Platform& p, std::string_view pattern, std::uint8_t attributes);
+DosResult FindNextFile(const Platform& p);
+// The name of the entry the last search found, from the transfer area at area.
+BoundedString<12> FoundFileName(const Platform& p, FarPtr area);
+
 // --- the program's environment and command line ---
+// The program DOS runs now: inside a request, the one that made it.
+std::uint16_t CurrentProcess(const Platform& p);
 std::uint16_t EnvironmentSegment(const Platform& p);
+// The environment segment in the prefix of the program at psp.
+std::uint16_t EnvironmentSegmentOf(const Platform& p, std::uint16_t psp);
 // The value of NAME in the environment block at segment env; false when absent.
 bool FindEnvironmentValue(const Platform& p, std::uint16_t env, std::string_view name, BoundedString<255>& value);
 // Bytes of the environment block at env, the closing empty string included.

@@ -11,6 +11,7 @@
 #include "editor/EditCommand.hpp"
 #include "editor/EditLine.hpp"
 #include "kit/TestMachine.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu::test {
 
@@ -49,8 +50,7 @@ public:
         m.PutCursor(row, column);
         startRow = row;
         startColumn = column;
-        e = EditLine{};
-        e.maxLength = maxLength;
+        StartLine(e, maxLength);
     }
     // Starts a line already showing text, with the cursor on character cursor.
     void BeginWith(int row, int column, std::string_view text, int cursor, std::uint8_t maxLength = 128) {
@@ -90,7 +90,7 @@ public:
     }
 
     TestMachine m;
-    Console c;
+    PcConsole c;
     EditLine e;
     int startRow = 1;
     int startColumn = 1;

@@ -1,0 +1,65 @@
+#pragma once
+// What the program's terminal shows: libvterm's state layer reads the bytes
+// (cursor moves, scrolling regions, modes, character sets) and draws into
+// grids of our own, the normal screen and the alternate one. It answers no
+// queries; the user's terminal does.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "screen/Cell.hpp"
+#include "screen/Grid.hpp"
+
+struct VTerm;
+struct VTermState;
+
+namespace zu::screen {
+
+class ScreenModel {
+public:
+    ScreenModel(int rows, int columns);  // a size below 1 counts as 1
+    ~ScreenModel();
+    ScreenModel(const ScreenModel&) = delete;  // libvterm's callbacks hold its address
+    ScreenModel& operator=(const ScreenModel&) = delete;
+
+    // Program output (markers already removed) or zu's own drawing; a
+    // character may be split across calls.
+    void Feed(std::string_view bytes);
+    // A smaller screen keeps the cursor's row, dropping rows from the top.
+    void Resize(int rows, int columns);
+
+    int Rows() const { return grids_[0].Rows(); }
+    int Columns() const { return grids_[0].Columns(); }
+    Position Cursor() const;
+    bool CursorVisible() const { return cursorVisible_; }
+    bool AlternateScreen() const { return alternate_; }
+    const Cell& At(int row, int column) const { return Shown().At(row, column); }
+    // UTF-8, trailing blanks removed.
+    std::string RowText(int row) const;
+    // From one place (included) to another (not included), rows joined by
+    // '\n'; {Rows(), 0} is the end of the screen.
+    std::string TextBetween(Position from, Position to) const;
+
+private:
+    friend struct StateCallbacks;
+
+    Grid& Shown() { return grids_[alternate_ ? 1 : 0]; }
+    const Grid& Shown() const { return grids_[alternate_ ? 1 : 0]; }
+    Grid& Hidden() { return grids_[alternate_ ? 0 : 1]; }
+    Cell Blank() const;
+    void Write(std::string_view bytes);
+
+    struct VTermFree {
+        void operator()(VTerm* vterm) const;
+    };
+    std::array<Grid, 2> grids_;  // the normal screen, the alternate screen
+    std::unique_ptr<VTerm, VTermFree> vterm_;
+    VTermState* state_ = nullptr;
+    Cell pen_;  // what the next glyph looks like
+    bool alternate_ = false;
+    bool cursorVisible_ = true;
+    bool heldC2_ = false;  // the last bytes fed ended in the lead byte 0xC2
+};
+
+}  // namespace zu::screen
