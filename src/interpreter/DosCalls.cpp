@@ -105,6 +105,8 @@ std::string DosCalls::ReadCommandLine() {
 
 std::uint8_t DosCalls::ReadKey() { return Dos(Call(service::InputNoEcho)).al(); }
 
+std::uint8_t DosCalls::ReadKeyUnchecked() { return Dos(Call(service::DirectInputNoEcho)).al(); }
+
 std::uint8_t DosCalls::ScreenColumns() {
     Registers r = Call(video::GetMode);
     bus_.Interrupt(pc::VideoInterrupt, r);
@@ -115,20 +117,30 @@ DosResult DosCalls::Open(std::string_view path, std::uint8_t mode) {
     Registers r = Call(service::OpenFile);
     r.set_al(mode);
     r.dx = PutPath(area::PathA, path).offset;
-    return Result(Dos(r));
+    return Opened(Result(Dos(r)));
 }
 
 DosResult DosCalls::Create(std::string_view path) {
     Registers r = Call(service::CreateFile);
     r.cx = 0;
     r.dx = PutPath(area::PathA, path).offset;
-    return Result(Dos(r));
+    return Opened(Result(Dos(r)));
 }
 
 DosResult DosCalls::Close(std::uint16_t handle) {
     Registers r = Call(service::CloseFile);
     r.bx = handle;
+    std::erase(open_, handle);
     return Result(Dos(r));
+}
+
+DosResult DosCalls::Opened(DosResult result) {
+    if (result.ok) open_.push_back(result.value);
+    return result;
+}
+
+void DosCalls::CloseLeftOpen() {
+    while (!open_.empty()) Close(open_.back());
 }
 
 DosResult DosCalls::TransferCall(std::uint8_t ah, std::uint16_t handle, std::uint16_t count) {
@@ -169,7 +181,7 @@ DosResult DosCalls::SeekToEnd(std::uint16_t handle) { return Seek(handle, SeekEn
 DosResult DosCalls::Duplicate(std::uint16_t handle) {
     Registers r = Call(service::Duplicate);
     r.bx = handle;
-    return Result(Dos(r));
+    return Opened(Result(Dos(r)));
 }
 
 DosResult DosCalls::ForceDuplicate(std::uint16_t handle, std::uint16_t target) {
@@ -320,7 +332,13 @@ DosResult DosCalls::Execute(std::string_view path, std::string_view tail, std::u
     return Result(Dos(r));
 }
 
-std::uint8_t DosCalls::ChildReturnCode() { return Dos(Call(service::ReturnCode)).al(); }
+std::uint8_t DosCalls::ChildReturnCode() { return ChildEnding().code; }
+
+DosCalls::ChildEnd DosCalls::ChildEnding() {
+    constexpr std::uint8_t EndedByBreak = 1;
+    Registers r = Dos(Call(service::ReturnCode));
+    return {r.al(), r.ah() == EndedByBreak};
+}
 
 Date DosCalls::Today() {
     Registers r = Dos(Call(service::GetDate));

@@ -187,10 +187,8 @@ void DosFileSystem::WriteFile(Registers& r) {
     FarPtr buffer{r.ds, r.dx};
     switch (file->kind) {
     case FileKind::Console:
-        for (std::uint16_t i = 0; i < r.cx; ++i) {
-            console_.CheckBreak();
-            console_.Write(memory_.Read8(buffer.Plus(i)));
-        }
+        console_.CheckBreak();
+        for (std::uint16_t i = 0; i < r.cx; ++i) console_.Write(memory_.Read8(buffer.Plus(i)));
         return Answer(r, r.cx);
     case FileKind::Null: return Answer(r, r.cx);
     case FileKind::Host: {

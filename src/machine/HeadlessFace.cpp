@@ -49,14 +49,16 @@ std::optional<Key> HeadlessFace::Next() {
 }
 
 bool HeadlessFace::HandOver(KeyQueue& keys) {
+    looks_ = 0;
     std::optional<Key> key = Next();
     if (key) keys.Push(*key);
     return key.has_value();
 }
 
 void HeadlessFace::CheckForBreak(KeyQueue& keys) {
-    if (!keys.Empty()) return;
-    lookahead_ = Next();
+    if (!keys.Empty() || ++looks_ < BreakPatience) return;
+    looks_ = 0;
+    if (!lookahead_) lookahead_ = Next();
     bool isBreak = lookahead_ && (lookahead_->character == 3 || *lookahead_ == Key{0, 0});
     if (isBreak) keys.Push(*std::exchange(lookahead_, std::nullopt));
 }
