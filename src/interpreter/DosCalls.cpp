@@ -22,13 +22,8 @@ constexpr std::uint8_t EndOfText = 0x1A;
 constexpr std::size_t LongestTail = 126;  // a count byte, the text and CR fill PSP:80h to FFh
 constexpr std::uint16_t FcbNameBytes = 11;
 
-// The find-first/next record in the DTA.
-constexpr std::uint16_t FoundAttributes = 0x15;
-constexpr std::uint16_t FoundTime = 0x16;
-constexpr std::uint16_t FoundDate = 0x18;
-constexpr std::uint16_t FoundSize = 0x1A;
-constexpr std::uint16_t FoundName = 0x1E;
-constexpr std::uint16_t FoundNameBytes = 13;
+namespace find_result = pc::find_result;
+static_assert(area::Dta + find_result::Bytes <= area::PathA);
 
 DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
 }  // namespace
@@ -242,11 +237,11 @@ bool DosCalls::IsFile(std::string_view path) {
 
 void DosCalls::ReadFound(FoundFile& found) const {
     FarPtr dta = Data(area::Dta);
-    found.attributes = bus_.Read8(dta.Plus(FoundAttributes));
-    found.time = bus_.Read16(dta.Plus(FoundTime));
-    found.date = bus_.Read16(dta.Plus(FoundDate));
-    found.size = bus_.Read16(dta.Plus(FoundSize)) | (std::uint32_t{bus_.Read16(dta.Plus(FoundSize + 2))} << 16);
-    found.name = ReadString(area::Dta + FoundName, FoundNameBytes);
+    found.attributes = bus_.Read8(dta.Plus(find_result::Attributes));
+    found.time = bus_.Read16(dta.Plus(find_result::Time));
+    found.date = bus_.Read16(dta.Plus(find_result::Date));
+    found.size = bus_.Read16(dta.Plus(find_result::Size)) | (std::uint32_t{bus_.Read16(dta.Plus(find_result::Size + 2))} << 16);
+    found.name = ReadString(area::Dta + find_result::Name, find_result::NameBytes);
 }
 
 bool DosCalls::FindFirst(std::string_view pattern, std::uint8_t attributes, FoundFile& found) {
