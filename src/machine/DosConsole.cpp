@@ -12,7 +12,6 @@ constexpr std::uint8_t Backspace = 8;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t Escape = 27;
-constexpr std::uint8_t CtrlC = 3;
 constexpr std::uint8_t Tab = 9;
 constexpr int TabStop = 8;
 // ANSI colour numbers 0-7 (red, green, ...) to the PC's (blue first).

@@ -40,7 +40,6 @@ public:
 
 private:
     struct LineEdit;
-    static bool IsBreakKey(Key k) { return k.character == 3 || (k.character == 0 && k.scanCode == 0); }
     void Break();
     Key ReadKey();
     std::uint8_t ReadCharacterChecked();

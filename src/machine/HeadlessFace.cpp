@@ -59,8 +59,7 @@ void HeadlessFace::CheckForBreak(KeyQueue& keys) {
     if (!keys.Empty() || ++looks_ < BreakPatience) return;
     looks_ = 0;
     if (!lookahead_) lookahead_ = Next();
-    bool isBreak = lookahead_ && (lookahead_->character == 3 || *lookahead_ == Key{0, 0});
-    if (isBreak) keys.Push(*std::exchange(lookahead_, std::nullopt));
+    if (lookahead_ && IsBreakKey(*lookahead_)) keys.Push(*std::exchange(lookahead_, std::nullopt));
 }
 
 std::string ScreenRowText(const Video& video, std::uint8_t row) {

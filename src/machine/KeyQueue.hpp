@@ -13,6 +13,12 @@ struct Key {
     constexpr bool operator==(const Key&) const = default;
 };
 
+// Ctrl-C, or Ctrl-Break, which leaves 0000h in the buffer.
+constexpr bool IsBreakKey(Key k) {
+    constexpr std::uint8_t CtrlC = 3;
+    return k.character == CtrlC || k == Key{0, 0};
+}
+
 class KeyQueue {
 public:
     static constexpr std::size_t Capacity = 256;
