@@ -101,6 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"C:\\>dir^C", "", "C:\\>ver", "", "zu DOS Version 5.00", "", "C:\\>"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A copy makes only file calls: BREAK ON has them look for a break too.
+TEST_F(Dos5ConsoleTest, BreakOnLooksDuringTheOtherCallsToo) {
+    Put("BIG.DAT", std::string(4'000'000, '\0'));
+    ZuResult off = Run("cls{Enter}copy big.dat nul{Enter}{Ctrl-C}");
+    EXPECT_EQ(RowsOf(off, 1, 4), (Lines{"C:\\>copy big.dat nul", "        1 file(s) copied", "", "C:\\>"}));
+    ZuResult on = Run("cls{Enter}break on{Enter}copy big.dat nul{Enter}{Ctrl-C}");
+    EXPECT_EQ(RowsOf(on, 3, 6), (Lines{"C:\\>copy big.dat nul", "^C", "", "C:\\>"}));
+}
+
 TEST_F(Dos5ConsoleTest, CtrlCAtMoreEndsThePipeAndLeavesNoFileBehind) {
     for (int i = 10; i < 40; ++i) Put("FILE" + std::to_string(i) + ".DAT", "");
     ZuResult r = Run("cls{Enter}dir | more{Enter}{Ctrl-C}echo after{Enter}");
