@@ -131,6 +131,7 @@ struct Options {
     std::optional<std::string> keys;      // the script itself
     std::optional<std::string> keysFile;  // or where to read it
     std::optional<std::string> dictionary;
+    std::optional<std::string> dictionaryArgument;  // as given, for the shell mode's host files
     // The shell mode.
     std::optional<std::string> shell;
     std::vector<std::string> command;  // after "--"
@@ -197,6 +198,7 @@ void SetDictionary(Options& o, std::string_view name) {
     std::string bytes = Cp437Text(name, "DICTIONARY");
     if (bytes.size() + 1 > MaxCommandTail) throw UsageError("DICTIONARY " + Quoted(name) + " is too long");
     o.dictionary = std::move(bytes);
+    o.dictionaryArgument = std::string(name);
 }
 
 std::optional<int> Dimension(std::string_view digits, int largest) {
@@ -439,6 +441,7 @@ zu::shell::ShellRequest ShellRequestFor(const Options& o) {
     zu::shell::ShellRequest request;
     request.command = o.command;
     if (o.shell) request.shellName = *o.shell;
+    request.dictionary = o.dictionaryArgument;
     return request;
 }
 

@@ -1,5 +1,7 @@
 #include "correction/CorrectionBands.hpp"
 
+#include <initializer_list>
+
 namespace zu {
 
 namespace {
@@ -22,7 +24,30 @@ double MeasureCertainty(AliasTable& table, std::uint16_t position, std::uint8_t 
     return static_cast<double>(entry.uses) / static_cast<double>(epsilon == 0 ? 1 : epsilon);
 }
 
+Message Assemble(std::initializer_list<std::string_view> pieces) {
+    Message message;
+    for (std::string_view piece : pieces) message.Append(piece);
+    return message;
+}
+
 }  // namespace
+
+Message ProposalText(Band band, std::string_view s, std::string_view w) {
+    switch (band) {
+    case Band::Think:
+        return Assemble({"I think you meant to say \"", s, "\" instead of \"", w, "\",\n\r",
+                         "but I'm not sure.  If this is what you meant, ", "press [Enter], otherwise", "\n\r",
+                         "enter the correct spelling, ", "or the command you really meant,\n\r", "and press [Enter]:"});
+    case Band::Sure:
+        return Assemble({"I'm sure you meant to say \"", s, "\" instead of \"", w, "\".\n\r",
+                         "If this is what you meant, press [Enter], ", "otherwise enter\n\rthe correct spelling, ",
+                         "or the command you really meant,\n\r", "and press [Enter]:"});
+    default:
+        return Assemble({"I assume you meant to say \"", s, "\" instead of \"", w, ".\"\n\r",
+                         "If this is what you meant, press [Enter], ", "otherwise enter\n\rthe command you really meant, ",
+                         "and press [Enter]:"});
+    }
+}
 
 Band BandOf(double certainty) {
     if (certainty <= 0) return Band::Ask;

@@ -50,25 +50,6 @@ void AskForCorrection(Console& console, const Line& commandWord, Correction& cor
     correction.LearnCorrection = true;
 }
 
-Message Proposal(Band band, const Word& suggestion, const Line& commandWord) {
-    std::string_view s = suggestion.View();
-    std::string_view w = commandWord.View();
-    switch (band) {
-    case Band::Think:
-        return Assemble({"I think you meant to say \"", s, "\" instead of \"", w, "\",\n\r",
-                         "but I'm not sure.  If this is what you meant, ", "press [Enter], otherwise", "\n\r",
-                         "enter the correct spelling, ", "or the command you really meant,\n\r", "and press [Enter]:"});
-    case Band::Sure:
-        return Assemble({"I'm sure you meant to say \"", s, "\" instead of \"", w, "\".\n\r",
-                         "If this is what you meant, press [Enter], ", "otherwise enter\n\rthe correct spelling, ",
-                         "or the command you really meant,\n\r", "and press [Enter]:"});
-    default:
-        return Assemble({"I assume you meant to say \"", s, "\" instead of \"", w, ".\"\n\r",
-                         "If this is what you meant, press [Enter], ", "otherwise enter\n\rthe command you really meant, ",
-                         "and press [Enter]:"});
-    }
-}
-
 void CorrectSilently(Console& console, Correction& correction) {
     ClearToRowEnd(console);
     // On row 1 there is no row above; the cursor stays on row 1.
@@ -84,7 +65,7 @@ void CorrectionDialog(Console& console, AliasTable& table, std::uint8_t epsilon,
     Assessment failed = AssessFailure(table, Word(commandWord.View()), epsilon);
     if (failed.band == Band::Ask) return AskForCorrection(console, commandWord, correction);
     if (failed.band == Band::Silent) return CorrectSilently(console, correction);
-    WriteText(console, Proposal(failed.band, failed.suggestion, commandWord));
+    WriteText(console, ProposalText(failed.band, failed.suggestion.View(), commandWord.View()));
     ReadCorrectionReply(console, table, failed.position, correction);
 }
 

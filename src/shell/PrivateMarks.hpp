@@ -6,5 +6,7 @@ namespace zu::shell::privatemark {
 
 // At the end of the shell's second prompt (PS2): a continuation line is read next.
 inline constexpr std::string_view Continuation = "continuation";
+// From the shell's not-found hook, followed by ";" and the command word.
+inline constexpr std::string_view NotFound = "notfound";
 
 }  // namespace zu::shell::privatemark

@@ -44,6 +44,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       watchForReads_(setup.watchForReads),
       decoder_(setup.decoder),
       events_(setup.events),
+      correction_(setup.correction),
       model_(setup.size.rows, setup.size.columns),
       history_(history),
       editor_(history, macros),
@@ -128,6 +129,7 @@ void ShellSession::Say(std::string_view message) {
 
 void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
+    NoteForCorrection(mark);
     if (mark.kind == screen::MarkKind::InputStart) {
         lineRequested_ = true;
         marksSeen_ = true;
@@ -147,6 +149,7 @@ void ShellSession::StartFromMark() {
     lineRequested_ = false;
     if (state.mode == SlaveMode::Edit) {
         StartEditing(!continuation_ && (state.foreground == program_ || state.foreground < 0));
+        if (shellLine_ && OpenDialog()) return;
         ProcessInput(lastOutput_);
         return;
     }

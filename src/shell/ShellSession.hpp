@@ -30,6 +30,8 @@ class KeyDecoder;
 
 namespace zu::shell {
 
+class ShellCorrection;
+
 using Clock = std::chrono::steady_clock;
 
 struct SessionSetup {
@@ -42,6 +44,7 @@ struct SessionSetup {
     bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
+    ShellCorrection* correction = nullptr;  // the shell's learning correction and meta-commands
 };
 
 class ShellSession {
@@ -112,6 +115,16 @@ private:
     void HandOver();
     bool QuoteLine(std::string_view line, char literalNext);
     void SwitchToPlain();
+    // The correction's side (ShellSessionDialog.cpp).
+    void NoteForCorrection(const screen::Mark& mark);
+    bool OpenDialog();
+    void DialogKey(LineEditor::Outcome outcome);
+    void DialogReply();
+    void LeaveDialog();
+    void HandOverCorrected(const std::string& line);
+    bool AnswerSubmission(std::string& line);
+    void PromptAgain();
+    void ShowAfterLine(std::string_view text);
     void SendControl(char slaveCharacter);
     void PassInput();
     void HoldTypeAhead(const SlaveState& state);
@@ -128,6 +141,7 @@ private:
     bool watchForReads_;
     const terminal::KeyDecoder* decoder_;
     ShellEvents* events_;
+    ShellCorrection* correction_;
     screen::ScreenModel model_;
     screen::MarkFilter filter_;
     ShellHistory& history_;
@@ -153,6 +167,8 @@ private:
     bool marksSeen_ = false;
     bool quietCheckPending_ = true;  // a program without marks may read at once, silently
     bool toldRaw_ = false;
+    bool dialog_ = false;           // the line edited is a reply to the correction dialog
+    bool corrected_ = false;        // the line handed over comes from the dialog: nothing to translate
     std::string promptText_;        // the prompt's last row, drawn again under background output
     int promptRows_ = 0;            // rows of the prompt's last line above the line's start
 
