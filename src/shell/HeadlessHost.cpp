@@ -113,7 +113,7 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     if (historyPath) history.Load(*historyPath);
     MacroTexts macros;
     InputRecord inputs;
-    ShellSession session({launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs}, history,
+    ShellSession session({launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs, launched->reporting}, history,
                          macros);
     std::optional<int> status = HeadlessRun(session, keys).Loop();
     out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)

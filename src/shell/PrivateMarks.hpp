@@ -6,5 +6,9 @@ namespace zu::shell::privatemark {
 
 // At the end of the shell's second prompt (PS2): a continuation line is read next.
 inline constexpr std::string_view Continuation = "continuation";
+// The shell's commands have been listed anew into zu's file.
+inline constexpr std::string_view CommandList = "commands";
+// Before each prompt of a shell that cannot list them: "path=" and its PATH.
+inline constexpr std::string_view PathPrefix = "path=";
 
 }  // namespace zu::shell::privatemark

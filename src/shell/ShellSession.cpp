@@ -47,7 +47,8 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       model_(setup.size.rows, setup.size.columns),
       history_(history),
       editor_(history, macros),
-      writer_(setup.program.master) {
+      writer_(setup.program.master),
+      commands_(setup.reporting) {
     terminalOut_.reserve(readBuffer_.size() + 4096);
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
@@ -138,6 +139,7 @@ void ShellSession::OnMark(const screen::Mark& mark) {
         continuation_ = true;
     }
     if (mark.kind == screen::MarkKind::OutputStart) lineRequested_ = false;
+    if (mark.kind == screen::MarkKind::Private) commands_.Take(mark.payload);
 }
 
 // ---- Line requests

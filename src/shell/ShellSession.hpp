@@ -16,6 +16,7 @@
 
 #include "screen/MarkFilter.hpp"
 #include "screen/ScreenModel.hpp"
+#include "shell/CommandReports.hpp"
 #include "shell/LineEditor.hpp"
 #include "shell/MasterWriter.hpp"
 #include "shell/Pty.hpp"
@@ -42,6 +43,7 @@ struct SessionSetup {
     bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
+    CommandReporting reporting;  // how the shell tells zu the commands it knows
 };
 
 class ShellSession {
@@ -83,6 +85,7 @@ public:
     const screen::ScreenModel& Model() const { return model_; }
     bool Editing() const { return editing_; }
     bool InsertMode() const { return editor_.InsertMode(); }
+    const KnownCommands& Commands() const { return commands_.Commands(); }
 
 private:
     // Output.
@@ -133,6 +136,7 @@ private:
     ShellHistory& history_;
     LineEditor editor_;
     MasterWriter writer_;
+    CommandReports commands_;
 
     std::array<char, 64 * 1024> readBuffer_{};
     std::string terminalOut_;  // bytes for the user's terminal, written once per event

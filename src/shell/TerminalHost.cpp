@@ -207,7 +207,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     ChildSignal child;
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
-    ShellSession session({launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr}, history,
+    ShellSession session({launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr, launched->reporting}, history,
                          macros);
     TerminalRun run(session, guard, saved, child);
     int status = run.Loop();
