@@ -167,6 +167,8 @@ void ShellSession::StartEditing(bool shellLine) {
     promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
     screen::Position start = model_.Cursor();
     promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
+    searching_ = tabbed_ = false;
+    editor_.UseHistory(HistoryFor(shellLine));
     editor_.Start(start, size_.rows, size_.columns, LongestLine);
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
     if (!pastedLines_.empty()) TakePastedLine();

@@ -89,6 +89,7 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
 }
 
 void ShellSession::ApplyKey(const ShellKey& key) {
+    if (ApplyShellKey(key)) return;
     EditorKey e = ForEditor(key);
     LineEditor::Outcome outcome = e.controlByte != 0 ? editor_.ApplyControl(e.controlByte)
                                                      : editor_.Apply(e.command, e.character, e.macroNumber);
@@ -145,6 +146,7 @@ void ShellSession::HandOver() {
     lastOutput_ = Clock::now();
     quietCheckPending_ = true;
     if (shellLine_) history_.Add(line);  // only the shell's own lines
+    else editor_.History().Add(line);    // the program's own, for this session
     if (events_ != nullptr) events_->OnLineHandedOver(line, shellLine_);
     Wipe(toProgram_);
 }
