@@ -122,7 +122,7 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     if (historyPath) history.Load(*historyPath);
     InputRecord inputs;
     ShellSession session({launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs,
-                          learning ? &learning->Correction() : nullptr},
+                          launched->reporting, learning ? &learning->Correction() : nullptr},
                          history, macros);
     std::optional<int> status = HeadlessRun(session, keys).Loop();
     out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)

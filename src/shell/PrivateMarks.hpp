@@ -8,5 +8,9 @@ namespace zu::shell::privatemark {
 inline constexpr std::string_view Continuation = "continuation";
 // From the shell's not-found hook, followed by ";" and the command word.
 inline constexpr std::string_view NotFound = "notfound";
+// The shell's commands have been listed anew into zu's file.
+inline constexpr std::string_view CommandList = "commands";
+// Before each prompt of a shell that cannot list them: "path=" and its PATH.
+inline constexpr std::string_view PathPrefix = "path=";
 
 }  // namespace zu::shell::privatemark

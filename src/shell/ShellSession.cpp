@@ -1,6 +1,7 @@
 #include "shell/ShellSession.hpp"
 
 #include "shell/PrivateMarks.hpp"
+#include "shell/ShellCorrection.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,12 +49,14 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       model_(setup.size.rows, setup.size.columns),
       history_(history),
       editor_(history, macros),
-      writer_(setup.program.master) {
+      writer_(setup.program.master),
+      commands_(setup.reporting) {
     terminalOut_.reserve(readBuffer_.size() + 4096);
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
     lineTail_.reserve(LongestPromptTail);
     lastOutput_ = Clock::now();  // quiet counts from the start
+    if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
 
 ShellSession::~ShellSession() { CloseSlave(); }
@@ -140,6 +143,7 @@ void ShellSession::OnMark(const screen::Mark& mark) {
         continuation_ = true;
     }
     if (mark.kind == screen::MarkKind::OutputStart) lineRequested_ = false;
+    if (mark.kind == screen::MarkKind::Private) commands_.Take(mark.payload);
 }
 
 // ---- Line requests
@@ -168,6 +172,8 @@ void ShellSession::StartEditing(bool shellLine) {
     promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
     screen::Position start = model_.Cursor();
     promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
+    searching_ = tabbed_ = false;
+    editor_.UseHistory(HistoryFor(shellLine));
     editor_.Start(start, size_.rows, size_.columns, LongestLine);
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
     if (!pastedLines_.empty()) TakePastedLine();

@@ -16,8 +16,12 @@
 
 #include "screen/MarkFilter.hpp"
 #include "screen/ScreenModel.hpp"
+#include "shell/CommandReports.hpp"
+#include "shell/Completion.hpp"
+#include "shell/HistorySearch.hpp"
 #include "shell/LineEditor.hpp"
 #include "shell/MasterWriter.hpp"
+#include "shell/ProgramHistories.hpp"
 #include "shell/Pty.hpp"
 #include "shell/ShellEvents.hpp"
 #include "shell/ShellHistory.hpp"
@@ -44,6 +48,7 @@ struct SessionSetup {
     bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
+    CommandReporting reporting;  // how the shell tells zu the commands it knows
     ShellCorrection* correction = nullptr;  // the shell's learning correction and meta-commands
 };
 
@@ -86,6 +91,7 @@ public:
     const screen::ScreenModel& Model() const { return model_; }
     bool Editing() const { return editing_; }
     bool InsertMode() const { return editor_.InsertMode(); }
+    const KnownCommands& Commands() const { return commands_.Commands(); }
 
 private:
     // Output.
@@ -132,6 +138,18 @@ private:
     void TakePastedLine();
     void DropInput(std::size_t bytes);
 
+    // Keys of the shell mode's own: Tab, Ctrl-R and the search's keys.
+    bool ApplyShellKey(const ShellKey& key);
+    ShellHistory& HistoryFor(bool shellLine);
+    void CompleteWord(bool secondTab);
+    void ListCandidates(const std::vector<Candidate>& candidates);
+    std::filesystem::path ShellFolder() const;
+    void StartSearch();
+    bool SearchKey(const ShellKey& key);
+    void EraseSearch();
+    void ShowSearch();
+    void EndSearch(std::string_view line, std::size_t cursorByte);
+
     int master_;
     int slave_;
     pid_t program_;
@@ -147,6 +165,12 @@ private:
     ShellHistory& history_;
     LineEditor editor_;
     MasterWriter writer_;
+    CommandReports commands_;
+    ProgramHistories programs_;  // the lines other programs read, this session only
+    HistorySearch search_;
+    bool searching_ = false;
+    int searchLabelRows_ = 0;  // rows of the search's label above the line's start
+    bool tabbed_ = false;      // the key before was a Tab
 
     std::array<char, 64 * 1024> readBuffer_{};
     std::string terminalOut_;  // bytes for the user's terminal, written once per event

@@ -91,6 +91,7 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
 
 void ShellSession::ApplyKey(const ShellKey& key) {
     if (dialog_ && key.key.character == UserEscape) return LeaveDialog();
+    if (!dialog_ && ApplyShellKey(key)) return;  // a reply is read plainly
     EditorKey e = ForEditor(key);
     LineEditor::Outcome outcome = e.controlByte != 0 ? editor_.ApplyControl(e.controlByte)
                                                      : editor_.Apply(e.command, e.character, e.macroNumber);
@@ -151,6 +152,7 @@ void ShellSession::HandOver() {
     lastOutput_ = Clock::now();
     quietCheckPending_ = true;
     if (shellLine_) history_.Add(line);  // only the shell's own lines
+    else editor_.History().Add(line);    // the program's own, for this session
     if (events_ != nullptr) events_->OnLineHandedOver(line, shellLine_);
     Wipe(toProgram_);
 }

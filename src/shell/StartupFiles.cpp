@@ -1,5 +1,6 @@
 #include "shell/StartupFiles.hpp"
 
+#include "shell/CommandReports.hpp"
 #include "shell/PrivateMarks.hpp"
 
 #include <cerrno>
@@ -174,20 +175,21 @@ ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error
     }
     if (!MakeFolder(error)) return launch;
     launch.marksExpected = true;
+    launch.kind = kind;
     switch (kind) {
     case ShellKind::Bash:
-        if (!Write("bashrc", BashStartup().Text(), error)) return {};
+        if (!Write("bashrc", BashStartup().Text() + CommandListingScript(kind, folder_), error)) return {};
         launch.command = {name, "--noediting", "--rcfile", (folder_ / "bashrc").string(), "-i"};
         break;
     case ShellKind::Zsh:
-        if (!Write(".zshenv", ZshEnvironmentFile(), error) || !Write(".zshrc", ZshStartup().Text(), error)) return {};
+        if (!Write(".zshenv", ZshEnvironmentFile(), error) || !Write(".zshrc", ZshStartup().Text() + CommandListingScript(kind, folder_), error)) return {};
         launch.command = {name, "+Z", "-i"};
         if (const char* user = std::getenv("ZDOTDIR")) launch.environment.emplace_back("ZU_USER_ZDOTDIR", user);
         launch.environment.emplace_back("ZDOTDIR", folder_.string());
         break;
     case ShellKind::Mksh:
     case ShellKind::Dash:
-        if (!Write("env.sh", MkshOrDashStartup(kind).Text(), error)) return {};
+        if (!Write("env.sh", MkshOrDashStartup(kind).Text() + CommandListingScript(kind, folder_), error)) return {};
         launch.command = {name, "-i"};
         if (kind == ShellKind::Mksh) launch.command = {name, "-i", "+o", "emacs", "+o", "vi"};
         if (const char* user = std::getenv("ENV")) launch.environment.emplace_back("ZU_USER_ENV", user);

@@ -215,7 +215,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
     ShellSession session({launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr,
-                          learning ? &learning->Correction() : nullptr},
+                          launched->reporting, learning ? &learning->Correction() : nullptr},
                          history, macros);
     TerminalRun run(session, guard, saved, child);
     int status = run.Loop();

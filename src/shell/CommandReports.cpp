@@ -1,0 +1,107 @@
+#include "shell/CommandReports.hpp"
+
+#include <fstream>
+
+#include "shell/PrivateMarks.hpp"
+
+namespace zu::shell {
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::string_view ListFileName = "commands";
+
+std::string Marker(std::string_view payload) { return "\x1b]6973;" + std::string(payload) + "\x07"; }
+
+// A file name as a single-quoted shell word.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Both shells' `hash`-like words and keywords that are not files.
+constexpr std::string_view Keywords = "! { } case do done elif else esac fi for if in then until while";
+constexpr std::string_view DashBuiltins =
+    ". : [ alias bg break cd command continue echo eval exec exit export false fc fg getopts hash jobs kill "
+    "local printf pwd read readonly return set shift test times trap true type ulimit umask unalias unset wait";
+constexpr std::string_view MkshBuiltins =
+    ". : [ [[ ]] alias autoload bg bind break builtin cd command continue echo eval exec exit export false fc fg "
+    "function functions getopts global hash history integer jobs kill let local login nameref nohup print printf "
+    "pwd r read readonly realpath rename return select set shift sleep source stop suspend test time times trap "
+    "true type typeset ulimit umask unalias unset wait whence";
+
+void AddWords(std::string_view words, std::vector<std::string>& names) {
+    while (!words.empty()) {
+        std::size_t space = words.find(' ');
+        names.emplace_back(words.substr(0, space));
+        if (space == std::string_view::npos) break;
+        words.remove_prefix(space + 1);
+    }
+}
+}  // namespace
+
+std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
+    std::string file = Quoted(ReportingFor(kind, folder).listFile.string());
+    std::string mark = Marker(privatemark::CommandList);
+    if (kind == ShellKind::Bash) {
+        return "__zu_commands() { local s=$?; if [ \"$PATH\" != \"${__zu_path-}\" ]; then __zu_path=$PATH; "
+               "compgen -abck >| " + file + " 2>/dev/null; printf '" + mark + "'; fi; return $s; }\n"
+               "if [[ $(declare -p PROMPT_COMMAND 2>/dev/null) == 'declare -a'* ]]; then PROMPT_COMMAND+=(__zu_commands); "
+               "else PROMPT_COMMAND=\"${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_commands\"; fi\n";
+    }
+    if (kind == ShellKind::Zsh) {
+        return "__zu_commands() { local s=$?; if [[ $PATH != ${__zu_path-} ]]; then __zu_path=$PATH; "
+               "print -rl -- ${(k)commands} ${(k)builtins} ${(k)aliases} ${(k)functions} ${(k)reswords} >| " +
+               file + " 2>/dev/null; print -rn -- '" + mark + "'; fi; return $s }\n"
+               "precmd_functions+=(__zu_commands)\n";
+    }
+    if (kind == ShellKind::Dash || kind == ShellKind::Mksh)
+        return "PS1='" + Marker(std::string(privatemark::PathPrefix) + "${PATH}") + "'\"$PS1\"\n";
+    return {};
+}
+
+std::vector<std::string> BuiltinsOf(ShellKind kind) {
+    std::vector<std::string> names;
+    if (kind != ShellKind::Dash && kind != ShellKind::Mksh) return names;
+    AddWords(Keywords, names);
+    AddWords(kind == ShellKind::Dash ? DashBuiltins : MkshBuiltins, names);
+    return names;
+}
+
+CommandReporting ReportingFor(ShellKind kind, const fs::path& folder) {
+    CommandReporting how;
+    if (kind == ShellKind::Bash || kind == ShellKind::Zsh) how.listFile = folder / ListFileName;
+    how.builtins = BuiltinsOf(kind);
+    return how;
+}
+
+bool CommandReports::Take(std::string_view payload) {
+    if (payload == privatemark::CommandList) {
+        ReadList();
+        return true;
+    }
+    if (payload.starts_with(privatemark::PathPrefix)) {
+        TakePath(payload.substr(privatemark::PathPrefix.size()));
+        return true;
+    }
+    return false;
+}
+
+void CommandReports::ReadList() {
+    if (how_.listFile.empty()) return;
+    std::ifstream file(how_.listFile, std::ios::binary);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(file, line);) names.push_back(std::move(line));
+    commands_.Replace(std::move(names));
+}
+
+void CommandReports::TakePath(std::string_view path) {
+    if (pathSeen_ && path == lastPath_) return;
+    pathSeen_ = true;
+    lastPath_.assign(path);
+    commands_.Replace(how_.builtins);
+    commands_.AddPathCommands(path);
+}
+
+}  // namespace zu::shell
