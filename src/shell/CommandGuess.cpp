@@ -35,7 +35,8 @@ std::optional<std::string> GuessCommand(std::string_view word, const std::vector
     std::size_t bestDistance = FarthestGuess + 1;
     bool tied = false;
     for (const std::string& name : known) {
-        if (name == word || LengthGap(name, word) > FarthestGuess) continue;
+        if (name == word) return std::nullopt;  // known after all: nothing to guess
+        if (LengthGap(name, word) > FarthestGuess) continue;
         std::size_t distance = EditDistance(word, name);
         if (distance < bestDistance) {
             best = name;

@@ -17,7 +17,7 @@ inline constexpr std::size_t FarthestGuess = 2;
 std::size_t EditDistance(std::string_view a, std::string_view b);
 
 // The one known name nearest to word, at most FarthestGuess edits away and
-// not the word itself; none when there is none or two are equally near.
+// none when there is none, two are equally near, or the word is known itself.
 std::optional<std::string> GuessCommand(std::string_view word, const std::vector<std::string>& known);
 
 }  // namespace zu::shell

@@ -137,6 +137,27 @@ TEST_P(ShellCorrectionTest, MetaCommandsNeverReachTheShell) {
     EXPECT_NE(file.find("   0   4 git\r\n"), std::string::npos) << file;
 }
 
+// The first time a word fails, the nearest command the shell knows is
+// proposed (a swap of neighbours is one edit); Enter takes and teaches it,
+// so the next failure proposes it from what was learnt. Nothing is guessed
+// for a word far from every command, or between two equally near ones.
+TEST_P(ShellCorrectionTest, TheFirstGuessIsTheNearestKnownCommand) {
+    ZuResult r = RunShell(GetParam(),
+                          "cd; mkdir bin; printf '#!/bin/sh\\necho ran\\n' >bin/zuxa; cp bin/zuxa bin/zuxb; "
+                          "chmod +x bin/zuxa bin/zuxb; PATH=$HOME/bin:$PATH{Enter}"
+                          "ehco guessed{Enter}{Enter}"
+                          "ehco again{Enter}{Enter}"
+                          "zuxc{Enter}{Esc}");
+    std::vector<std::string> inputs = r.Inputs();
+    ASSERT_FALSE(inputs.empty()) << r.out;
+    inputs.erase(inputs.begin());
+    EXPECT_EQ(inputs, (std::vector<std::string>{"ehco guessed", "echo guessed", "ehco again", "echo again", "zuxc"}))
+        << r.out;
+    EXPECT_EQ(Occurrences(r.out, Think("echo", "ehco")), 2) << r.out;
+    EXPECT_EQ(Occurrences(r.out, Question("zuxc", GetParam())), 1) << r.out;
+    EXPECT_NE(ReadHostFile(Dictionary()).find("   1   1 ehco\r\n"), std::string::npos) << ReadHostFile(Dictionary());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shells, ShellCorrectionTest, ::testing::Values("bash", "zsh", "dash"));
 
 // The file is kept where the data folder is, in the virtual PC's layout; a
