@@ -112,7 +112,7 @@ TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
 // word the shell did not find elsewhere than at the command word.
 TEST_P(ShellCorrectionTest, OnlyAMissingCommandWordIsAFailure) {
     ZuResult r = RunShell(GetParam(),
-                          "printf 'x' >plain; chmod -x plain{Enter}./plain{Enter}"
+                          "cd; printf 'x' >plain; chmod -x plain{Enter}./plain{Enter}"
                           "echo | xyzzyq{Enter}"
                           "echo done{Enter}");
     EXPECT_EQ(r.Inputs().back(), "echo done") << r.out;
