@@ -16,9 +16,8 @@ constexpr std::string_view MetaPrefix = "zu:";
 // A reply becomes a command word that later runs unasked: nothing in it may
 // make more of the line than one command's name.
 constexpr std::string_view NotInReply = " \t|&;<>()$`\\\"'";
-constexpr std::string_view ReplyHint =
-    "One command word, please, without spaces, redirections or pipes; and press [Enter]: ";
-constexpr std::string_view LongReplyHint = "zu keeps words of up to 24 characters; a shorter one, and press [Enter]: ";
+constexpr std::string_view ReplyHint = "A single command word, please (no spaces, redirections or pipes): ";
+constexpr std::string_view LongReplyHint = "A word of at most 24 characters, please: ";
 
 // The DOS defaults' counterparts: listing, saving, the folder, leaving.
 constexpr std::string_view ShellMacros[MacroTable::Count] = {"", "", "", "", "zu:list", "zu:save", "ls", "cd /",

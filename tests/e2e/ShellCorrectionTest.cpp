@@ -96,11 +96,12 @@ TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
 // dialog without learning and gives a fresh prompt.
 TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
     ZuResult r = RunShell(GetParam(),
-                          "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}{Enter}echo{Enter}"
+                          "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}abcdefghijklmnopqrstuvwxyz{Enter}{Enter}echo{Enter}"
                           "qqzzyx 2{Enter}{Esc}echo fresh{Enter}"
                           "qqzzyx 3{Enter}{Esc}zu:list{Enter}");
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq 1", "echo 1", "qqzzyx 2", "echo fresh", "qqzzyx 3"})) << r.out;
-    EXPECT_EQ(Occurrences(r.out, "One command word, please, without spaces, redirections or pipes;"), 4) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 4) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "A word of at most 24 characters, please: "), 1) << r.out;
     EXPECT_EQ(Occurrences(r.out, Question("qqzzyx", GetParam())), 2) << r.out;  // Esc learnt nothing
     const std::string file = ReadHostFile(Dictionary());
     EXPECT_EQ(file.find("rm -rf"), std::string::npos) << file;
