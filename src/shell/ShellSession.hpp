@@ -124,6 +124,8 @@ private:
     // The correction's side (ShellSessionDialog.cpp).
     void NoteForCorrection(const screen::Mark& mark);
     bool OpenDialog();
+    void AskAt(std::string_view text);
+    void EndDialog();
     void DialogKey(LineEditor::Outcome outcome);
     void DialogReply();
     void LeaveDialog();
@@ -194,6 +196,7 @@ private:
     bool dialog_ = false;           // the line edited is a reply to the correction dialog
     bool corrected_ = false;        // the line handed over comes from the dialog: nothing to translate
     std::string promptText_;        // the prompt's last row, drawn again under background output
+    std::string shellPrompt_;       // the shell's, while a question of zu's stands in for it
     int promptRows_ = 0;            // rows of the prompt's last line above the line's start
 
     std::string input_;  // typed bytes not yet taken

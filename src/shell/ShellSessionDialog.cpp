@@ -32,6 +32,11 @@ void ShellSession::NoteForCorrection(const screen::Mark& mark) {
 // or, when zu is certain, the corrected line handed over at once.
 bool ShellSession::OpenDialog() {
     if (correction_ == nullptr || !correction_->DialogDue()) return false;
+    // Pasted lines go on as pasted: no question comes between them.
+    if (!editing_ || editor_.Characters() != 0) {
+        correction_->Leave();
+        return false;
+    }
     ShellCorrection::Step step = correction_->OpenDialog();
     if (step.kind == ShellCorrection::Step::Kind::HandOver) {
         HandOverCorrected(step.line);
@@ -41,11 +46,22 @@ bool ShellSession::OpenDialog() {
     if (promptRows_ > 0) scratch_ += "\x1b[" + std::to_string(promptRows_) + "A";
     scratch_ += "\x1b[J";
     Show(scratch_);
-    Show(step.text);
+    shellPrompt_ = std::move(promptText_);
+    AskAt(step.text);
     dialog_ = true;
-    editor_.Start(model_.Cursor(), size_.rows, size_.columns, LongestLine);
     FlushTerminal();
     return true;
+}
+
+// The question's last row stands in for the prompt while the reply is
+// edited, so that output of a background job draws it again below.
+void ShellSession::AskAt(std::string_view text) {
+    Show(text);
+    auto rowStart = text.find_last_of("\r\n");
+    promptText_.assign(rowStart == std::string_view::npos ? text : text.substr(rowStart + 1));
+    promptRows_ = 0;
+    lineStart_ = {model_.Cursor().row, 0};
+    editor_.Start(model_.Cursor(), size_.rows, size_.columns, LongestLine);
 }
 
 void ShellSession::DialogKey(LineEditor::Outcome outcome) {
@@ -75,14 +91,15 @@ void ShellSession::DialogReply() {
             scratch_.clear();
             editor_.EraseDrawn(scratch_);
             Show(scratch_);
+            editor_.Start(model_.Cursor(), size_.rows, size_.columns, LongestLine);
         } else {
-            ShowAfterLine(step.text);
+            ShowAfterLine({});
+            AskAt(step.text);
         }
-        editor_.Start(model_.Cursor(), size_.rows, size_.columns, LongestLine);
         return;
     }
     ShowAfterLine(step.text);
-    dialog_ = false;
+    EndDialog();
     PromptAgain();
     HandOverCorrected(step.line);
 }
@@ -90,8 +107,14 @@ void ShellSession::DialogReply() {
 void ShellSession::LeaveDialog() {
     correction_->Leave();
     ShowAfterLine({});
-    dialog_ = false;
+    EndDialog();
     PromptAgain();
+}
+
+void ShellSession::EndDialog() {
+    dialog_ = false;
+    promptText_ = std::move(shellPrompt_);
+    shellPrompt_.clear();
 }
 
 // The prompt drawn again below zu's output, and a fresh line after it.

@@ -125,6 +125,7 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
 // Erase what zu drew (the prompt stays) and write the line with its newline
 // in one write: the kernel's echo then shows what is actually run.
 void ShellSession::HandOver() {
+    if (dialog_) return DialogReply();  // a pasted reply, too
     std::string answered;
     if (!AnswerSubmission(answered)) return;
     std::string_view line = corrected_ || answered.empty() ? editor_.Text() : std::string_view(answered);

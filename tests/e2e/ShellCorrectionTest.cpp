@@ -161,6 +161,30 @@ TEST_P(ShellCorrectionTest, TheFirstGuessIsTheNearestKnownCommand) {
 
 INSTANTIATE_TEST_SUITE_P(Shells, ShellCorrectionTest, ::testing::Values("bash", "zsh", "dash"));
 
+// A not-found handler of the user's own still runs, and its status decides:
+// one that reports 127 is a failure, one that handles the word is none.
+TEST(ShellHookTest, TheUsersNotFoundHandlerRunsFirst) {
+    struct Case {
+        const char* shell;
+        const char* file;
+        const char* handler;
+    } cases[] = {
+        {"bash", ".bashrc", "command_not_found_handle() { echo \"mine: $1\"; [ \"$1\" = handled ] && return 0; return 127; }\n"},
+        {"zsh", ".zshrc", "command_not_found_handler() { echo \"mine: $1\"; [[ $1 == handled ]] && return 0; return 127 }\n"},
+    };
+    for (const Case& c : cases) {
+        if (!Installed(c.shell)) continue;
+        ShellHome home;
+        WriteHostFile(home.Home() / c.file, c.handler);
+        ZuResult r = RunShell(c.shell, "handled{Enter}echo between{Enter}xyzzyq{Enter}{Esc}");
+        EXPECT_NE(r.out.find("mine: handled"), std::string::npos) << c.shell << "\n" << r.out;
+        EXPECT_NE(r.out.find("mine: xyzzyq"), std::string::npos) << c.shell << "\n" << r.out;
+        EXPECT_EQ(Occurrences(r.out, "I don't understand"), 1) << c.shell << "\n" << r.out;
+        EXPECT_EQ(Occurrences(r.out, Question("xyzzyq", c.shell)), 1) << c.shell << "\n" << r.out;
+        EXPECT_EQ(r.out.find("command not found"), std::string::npos) << c.shell << "\n" << r.out;
+    }
+}
+
 // The file is kept where the data folder is, in the virtual PC's layout; a
 // run that changes nothing writes back the very bytes it read, and a first
 // parameter names another file. Default.ZU is never made.
