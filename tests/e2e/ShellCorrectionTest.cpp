@@ -84,6 +84,7 @@ TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"echo Hello World", "ECOH Up"})) << r.out;
     EXPECT_NE(r.out.find("ZU: I understand \"Ecoh\" now means \"echo\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n    Ecoh is echo\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\xe2\x95\x90\xe2\x95\x90 ZU:Words Listing \xe2\x95\x90"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nHello World\n"), std::string::npos) << r.out;
     const std::string file = ReadHostFile(Dictionary());
     EXPECT_NE(file.find(" Ecoh\r\n"), std::string::npos) << file;
