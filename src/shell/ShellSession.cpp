@@ -153,7 +153,7 @@ void ShellSession::StartFromMark() {
     lineRequested_ = false;
     if (state.mode == SlaveMode::Edit) {
         StartEditing(!continuation_ && (state.foreground == program_ || state.foreground < 0));
-        if (shellLine_ && OpenDialog()) return;
+        if (shellLine_) OpenDialog();  // typed-ahead keys then answer it
         ProcessInput(lastOutput_);
         return;
     }

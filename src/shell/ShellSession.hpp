@@ -123,7 +123,7 @@ private:
     void SwitchToPlain();
     // The correction's side (ShellSessionDialog.cpp).
     void NoteForCorrection(const screen::Mark& mark);
-    bool OpenDialog();
+    void OpenDialog();
     void AskAt(std::string_view text);
     void EndDialog();
     void DialogKey(LineEditor::Outcome outcome);

@@ -30,17 +30,17 @@ void ShellSession::NoteForCorrection(const screen::Mark& mark) {
 
 // At the prompt after a failed command: the question in the prompt's place,
 // or, when zu is certain, the corrected line handed over at once.
-bool ShellSession::OpenDialog() {
-    if (correction_ == nullptr || !correction_->DialogDue()) return false;
+void ShellSession::OpenDialog() {
+    if (correction_ == nullptr || !correction_->DialogDue()) return;
     // Pasted lines go on as pasted: no question comes between them.
     if (!editing_ || editor_.Characters() != 0) {
         correction_->Leave();
-        return false;
+        return;
     }
     ShellCorrection::Step step = correction_->OpenDialog();
     if (step.kind == ShellCorrection::Step::Kind::HandOver) {
         HandOverCorrected(step.line);
-        return true;
+        return;
     }
     scratch_ = "\r";
     if (promptRows_ > 0) scratch_ += "\x1b[" + std::to_string(promptRows_) + "A";
@@ -50,7 +50,6 @@ bool ShellSession::OpenDialog() {
     AskAt(step.text);
     dialog_ = true;
     FlushTerminal();
-    return true;
 }
 
 // The question's last row stands in for the prompt while the reply is
