@@ -45,13 +45,13 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
     std::string file = Quoted(ReportingFor(kind, folder).listFile.string());
     std::string mark = Marker(privatemark::CommandList);
     if (kind == ShellKind::Bash) {
-        return "__zu_commands() { local s=$?; if [ \"$PATH\" != \"${__zu_path-}\" ]; then __zu_path=$PATH; "
+        return "__zu_commands() { local s=$? k=\"$PATH:${#BASH_ALIASES[@]}\"; if [ \"$k\" != \"${__zu_known-}\" ]; then __zu_known=$k; "
                "compgen -abck >| " + file + " 2>/dev/null; printf '" + mark + "'; fi; return $s; }\n"
                "if [[ $(declare -p PROMPT_COMMAND 2>/dev/null) == 'declare -a'* ]]; then PROMPT_COMMAND+=(__zu_commands); "
                "else PROMPT_COMMAND=\"${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_commands\"; fi\n";
     }
     if (kind == ShellKind::Zsh) {
-        return "__zu_commands() { local s=$?; if [[ $PATH != ${__zu_path-} ]]; then __zu_path=$PATH; "
+        return "__zu_commands() { local s=$? k=$PATH:${#aliases}:${#functions}; if [[ $k != ${__zu_known-} ]]; then __zu_known=$k; "
                "print -rl -- ${(k)commands} ${(k)builtins} ${(k)aliases} ${(k)functions} ${(k)reswords} >| " +
                file + " 2>/dev/null; print -rn -- '" + mark + "'; fi; return $s }\n"
                "precmd_functions+=(__zu_commands)\n";

@@ -2,7 +2,7 @@
 // How zu learns which commands the shell knows. bash and zsh list theirs
 // (PATH, builtins, aliases, functions, keywords) into a file in zu's private
 // folder and say so with a private marker, once at start and again whenever
-// PATH has changed. dash and mksh have no cheap way to list them: their
+// PATH or the number of aliases (zsh: and functions) has changed. dash and mksh have no cheap way to list them: their
 // prompt reports PATH instead, and their builtins are known here.
 #include <filesystem>
 #include <string>

@@ -221,7 +221,8 @@ void ShellSession::HideLine() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     scratch_ += '\r';
-    if (promptRows_ > 0) scratch_ += "\x1b[" + std::to_string(promptRows_) + "A";
+    int rowsAbove = searching_ ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
+    if (rowsAbove > 0) scratch_ += "\x1b[" + std::to_string(rowsAbove) + "A";
     scratch_ += "\x1b[J";
     Show(scratch_);
     hidden_ = true;
@@ -231,6 +232,10 @@ void ShellSession::RevealLine() {
     hidden_ = false;
     if (model_.Cursor().column != 0) Show("\r\n");
     lineStart_ = model_.Cursor();
+    if (searching_) {
+        ShowSearch();
+        return;
+    }
     Show(promptText_);
     screen::Position start = model_.Cursor();
     promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
