@@ -168,6 +168,7 @@ void ShellSession::StartEditing(bool shellLine) {
     screen::Position start = model_.Cursor();
     promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
     searching_ = tabbed_ = false;
+    toList_.clear();
     editor_.UseHistory(HistoryFor(shellLine));
     editor_.Start(start, size_.rows, size_.columns, LongestLine);
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
