@@ -153,7 +153,7 @@ TEST_P(ShellCompletionTest, LinesOtherProgramsReadHaveAHistoryOfTheirOwn) {
     EXPECT_TRUE(home_.AnyFileHolds("read a; read b"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, ShellCompletionTest, ::testing::Values("bash", "zsh", "dash"));
+INSTANTIATE_TEST_SUITE_P(Shells, ShellCompletionTest, ::testing::Values("bash", "zsh", "dash", "mksh"));
 
 }  // namespace
 }  // namespace zu::e2e
