@@ -137,7 +137,8 @@ private:
     bool SearchKey(const ShellKey& key);
     void EraseSearch();
     void ShowSearch();
-    void EndSearch(std::string_view line, std::size_t cursorByte);
+    // With the line found, or the line as it was before the search.
+    void EndSearch(bool keepFound);
 
     int master_;
     int slave_;

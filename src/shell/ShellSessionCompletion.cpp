@@ -151,11 +151,11 @@ bool ShellSession::SearchKey(const ShellKey& key) {
     std::uint8_t control = ControlCharacter(key);
     EditorKey e = ForEditor(key);
     if (control == CtrlG) {
-        EndSearch(search_.Original(), search_.OriginalCursorByte());
+        EndSearch(false);
         return true;
     }
     if (control == Escape) {
-        EndSearch(search_.Line(), search_.CursorByte());
+        EndSearch(true);
         return true;
     }
     if (control == CtrlR) {
@@ -167,7 +167,7 @@ bool ShellSession::SearchKey(const ShellKey& key) {
     } else if (e.controlByte == 0 && e.command == EditCommand::DeleteBeforeCursor) {
         search_.EraseLast();
     } else {
-        EndSearch(search_.Line(), search_.CursorByte());
+        EndSearch(true);
         return false;
     }
     EraseSearch();
@@ -175,12 +175,15 @@ bool ShellSession::SearchKey(const ShellKey& key) {
     return true;
 }
 
-void ShellSession::EndSearch(std::string_view line, std::size_t cursorByte) {
-    std::string kept(line);
+void ShellSession::EndSearch(bool keepFound) {
+    std::string line(keepFound ? search_.Line() : search_.Original());
+    std::size_t cursorByte = keepFound ? search_.CursorByte() : search_.OriginalCursorByte();
     EraseSearch();
     searching_ = false;
+    editor_.SetLine(line, cursorByte);
+    // Up and Down go on from the line found; Down past the newest gives back the one typed.
+    if (keepFound && search_.Found()) editor_.RecallFrom(*search_.Found(), search_.Original());
     search_.End();
-    editor_.SetLine(kept, cursorByte);
     RevealLine();
 }
 

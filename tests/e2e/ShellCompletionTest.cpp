@@ -130,6 +130,10 @@ TEST_P(ShellCompletionTest, CtrlRSearchesTheHistoryBackwards) {
         {"{Ctrl-R}nan{Esc}X{Enter}", "echo baXnana"},
         {"{Ctrl-R}ban{Left}{Left}Y{Enter}", "echYo banana"},
         {"{Ctrl-R}apx{Bksp}p{Enter}", "echo apple"},
+        // Up and Down go on from the line found.
+        {"{Ctrl-R}ban{Up}{Enter}", "echo apple"},
+        {"{Ctrl-R}ban{Down}{Enter}", "echo apricot"},
+        {"echo typed{Ctrl-R}ban{Down}{Down}{Enter}", "echo typed"},
     };
     for (const Case& c : cases) {
         ZuResult result = Run(lines + c.keys);
