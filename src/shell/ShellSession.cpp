@@ -227,6 +227,7 @@ void ShellSession::HideLine() {
     scratch_ += "\x1b[J";
     Show(scratch_);
     hidden_ = true;
+    toList_.clear();  // the question about a long list went with it
 }
 
 void ShellSession::RevealLine() {
