@@ -283,10 +283,14 @@ void ShellSession::Resize(PtySize size) {
         editor_.Resize(size.rows, size.columns);
         Show("\r\x1b[J");
         lineStart_ = model_.Cursor();
-        Show(promptText_);
-        scratch_.clear();
-        editor_.RedrawAt(model_.Cursor(), scratch_);
-        Show(scratch_);
+        if (searching_) {
+            ShowSearch();
+        } else {
+            Show(promptText_);
+            scratch_.clear();
+            editor_.RedrawAt(model_.Cursor(), scratch_);
+            Show(scratch_);
+        }
     }
     FlushTerminal();
 }
