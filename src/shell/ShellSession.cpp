@@ -164,12 +164,12 @@ void ShellSession::StartEditing(bool shellLine) {
     plain_ = false;
     quietCheckPending_ = false;
     shellLine_ = shellLine;
-    promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
-    screen::Position start = model_.Cursor();
-    promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
     searching_ = tabbed_ = false;
     toList_.clear();
     editor_.UseHistory(HistoryFor(shellLine));
+    promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
+    screen::Position start = model_.Cursor();
+    promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
     editor_.Start(start, size_.rows, size_.columns, LongestLine);
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
     if (!pastedLines_.empty()) TakePastedLine();
