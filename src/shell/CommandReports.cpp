@@ -10,6 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view ListFileName = "commands";
+constexpr std::string_view PathLine = "PATH=";  // no command's name holds "="
 
 std::string Marker(std::string_view payload) { return "\x1b]6973;" + std::string(payload) + "\x07"; }
 
@@ -45,13 +46,14 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
     std::string file = Quoted(ReportingFor(kind, folder).listFile.string());
     std::string mark = Marker(privatemark::CommandList);
     if (kind == ShellKind::Bash) {
-        return "__zu_commands() { local s=$?; if [ \"$PATH\" != \"${__zu_path-}\" ]; then __zu_path=$PATH; "
-               "compgen -abck >| " + file + " 2>/dev/null; printf '" + mark + "'; fi; return $s; }\n"
+        return "__zu_commands() { local s=$? k=\"$PATH:${#BASH_ALIASES[@]}\"; if [ \"$k\" != \"${__zu_known-}\" ]; then __zu_known=$k; "
+               "{ printf 'PATH=%s\\n' \"$PATH\"; compgen -abk -A function; } >| " + file +
+               " 2>/dev/null; printf '" + mark + "'; fi; return $s; }\n"
                "if [[ $(declare -p PROMPT_COMMAND 2>/dev/null) == 'declare -a'* ]]; then PROMPT_COMMAND+=(__zu_commands); "
                "else PROMPT_COMMAND=\"${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_commands\"; fi\n";
     }
     if (kind == ShellKind::Zsh) {
-        return "__zu_commands() { local s=$?; if [[ $PATH != ${__zu_path-} ]]; then __zu_path=$PATH; "
+        return "__zu_commands() { local s=$? k=$PATH:${#aliases}:${#functions}; if [[ $k != ${__zu_known-} ]]; then __zu_known=$k; "
                "print -rl -- ${(k)commands} ${(k)builtins} ${(k)aliases} ${(k)functions} ${(k)reswords} >| " +
                file + " 2>/dev/null; print -rn -- '" + mark + "'; fi; return $s }\n"
                "precmd_functions+=(__zu_commands)\n";
@@ -88,12 +90,19 @@ bool CommandReports::Take(std::string_view payload) {
     return false;
 }
 
+// One name a line; a line "PATH=..." has zu list that PATH's programs
+// itself, which it does several times faster than bash's compgen -c.
 void CommandReports::ReadList() {
     if (how_.listFile.empty()) return;
     std::ifstream file(how_.listFile, std::ios::binary);
     std::vector<std::string> names;
-    for (std::string line; std::getline(file, line);) names.push_back(std::move(line));
+    std::string path;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with(PathLine)) path = line.substr(PathLine.size());
+        else names.push_back(std::move(line));
+    }
     commands_.Replace(std::move(names));
+    if (!path.empty()) commands_.AddPathCommands(path);
 }
 
 void CommandReports::TakePath(std::string_view path) {

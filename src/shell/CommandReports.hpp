@@ -1,9 +1,11 @@
 #pragma once
 // How zu learns which commands the shell knows. bash and zsh list theirs
-// (PATH, builtins, aliases, functions, keywords) into a file in zu's private
-// folder and say so with a private marker, once at start and again whenever
-// PATH has changed. dash and mksh have no cheap way to list them: their
-// prompt reports PATH instead, and their builtins are known here.
+// (builtins, aliases, functions, keywords; zsh its PATH's programs too, bash
+// its PATH for zu to look through) into a file in zu's private folder and
+// say so with a private marker, once at start and again whenever PATH or the
+// number of aliases (zsh: or functions) has changed. dash and mksh cannot
+// list theirs cheaply: their prompt tells PATH, and their builtins are known
+// here.
 #include <filesystem>
 #include <string>
 #include <string_view>

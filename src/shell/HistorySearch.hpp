@@ -30,6 +30,7 @@ public:
     std::string_view Original() const { return original_; }
     std::size_t OriginalCursorByte() const { return originalCursor_; }
     bool Failed() const { return failed_; }
+    std::optional<std::size_t> Found() const { return match_; }  // the line's index in the history
 
 private:
     // The newest line at index `from` or older that holds the text.

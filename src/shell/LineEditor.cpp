@@ -371,6 +371,11 @@ void LineEditor::RecallNewer() {
     ReplaceLine(recall_ == history_->Size() ? std::string_view(typed_) : history_->At(recall_));
 }
 
+void LineEditor::RecallFrom(std::size_t index, std::string_view typed) {
+    recall_ = std::min(index, history_->Size());
+    typed_.assign(typed);
+}
+
 void LineEditor::RecallMacro(std::uint8_t n) {
     if (n >= 1 && n <= MacroTexts::Count) ReplaceLine(macros_.Macro(n));
 }

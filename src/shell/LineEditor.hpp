@@ -73,6 +73,8 @@ public:
     void ReplaceBytes(std::size_t from, std::size_t to, std::string_view utf8);
     // A new text with the cursor at a byte of it, drawn at the next RedrawAt.
     void SetLine(std::string_view utf8, std::size_t cursorByte);
+    // Up and Down go on from history line `index`; past the newest line, `typed` comes back.
+    void RecallFrom(std::size_t index, std::string_view typed);
     void MoveCursorToCharacter(std::size_t index) { MoveCursor(std::min(index, cells_.size())); }
     std::size_t CursorByte() const { return ByteAt(cursor_); }
 

@@ -169,11 +169,12 @@ void ShellSession::StartEditing(bool shellLine) {
     plain_ = false;
     quietCheckPending_ = false;
     shellLine_ = shellLine;
+    searching_ = tabbed_ = false;
+    toList_.clear();
+    editor_.UseHistory(HistoryFor(shellLine));
     promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
     screen::Position start = model_.Cursor();
     promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
-    searching_ = tabbed_ = false;
-    editor_.UseHistory(HistoryFor(shellLine));
     editor_.Start(start, size_.rows, size_.columns, LongestLine);
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
     if (!pastedLines_.empty()) TakePastedLine();
@@ -226,16 +227,22 @@ void ShellSession::HideLine() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     scratch_ += '\r';
-    if (promptRows_ > 0) scratch_ += "\x1b[" + std::to_string(promptRows_) + "A";
+    int rowsAbove = searching_ ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
+    if (rowsAbove > 0) scratch_ += "\x1b[" + std::to_string(rowsAbove) + "A";
     scratch_ += "\x1b[J";
     Show(scratch_);
     hidden_ = true;
+    toList_.clear();  // the question about a long list went with it
 }
 
 void ShellSession::RevealLine() {
     hidden_ = false;
     if (model_.Cursor().column != 0) Show("\r\n");
     lineStart_ = model_.Cursor();
+    if (searching_) {
+        ShowSearch();
+        return;
+    }
     Show(promptText_);
     screen::Position start = model_.Cursor();
     promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
@@ -281,10 +288,14 @@ void ShellSession::Resize(PtySize size) {
         editor_.Resize(size.rows, size.columns);
         Show("\r\x1b[J");
         lineStart_ = model_.Cursor();
-        Show(promptText_);
-        scratch_.clear();
-        editor_.RedrawAt(model_.Cursor(), scratch_);
-        Show(scratch_);
+        if (searching_) {
+            ShowSearch();
+        } else {
+            Show(promptText_);
+            scratch_.clear();
+            editor_.RedrawAt(model_.Cursor(), scratch_);
+            Show(scratch_);
+        }
     }
     FlushTerminal();
 }

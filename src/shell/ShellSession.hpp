@@ -144,13 +144,16 @@ private:
     bool ApplyShellKey(const ShellKey& key);
     ShellHistory& HistoryFor(bool shellLine);
     void CompleteWord(bool secondTab);
-    void ListCandidates(const std::vector<Candidate>& candidates);
+    void ListCandidates(std::vector<Candidate> candidates);
+    void ListBelow(const std::vector<Candidate>& candidates);
+    void AnswerListQuestion(const ShellKey& key);
     std::filesystem::path ShellFolder() const;
     void StartSearch();
     bool SearchKey(const ShellKey& key);
     void EraseSearch();
     void ShowSearch();
-    void EndSearch(std::string_view line, std::size_t cursorByte);
+    // With the line found, or the line as it was before the search.
+    void EndSearch(bool keepFound);
 
     int master_;
     int slave_;
@@ -173,6 +176,8 @@ private:
     bool searching_ = false;
     int searchLabelRows_ = 0;  // rows of the search's label above the line's start
     bool tabbed_ = false;      // the key before was a Tab
+    std::vector<Candidate> toList_;  // many matches, shown once the user says so
+    std::size_t listCursor_ = 0;     // where the cursor was on the line listed for
 
     std::array<char, 64 * 1024> readBuffer_{};
     std::string terminalOut_;  // bytes for the user's terminal, written once per event

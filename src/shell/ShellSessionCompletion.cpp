@@ -11,6 +11,8 @@ namespace fs = std::filesystem;
 
 constexpr std::uint8_t Tab = 9, CtrlG = 7, CtrlR = 18, Escape = 27;
 constexpr std::string_view Bell = "\a";
+// More matches than this are listed only when the user says so, as bash asks.
+constexpr std::size_t MatchesListedUnasked = 100;
 
 std::uint8_t ControlCharacter(const ShellKey& key) { return key.key.character < 0x20 ? key.key.character : 0; }
 
@@ -25,6 +27,10 @@ bool ShellSession::ApplyShellKey(const ShellKey& key) {
     bool secondTab = tabbed_;
     tabbed_ = false;
     if (searching_) return SearchKey(key);
+    if (!toList_.empty()) {
+        AnswerListQuestion(key);
+        return true;
+    }
     if (control == CtrlR) {
         StartSearch();
         return true;
@@ -61,29 +67,50 @@ void ShellSession::CompleteWord(bool secondTab) {
         editor_.ReplaceBytes(word.start, cursor, result.replacement);
         DrawEditor();
     } else if (result.several && secondTab) {
-        ListCandidates(candidates);
+        ListCandidates(std::move(candidates));
     } else {
         ShowTerminalOnly(Bell);
     }
 }
 
 // Below the line, as bash lists them; the prompt and the line again below.
-void ShellSession::ListCandidates(const std::vector<Candidate>& candidates) {
+// More than a screenful or so waits for the user's yes.
+void ShellSession::ListCandidates(std::vector<Candidate> candidates) {
+    listCursor_ = editor_.CursorCharacter();
+    editor_.Apply(EditCommand::MoveEnd, 0, 0);
+    DrawEditor();
+    Show("\r\n");
+    if (candidates.size() > MatchesListedUnasked) {
+        Show("Display all " + std::to_string(candidates.size()) + " possibilities? (y or n)");
+        toList_ = std::move(candidates);
+        return;
+    }
+    ListBelow(candidates);
+}
+
+void ShellSession::ListBelow(const std::vector<Candidate>& candidates) {
     std::vector<std::string> names;
     names.reserve(candidates.size());
     for (const Candidate& candidate : candidates) names.push_back(candidate.shown);
-    std::size_t cursor = editor_.CursorCharacter();
-    editor_.Apply(EditCommand::MoveEnd, 0, 0);
-    DrawEditor();
-    scratch_.assign("\r\n");
+    scratch_.clear();
     for (const std::string& row : ListInColumns(names, size_.columns)) {
         scratch_ += row;
         scratch_ += "\r\n";
     }
     Show(scratch_);
     RevealLine();
-    editor_.MoveCursorToCharacter(cursor);
+    editor_.MoveCursorToCharacter(listCursor_);
     DrawEditor();
+}
+
+// y or a space lists them; any other key does not.
+void ShellSession::AnswerListQuestion(const ShellKey& key) {
+    std::vector<Candidate> candidates = std::move(toList_);
+    toList_.clear();
+    char32_t answer = ForEditor(key).character;
+    bool yes = answer == 'y' || answer == 'Y' || answer == ' ';
+    Show("\r\n");
+    ListBelow(yes ? candidates : std::vector<Candidate>());
 }
 
 // ---- Ctrl-R
@@ -124,11 +151,11 @@ bool ShellSession::SearchKey(const ShellKey& key) {
     std::uint8_t control = ControlCharacter(key);
     EditorKey e = ForEditor(key);
     if (control == CtrlG) {
-        EndSearch(search_.Original(), search_.OriginalCursorByte());
+        EndSearch(false);
         return true;
     }
     if (control == Escape) {
-        EndSearch(search_.Line(), search_.CursorByte());
+        EndSearch(true);
         return true;
     }
     if (control == CtrlR) {
@@ -140,7 +167,7 @@ bool ShellSession::SearchKey(const ShellKey& key) {
     } else if (e.controlByte == 0 && e.command == EditCommand::DeleteBeforeCursor) {
         search_.EraseLast();
     } else {
-        EndSearch(search_.Line(), search_.CursorByte());
+        EndSearch(true);
         return false;
     }
     EraseSearch();
@@ -148,12 +175,15 @@ bool ShellSession::SearchKey(const ShellKey& key) {
     return true;
 }
 
-void ShellSession::EndSearch(std::string_view line, std::size_t cursorByte) {
-    std::string kept(line);
+void ShellSession::EndSearch(bool keepFound) {
+    std::string line(keepFound ? search_.Line() : search_.Original());
+    std::size_t cursorByte = keepFound ? search_.CursorByte() : search_.OriginalCursorByte();
     EraseSearch();
     searching_ = false;
+    editor_.SetLine(line, cursorByte);
+    // Up and Down go on from the line found; Down past the newest gives back the one typed.
+    if (keepFound && search_.Found()) editor_.RecallFrom(*search_.Found(), search_.Original());
     search_.End();
-    editor_.SetLine(kept, cursorByte);
     RevealLine();
 }
 

@@ -102,6 +102,22 @@ TEST_P(ShellCompletionTest, LaterWordsFromTheFilesWhereTheShellStands) {
     EXPECT_EQ(RowsEndingWith(result, "cat alp"), 2) << result.out;
 }
 
+// More than a hundred matches are listed only after a yes, as bash asks.
+TEST_P(ShellCompletionTest, ManyMatchesAreListedWhenTheUserSaysSo) {
+    fs::create_directories(work_ / "many");
+    for (int n = 100; n <= 200; ++n) std::ofstream(work_ / "many" / ("m" + std::to_string(n))) << "";
+    const std::string question = "Display all 101 possibilities? (y or n)";
+    ZuResult result = Run("ls many/{Tab}{Tab}");
+    EXPECT_TRUE(ShowsRow(result, question)) << result.out;
+    result = Run("ls many/{Tab}{Tab}n");
+    EXPECT_FALSE(ShowsRow(result, "m100  m108  m116  m124  m132  m140  m148  m156  m164  m172  m180  m188  m196")) << result.out;
+    EXPECT_EQ(RowsEndingWith(result, "ls many/m"), 2) << result.out;
+    result = Run("ls many/{Tab}{Tab}y");
+    EXPECT_TRUE(ShowsRow(result, "m100  m108  m116  m124  m132  m140  m148  m156  m164  m172  m180  m188  m196")) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "m107  m115  m123  m131  m139  m147  m155  m163  m171  m179  m187  m195")) << result.out;
+    EXPECT_EQ(RowsEndingWith(result, "ls many/m"), 2) << result.out;
+}
+
 TEST_P(ShellCompletionTest, CtrlRSearchesTheHistoryBackwards) {
     const std::string lines = "echo apple{Enter}echo banana{Enter}echo apricot{Enter}";
     struct Case {
@@ -114,6 +130,10 @@ TEST_P(ShellCompletionTest, CtrlRSearchesTheHistoryBackwards) {
         {"{Ctrl-R}nan{Esc}X{Enter}", "echo baXnana"},
         {"{Ctrl-R}ban{Left}{Left}Y{Enter}", "echYo banana"},
         {"{Ctrl-R}apx{Bksp}p{Enter}", "echo apple"},
+        // Up and Down go on from the line found.
+        {"{Ctrl-R}ban{Up}{Enter}", "echo apple"},
+        {"{Ctrl-R}ban{Down}{Enter}", "echo apricot"},
+        {"echo typed{Ctrl-R}ban{Down}{Down}{Enter}", "echo typed"},
     };
     for (const Case& c : cases) {
         ZuResult result = Run(lines + c.keys);
@@ -137,7 +157,7 @@ TEST_P(ShellCompletionTest, LinesOtherProgramsReadHaveAHistoryOfTheirOwn) {
     EXPECT_TRUE(home_.AnyFileHolds("read a; read b"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, ShellCompletionTest, ::testing::Values("bash", "zsh", "dash"));
+INSTANTIATE_TEST_SUITE_P(Shells, ShellCompletionTest, ::testing::Values("bash", "zsh", "dash", "mksh"));
 
 }  // namespace
 }  // namespace zu::e2e

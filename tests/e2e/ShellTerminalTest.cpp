@@ -194,6 +194,26 @@ TEST_F(ShellTerminalTest, BackgroundOutputWhileEditing) {
     EXPECT_TRUE(tmux->Await("\ntyped meanwhile")) << tmux->PaneText();
 }
 
+// Tab and Ctrl-R with the keys as a terminal sends them (Esc alone, after
+// the wait that tells it from the start of a sequence).
+TEST_F(ShellTerminalTest, TabAndCtrlRInTheUsersTerminal) {
+    WriteHostFile(home_.Home() / "unique-name.txt", "the file's text\n");
+    auto tmux = Start();
+    tmux->Type("cat uniq");
+    tmux->Keys("Tab");
+    ASSERT_TRUE(tmux->Await("zu> cat unique-name.txt")) << tmux->PaneText();
+    tmux->Keys("Enter");
+    ASSERT_TRUE(tmux->Await("\nthe file's text")) << tmux->PaneText();
+    tmux->Keys("C-r");
+    tmux->Type("uniq");
+    ASSERT_TRUE(tmux->Await("(reverse-i-search)`uniq': cat unique-name.txt")) << tmux->PaneText();
+    tmux->Keys("Escape");
+    ASSERT_TRUE(tmux->Await("\nzu> cat unique-name.txt")) << tmux->PaneText();
+    tmux->Type("X");
+    tmux->Keys("Enter");
+    EXPECT_TRUE(tmux->Await("cat: Xunique-name.txt")) << tmux->PaneText();
+}
+
 // Passwords read by the shell and by a program of its own go to them as
 // typed: zu never draws them and no file holds them.
 TEST_F(ShellTerminalTest, PasswordsStayPrivate) {

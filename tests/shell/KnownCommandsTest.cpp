@@ -66,7 +66,7 @@ bool Runs(const std::string& command) { return std::system(command.c_str()) == 0
 
 // The listing each shell's start-up file ends with, run by the shell itself:
 // its PATH's programs, builtins, aliases and functions, in zu's file, and
-// the marker after it; not again while PATH stays as it was.
+// the marker after it; again only once PATH or the aliases have changed.
 TEST(CommandReportsTest, BashAndZshListTheirCommands) {
     for (ShellKind kind : {ShellKind::Bash, ShellKind::Zsh}) {
         std::string shell = kind == ShellKind::Bash ? "bash" : "zsh";
@@ -76,16 +76,17 @@ TEST(CommandReportsTest, BashAndZshListTheirCommands) {
         bin.File("zuprobe", "", 0755);
         folder.File("script", CommandListingScript(kind, folder.Path()) +
                                   "alias gs='git status'\nzufn() { :; }\nPATH=" + bin.Path().string() +
-                                  ":/usr/bin:/bin\n__zu_commands\n__zu_commands\n",
+                                  ":/usr/bin:/bin\n__zu_commands\n__zu_commands\nalias zulater=ls\n__zu_commands\n",
                     0644);
         fs::path out = folder.Path() / "out";
         ASSERT_TRUE(Runs(shell + " -c '. " + (folder.Path() / "script").string() + "' >" + out.string()));
         std::ifstream marks(out);
         std::string printed((std::istreambuf_iterator<char>(marks)), {});
-        EXPECT_EQ(printed, "\x1b]6973;" + std::string(privatemark::CommandList) + "\x07") << shell;
+        std::string mark = "\x1b]6973;" + std::string(privatemark::CommandList) + "\x07";
+        EXPECT_EQ(printed, mark + mark) << shell;
         CommandReports reports(ReportingFor(kind, folder.Path()));
         EXPECT_TRUE(reports.Take(privatemark::CommandList));
-        for (const char* name : {"zuprobe", "cd", "gs", "zufn", "ls", "if"})
+        for (const char* name : {"zuprobe", "cd", "gs", "zufn", "ls", "if", "zulater"})
             EXPECT_TRUE(reports.Commands().Knows(name)) << shell << ": " << name;
     }
 }
