@@ -35,9 +35,10 @@ struct HandlerState {
     volatile sig_atomic_t endSignal = 0;
     std::array<struct sigaction, NSIG> previous{};
     std::array<void (*)(int), NSIG> ours{};  // null where zu installed nothing
+    // Where the crash handlers run, so that a stack overflow is reported too.
+    alignas(16) std::array<char, 64 * 1024> alternateStack{};
 };
 HandlerState state;
-alignas(16) std::array<char, 64 * 1024> alternateStack;
 
 void Wake() {
     char byte = 1;
@@ -185,8 +186,8 @@ SignalGuard::SignalGuard(Guarding guarding) {
         if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
     if (guarding == Guarding::EndsOnly) return;
     stack_t stack{};
-    stack.ss_sp = alternateStack.data();
-    stack.ss_size = alternateStack.size();
+    stack.ss_sp = state.alternateStack.data();
+    stack.ss_size = state.alternateStack.size();
     sigaltstack(&stack, nullptr);
     Install(SIGWINCH, OnResize, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
