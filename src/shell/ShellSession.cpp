@@ -1,6 +1,7 @@
 #include "shell/ShellSession.hpp"
 
 #include "shell/PrivateMarks.hpp"
+#include "shell/ShellCorrection.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,6 +45,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       watchForReads_(setup.watchForReads),
       decoder_(setup.decoder),
       events_(setup.events),
+      correction_(setup.correction),
       model_(setup.size.rows, setup.size.columns),
       history_(history),
       editor_(history, macros),
@@ -54,6 +56,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
     toProgram_.reserve(2 * LongestLine + 2);
     lineTail_.reserve(LongestPromptTail);
     lastOutput_ = Clock::now();  // quiet counts from the start
+    if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
 
 ShellSession::~ShellSession() { CloseSlave(); }
@@ -129,6 +132,7 @@ void ShellSession::Say(std::string_view message) {
 
 void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
+    NoteForCorrection(mark);
     if (mark.kind == screen::MarkKind::InputStart) {
         lineRequested_ = true;
         marksSeen_ = true;
@@ -149,6 +153,7 @@ void ShellSession::StartFromMark() {
     lineRequested_ = false;
     if (state.mode == SlaveMode::Edit) {
         StartEditing(!continuation_ && (state.foreground == program_ || state.foreground < 0));
+        if (shellLine_) OpenDialog();  // typed-ahead keys then answer it
         ProcessInput(lastOutput_);
         return;
     }

@@ -34,6 +34,8 @@ class KeyDecoder;
 
 namespace zu::shell {
 
+class ShellCorrection;
+
 using Clock = std::chrono::steady_clock;
 
 struct SessionSetup {
@@ -47,6 +49,7 @@ struct SessionSetup {
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
     CommandReporting reporting;  // how the shell tells zu the commands it knows
+    ShellCorrection* correction = nullptr;  // the shell's learning correction and meta-commands
 };
 
 class ShellSession {
@@ -118,6 +121,18 @@ private:
     void HandOver();
     bool QuoteLine(std::string_view line, char literalNext);
     void SwitchToPlain();
+    // The correction's side (ShellSessionDialog.cpp).
+    void NoteForCorrection(const screen::Mark& mark);
+    void OpenDialog();
+    void AskAt(std::string_view text);
+    void EndDialog();
+    void DialogKey(LineEditor::Outcome outcome);
+    void DialogReply();
+    void LeaveDialog();
+    void HandOverCorrected(const std::string& line);
+    bool AnswerSubmission(std::string& line);
+    void PromptAgain();
+    void ShowAfterLine(std::string_view text);
     void SendControl(char slaveCharacter);
     void PassInput();
     void HoldTypeAhead(const SlaveState& state);
@@ -149,6 +164,7 @@ private:
     bool watchForReads_;
     const terminal::KeyDecoder* decoder_;
     ShellEvents* events_;
+    ShellCorrection* correction_;
     screen::ScreenModel model_;
     screen::MarkFilter filter_;
     ShellHistory& history_;
@@ -182,7 +198,10 @@ private:
     bool marksSeen_ = false;
     bool quietCheckPending_ = true;  // a program without marks may read at once, silently
     bool toldRaw_ = false;
+    bool dialog_ = false;           // the line edited is a reply to the correction dialog
+    bool corrected_ = false;        // the line handed over comes from the dialog: nothing to translate
     std::string promptText_;        // the prompt's last row, drawn again under background output
+    std::string shellPrompt_;       // the shell's, while a question of zu's stands in for it
     int promptRows_ = 0;            // rows of the prompt's last line above the line's start
 
     std::string input_;  // typed bytes not yet taken

@@ -30,6 +30,7 @@ struct StartupScript {
     std::string sourceUserFile;
     std::string editorOff;
     std::string promptMarks;
+    std::string notFoundHook;  // bash and zsh: tells zu which command word was not found
     std::string Text() const;
 };
 

@@ -269,5 +269,22 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
         EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos) << "left behind: " << entry.path();
 }
 
+// What was learnt is kept when a signal ends zu, as when the shell ends.
+TEST_F(ShellTerminalTest, TheDictionaryIsSavedWhenASignalEndsZu) {
+    fs::path dictionary = home_.Home() / ".local" / "share" / "zu" / "shell.zu";
+    for (const char* signal : {"TERM", "HUP"}) {
+        fs::remove(dictionary);
+        auto tmux = std::make_unique<Tmux>(
+            home_, "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"",
+            output_);
+        ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
+        Enter(*tmux, std::string("zu:learn gti") + signal + " = git");
+        ASSERT_TRUE(tmux->Await("now means")) << tmux->PaneText();
+        std::system(("kill -" + std::string(signal) + " " + ReadHostFile(home_.Home() / "zu.pid")).c_str());
+        ASSERT_TRUE(tmux->Await("zu ended")) << tmux->PaneText();
+        EXPECT_NE(ReadHostFile(dictionary).find(" gti" + std::string(signal) + "\r\n"), std::string::npos) << signal;
+    }
+}
+
 }  // namespace
 }  // namespace zu::e2e
