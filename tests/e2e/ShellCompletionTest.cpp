@@ -155,6 +155,14 @@ TEST_P(ShellCompletionTest, LinesOtherProgramsReadHaveAHistoryOfTheirOwn) {
     EXPECT_EQ(LastInput(result), "sh -c 'read a; read b; echo \\\"[$a|$b]\\\"'") << result.out;
     EXPECT_FALSE(home_.AnyFileHolds("readonlyword"));
     EXPECT_TRUE(home_.AnyFileHolds("read a; read b"));
+
+    // Each program has a history of its own: python's input() recalls
+    // nothing of what sh read.
+    if (!Installed("python3")) return;
+    result = Run("sh -c 'read a; echo \"[$a]\"'{Enter}shline{Enter}python3 -c 'print(\"<\" + input() + \">\")'{Enter}"
+                 "{Up}py{Enter}");
+    EXPECT_TRUE(ShowsRow(result, "[shline]")) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "<py>")) << result.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, ShellCompletionTest, ::testing::Values("bash", "zsh", "dash", "mksh"));
