@@ -101,7 +101,8 @@ in the shell mode as zu:list, zu:learn gti = git, ...):
 
 The dictionary file is DICTIONARY, by default Default.ZU, in the DOS
 directory that is current when zu starts: the --root folder. It is created
-when missing and saved on EXIT, ZU:SAVE and ZU:SWITCH. The shell mode
+when missing and saved on EXIT, ZU:SAVE and ZU:SWITCH, and when zu is
+told to end (SIGTERM, SIGHUP, or the terminal going away). The shell mode
 keeps its own, shell.zu (or DICTIONARY; a name with a "/" is a path) in
 $XDG_DATA_HOME/zu, by default ~/.local/share/zu; there words keep their
 case, a command the shell did not find is corrected at its next prompt, and
