@@ -43,6 +43,7 @@ private:
         ZuState* zu = nullptr;
         GuestBus* bus = nullptr;
         FarPtr previous;
+        FarPtr passBreak;  // INT 23h while a request is served: the program goes on
         LineInputDriverFunction driver = nullptr;
     };
     static void Handle(HandlerSlot& slot, Registers& r);
