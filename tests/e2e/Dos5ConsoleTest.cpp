@@ -110,6 +110,19 @@ TEST_F(Dos5ConsoleTest, BreakOnLooksDuringTheOtherCallsToo) {
     EXPECT_EQ(RowsOf(on, 3, 6), (Lines{"C:\\>copy big.dat nul", "^C", "", "C:\\>"}));
 }
 
+// Each broken TYPE leaves its file open and its output redirected unless the
+// interpreter undoes them: twenty would use up the handles.
+TEST_F(Dos5ConsoleTest, ABrokenCommandsFilesAndRedirectionAreUndone) {
+    Put("BIG.DAT", std::string(4'000'000, '\0'));
+    std::string keys = "break on{Enter}";
+    for (int i = 0; i < 20; ++i) keys += "type big.dat > out.txt{Enter}{Ctrl-C}";
+    ZuResult r = Run(keys + "echo after{Enter}");
+    EXPECT_EQ(RowOf(r, "Access denied"), 0) << r.out;
+    int after = RowOf(r, "C:\\>echo after");
+    ASSERT_GT(after, 3);
+    EXPECT_EQ(RowsOf(r, after - 3, after + 1), (Lines{"C:\\>type big.dat > out.txt", "^C", "", "C:\\>echo after", "AFTER"}));
+}
+
 TEST_F(Dos5ConsoleTest, CtrlCAtMoreEndsThePipeAndLeavesNoFileBehind) {
     for (int i = 10; i < 40; ++i) Put("FILE" + std::to_string(i) + ".DAT", "");
     ZuResult r = Run("cls{Enter}dir | more{Enter}{Ctrl-C}echo after{Enter}");
