@@ -1,6 +1,6 @@
 // Function 0Ah: DOS's own line input, with the DOS 5 template keys over the
-// line entered before (F1 to F5, Ins, Del, Esc) and control characters shown
-// as ^X.
+// line entered before (F1 to F6, Ins, Del, Esc, Left and Right) and control
+// characters shown as ^X.
 #include "machine/DosConsole.hpp"
 #include "pc/ScanCodes.hpp"
 
@@ -15,6 +15,7 @@ constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t Rubout = 127;
+constexpr std::uint8_t EndOfFile = 26;  // Ctrl-Z, which F6 types
 constexpr std::uint8_t ControlShown = 64;  // ^A for 1, ^Z for 26
 
 bool ShownAsCaret(std::uint8_t c) { return c < 0x20 && c != Tab; }
@@ -79,18 +80,25 @@ struct DosConsole::LineEdit {
         for (std::uint8_t i = 0; i < count; ++i) console.template_[i] = Stored(i);
         console.templateLength_ = count;
     }
+    void Restart() {
+        count = 0;
+        templatePosition = 0;
+    }
     void NewLine() {
         console.Write(CarriageReturn);
         console.Write(LineFeed);
-        count = 0;
-        templatePosition = 0;
+        Restart();
+    }
+    // "^C" and INT 23h; should the program go on, the line starts afresh.
+    void Break() {
+        console.Break();
+        Restart();
     }
     // F2 and F4 name a character with the key after them.
     std::optional<std::uint8_t> NextCharacter() {
         Key k = console.ReadKey();
         if (IsBreakKey(k)) {
-            console.Break();
-            NewLine();
+            Break();
             return std::nullopt;
         }
         if (k.character == 0) return std::nullopt;
@@ -121,6 +129,7 @@ void DosConsole::LineEdit::Extended(std::uint8_t scanCode) {
         KeepAsTemplate();
         NewLine();
         break;
+    case scan::F1 + 5: Type(EndOfFile); break;
     case scan::Insert: inserting = !inserting; break;
     case scan::Delete:
         if (templatePosition < TemplateLength()) ++templatePosition;
@@ -137,10 +146,7 @@ void DosConsole::BufferedInput(FarPtr p) {
     for (;;) {
         Key k = ReadKey();
         if (IsBreakKey(k)) {
-            // Should INT 23h let the program go on, DOS asks for the line afresh.
-            Break();
-            line.count = 0;
-            line.templatePosition = 0;
+            line.Break();
             continue;
         }
         if (k.character == 0) {

@@ -87,6 +87,27 @@ TEST(DosBreak, AReadGoesOnWhenInt23LetsItAndCtrlBreakCountsAsCtrlC) {
     EXPECT_EQ(g.m.Row(2), "^C");
 }
 
+// In function 0Ah, and in F2's character: the line starts afresh below.
+TEST(DosBreak, LineInputStartsAfreshWhenInt23LetsTheProgramGoOn) {
+    DosGuest g;
+    BreakHook hook(g);
+    g.m.Type("ab");
+    g.m.Key(CtrlC.character, CtrlC.scanCode);
+    g.m.Type("cd");
+    g.m.Extended(0x3C);  // F2
+    g.m.Key(CtrlBreak.character, CtrlBreak.scanCode);
+    g.m.Type("ef\r");
+    g.memory().Write8(g.At(DosGuest::Buffer), 20);
+    Registers r = g.Call(0x0A);
+    r.dx = DosGuest::Buffer;
+    g.Int21(r);
+    EXPECT_EQ(g.Get(DosGuest::Buffer + 2, g.memory().Read8(g.At(DosGuest::Buffer + 1))), "ef");
+    EXPECT_EQ(hook.calls, 2);
+    EXPECT_EQ(g.m.Row(1), "ab^C");
+    EXPECT_EQ(g.m.Row(2), "cd^C");
+    EXPECT_EQ(g.m.Row(3), "ef");
+}
+
 TEST(DosBreak, TheKeysTypedBeforeTheBreakGoWithIt) {
     DosGuest g;
     BreakHook hook(g);

@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"InsInsertsWithoutUsingTheTemplate", {X(F1), X(Ins), C('x'), C('y'), X(F3)}, "exycho abcdef",
                      "exycho abcdef"},
         TemplateCase{"LeftErasesAndStepsBack", {X(F3), X(Left), X(Left), C('X'), X(F3)}, "echo abcdXf", "echo abcdXf"},
+        TemplateCase{"F6TypesCtrlZ", {C('a'), X(F5 + 1)}, "a\x1A", "a^Z"},
         TemplateCase{"ControlsShowAsCaretAndEraseWhole", {C('a'), C('\x01'), C('\x1A'), X(Left), C('b')}, "a\x01" "b", "a^Ab"},
         TemplateCase{"EscStartsAgainBelowFromTheTemplatesStart", {C('x'), C(27), X(F3)}, "echo abcdef", "x\\"}),
     [](const auto& info) { return std::string(info.param.name); });
