@@ -85,7 +85,10 @@ void Interception::InstallInterception(ZuState& zu) {
     slot_->zu = &zu;
     slot_->bus = &zu.platform.Bus();
     slot_->previous = record.PreviousVector;
+    // zu itself goes on after a break, before the interpreter runs and after
+    // it ends; DOS puts the vector back when zu ends.
     slot_->passBreak = zu.platform.Bus().RegisterRoutine([](Registers& r) { r.set_cf(false); });
+    platform::SetInterruptVector(zu.platform, pc::BreakInterrupt, slot_->passBreak);
     std::shared_ptr<HandlerSlot> slot = slot_;
     FarPtr handler = zu.platform.Bus().RegisterRoutine([slot](Registers& r) { Handle(*slot, r); });
     platform::SetInterruptVector(zu.platform, DosInterrupt, handler);

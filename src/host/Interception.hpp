@@ -28,7 +28,8 @@ using LineInputDriverFunction = RequestExit (*)(ZuState&);
 
 class Interception {
 public:
-    // Hooks INT 21h (functions 35h and 25h) and records the program's stack.
+    // Hooks INT 21h (functions 35h and 25h) and records the program's stack;
+    // INT 23h lets a break go by while zu itself runs.
     void InstallInterception(ZuState& zu);
     // From here on line-input requests reach the driver.
     void RegisterDriver(LineInputDriverFunction driver);

@@ -105,18 +105,22 @@ RequestExit AskInt23(ZuState& zu) {
     return RequestExit::CompleteRequest;
 }
 
-// A break DOS finds while zu serves (BREAK ON) lets zu go on; the caller's
-// INT 23h is back afterwards.
-TEST_F(InterceptionTest, ABreakWhileServingLetsZuGoOn) {
+// A break DOS finds while zu runs, and while it serves a caller (with BREAK
+// ON), lets zu go on; the caller's INT 23h is back afterwards.
+TEST_F(InterceptionTest, ABreakLetsZuGoOn) {
     ZuState zu(Context());
     Interception interception;
     interception.InstallInterception(zu);
+    AskInt23(zu);
+    EXPECT_FALSE(breakEndsProgram);
     interception.RegisterDriver(&AskInt23);
-    FarPtr before = platform::GetInterruptVector(m.platform(), 0x23);
+    FarPtr callers = m.machine().RegisterRoutine([](Registers& r) { r.set_cf(true); });
+    platform::SetInterruptVector(m.platform(), 0x23, callers);
+    breakEndsProgram = true;
     Registers r = Caller(0x0A);
     m.machine().Interrupt(0x21, r);
     EXPECT_FALSE(breakEndsProgram);
-    EXPECT_EQ(platform::GetInterruptVector(m.platform(), 0x23), before);
+    EXPECT_EQ(platform::GetInterruptVector(m.platform(), 0x23), callers);
 }
 
 TEST_F(InterceptionTest, PassRequestThroughLetsDosServe) {
