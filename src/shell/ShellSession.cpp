@@ -165,7 +165,9 @@ void ShellSession::StartEditing(bool shellLine) {
     promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
     screen::Position start = model_.Cursor();
     promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
-    editor_.Start(start, size_.rows, size_.columns, LongestLine);
+    editor_.Start(start, size_.rows, size_.columns, LongestHeld);
+    // A line taller than the screen scrolls the prompt away; Home brings it back.
+    if (promptRows_ == 0) editor_.SetPrompt(promptText_);
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
     if (!pastedLines_.empty()) TakePastedLine();
 }

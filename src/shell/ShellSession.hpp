@@ -48,6 +48,9 @@ class ShellSession {
 public:
     // The kernel keeps 4,095 bytes of a canonical line and drops the rest.
     static constexpr std::size_t LongestLine = 4094;
+    // The editor holds longer lines, so that one typed or pasted past the
+    // limit is refused whole at Enter rather than cut and run.
+    static constexpr std::size_t LongestHeld = 16 * 1024;
 
     ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros);
     ~ShellSession();
@@ -110,7 +113,7 @@ private:
     void DrawEditor();
     void Act(LineEditor::Outcome outcome);
     void HandOver();
-    bool QuoteLine(std::string_view line, char literalNext);
+    bool QuoteLine(std::string_view line, const termios& modes);
     void SwitchToPlain();
     void SendControl(char slaveCharacter);
     void PassInput();

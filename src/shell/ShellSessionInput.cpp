@@ -122,8 +122,7 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
 // in one write: the kernel's echo then shows what is actually run.
 void ShellSession::HandOver() {
     std::string_view line = editor_.Text();
-    char literalNext = KeysOf(ReadSlaveState(master_).modes).literalNext;
-    if (line.size() > LongestLine || !QuoteLine(line, literalNext)) {
+    if (line.size() > LongestLine || !QuoteLine(line, ReadSlaveState(master_).modes)) {
         scratch_.clear();
         editor_.EraseDrawn(scratch_);
         Show(scratch_);
@@ -149,12 +148,14 @@ void ShellSession::HandOver() {
     Wipe(toProgram_);
 }
 
-// Control characters go quoted by the slave's literal-next character, so the
-// line discipline takes them as text.
-bool ShellSession::QuoteLine(std::string_view line, char literalNext) {
+// Characters the line discipline would act on go quoted by the slave's
+// literal-next character, so that it takes them as text; other controls (a
+// pasted tab) go as they are, and the kernel's echo shows them plainly.
+bool ShellSession::QuoteLine(std::string_view line, const termios& modes) {
+    char literalNext = KeysOf(modes).literalNext;
     toProgram_.clear();
     for (char c : line) {
-        if (IsControl(c)) {
+        if (IsControl(c) && ActsOn(modes, c)) {
             if (literalNext == '\0') return false;
             toProgram_.push_back(literalNext);
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +37,22 @@ SlaveKeys KeysOf(const termios& modes) {
     char literal = (modes.c_lflag & IEXTEN) != 0 ? ControlCharacter(modes, VLNEXT) : '\0';
     return {ControlCharacter(modes, VINTR), ControlCharacter(modes, VSUSP), ControlCharacter(modes, VQUIT),
             ControlCharacter(modes, VEOF), literal};
+}
+
+bool ActsOn(const termios& modes, char byte) {
+    if (byte == '\0') return false;  // what a disabled entry holds
+    if (byte == '\n') return true;
+    if (byte == '\r') return (modes.c_iflag & (ICRNL | IGNCR)) != 0;
+    auto any = [&](std::initializer_list<int> indexes) {
+        for (int index : indexes)
+            if (ControlCharacter(modes, index) == byte) return true;
+        return false;
+    };
+    tcflag_t local = modes.c_lflag;
+    return ((local & ICANON) != 0 && any({VEOF, VEOL, VEOL2, VERASE, VKILL})) ||
+           ((local & ISIG) != 0 && any({VINTR, VQUIT, VSUSP})) ||
+           ((local & IEXTEN) != 0 && any({VLNEXT, VWERASE, VREPRINT})) ||
+           ((modes.c_iflag & IXON) != 0 && any({VSTART, VSTOP}));
 }
 
 namespace {

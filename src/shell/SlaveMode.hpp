@@ -31,6 +31,11 @@ struct SlaveKeys {
 };
 SlaveKeys KeysOf(const termios& modes);
 
+// Whether the slave's line discipline acts on the byte rather than keeping
+// it as text (an end of line, an erase, a signal, flow control): such a byte
+// in a line zu hands over goes quoted by the literal-next character.
+bool ActsOn(const termios& modes, char byte);
+
 // Whether a process sleeps in read() on its terminal: Linux shows "0 0x0 ..."
 // in /proc/PID/syscall for its standard input.
 bool ReadsTerminal(pid_t process);

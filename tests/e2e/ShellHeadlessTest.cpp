@@ -110,6 +110,51 @@ TEST_P(ShellHeadlessTest, StartupFilesAreGoneAndTheUsersUnchanged) {
     EXPECT_EQ(result.out.find("133;"), std::string::npos) << "a prompt mark reached the screen";
 }
 
+// The kernel keeps 4,095 bytes of a canonical line, newline included, and
+// drops the rest without a word: a longer line is refused whole and stays on
+// the editor to be shortened.
+TEST_P(ShellHeadlessTest, ALineTooLongForTheTerminalIsRefused) {
+    auto count = [](std::size_t a) { return "printf %s " + std::string(a, 'a') + " | wc -c"; };
+    std::string longest = count(4076);
+    ASSERT_EQ(longest.size(), 4094u);
+    ZuResult result =
+        RunShell(GetParam(), longest + "{Enter}" + count(4077) + "{Enter}{Ctrl-Y}echo after{Enter}", {"--size", "200x60"});
+    EXPECT_EQ(result.Inputs(), (std::vector<std::string>{longest, "echo after"})) << result.out;
+    EXPECT_NE(result.out.find("\n4076\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run."),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\nafter\n"), std::string::npos) << result.out;
+}
+
+// A line taller than the screen scrolls its prompt away; Home brings the
+// line's start and the prompt's row back into sight.
+TEST_P(ShellHeadlessTest, HomeOnATallLineShowsThePromptAgain) {
+    ZuResult result = RunShell(GetParam(), "echo " + std::string(3000, 'a') + "{Home}");
+    std::string first = result.Rows().at(0);
+    EXPECT_NE(first.find("echo aaa"), std::string::npos) << result.out;
+    EXPECT_NE(first.front(), ' ') << result.out;
+    EXPECT_EQ(result.Cursor(), "1," + std::to_string(first.find("echo") + 1) + " line") << result.out;
+}
+
+// Control characters on a line (from a paste, here from the history file)
+// reach the program as they are: the ones the terminal would act on quoted
+// with its literal-next character, and refused where it has none.
+TEST_P(ShellHeadlessTest, ControlCharactersReachTheProgramAsText) {
+    std::filesystem::path history = home_.Home() / ".local/share/zu/shell_history";
+    std::filesystem::create_directories(history.parent_path());
+    WriteHostFile(history, "printf %s 'x\ty' | od -An -c\nprintf %s 'a\tb\x03" "c\x7f\x16" "d' | od -An -c\n");
+    // With IEXTEN off the terminal has no literal-next: a tab, which it
+    // takes as text anyway, still goes.
+    ZuResult result = RunShell(GetParam(), "{Up}{Enter}stty -iexten{Enter}{Up}{Up}{Enter}{Up}{Enter}");
+    EXPECT_EQ(result.Inputs().size(), 3u) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "   a  \\t   b 003   c 177 026   d")) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "   x  \\t   y")) << result.out;
+    EXPECT_NE(result.out.find("zu: the line holds control characters the terminal cannot pass; it was not run."),
+              std::string::npos)
+        << result.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shells, ShellHeadlessTest, ::testing::Values("bash", "dash"));
 
 // Each shell's start-up file sources the user's usual one.
