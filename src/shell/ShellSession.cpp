@@ -15,6 +15,7 @@ constexpr auto QuietForPrompt = std::chrono::milliseconds(40);
 constexpr auto QuietBeforeFirstMark = std::chrono::milliseconds(500);
 constexpr auto QuietForRedraw = std::chrono::milliseconds(15);
 constexpr auto TypeAheadRecheck = std::chrono::milliseconds(50);
+constexpr auto ReadRecheck = std::chrono::milliseconds(5);
 constexpr std::string_view RawShellMessage =
     "zu: the shell reads its terminal itself (its own line editor is on, set by its start-up files); "
     "zu passes the keys through.";
@@ -74,7 +75,14 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
     filter_.Feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
                  [this](std::string_view bytes) { ShowProgram(bytes); },
                  [this](const screen::Mark& mark) { OnMark(mark); });
-    if (lineRequested_ && !editing_) StartFromMark();
+    if (lineRequested_ && !editing_) {
+        StartFromMark();
+    } else if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) {
+        // The program took its terminal over (raw, or echo off): the line,
+        // erased for the output, is not drawn again.
+        hidden_ = false;
+        StopEditing();
+    }
     FlushTerminal();
     return true;
 }
@@ -150,10 +158,21 @@ void ShellSession::StartFromMark() {
         ProcessInput(lastOutput_);
         return;
     }
-    if (state.mode == SlaveMode::PassThrough && !toldRaw_ && state.foreground == program_) {
-        toldRaw_ = true;
-        Say(RawShellMessage);
-    }
+    if (state.mode == SlaveMode::PassThrough && state.foreground == program_) TellShellReadsItself();
+}
+
+bool ShellSession::UnmarkedRawShell(const SlaveState& state) const {
+    return state.mode == SlaveMode::PassThrough && marksExpected_ && !marksSeen_ && state.foreground == program_;
+}
+
+// Once: the shell's own line editor is on after all. The prompt is drawn
+// again below the message, where the shell's editor takes the cursor to be.
+void ShellSession::TellShellReadsItself() {
+    if (toldRaw_) return;
+    toldRaw_ = true;
+    Say(RawShellMessage);
+    if (lineTailKnown_) Show(lineTail_);
+    FlushTerminal();
 }
 
 void ShellSession::StartEditing(bool shellLine) {
@@ -193,7 +212,7 @@ bool ShellSession::MayStartAtKey(const SlaveState& state) const {
 // In its read, with nothing sent before left unread: a process woken by a
 // line it has not yet been scheduled to take still shows the read.
 bool ShellSession::ReadsAfresh(pid_t foreground) const {
-    return BytesWaiting(slave_) == 0 && ReadsTerminal(foreground);
+    return BytesWaiting(slave_) == 0 && GroupReadsTerminal(foreground);
 }
 
 // Without a mark, once output has been quiet: the prompt is what follows the
@@ -205,6 +224,9 @@ void ShellSession::CheckQuietRequest(Clock::time_point now) {
     if (editing_ || plain_ || !quietCheckPending_ || now - std::max(lastOutput_, lastKeyWritten_) < quiet) return;
     quietCheckPending_ = watchForReads_;
     SlaveState state = ReadSlaveState(master_);
+    // A shell that never marked a prompt and reads its terminal raw: its
+    // start-up files turned its own editor on (or started another shell).
+    if (UnmarkedRawShell(state) && WaitsForInput(program_)) TellShellReadsItself();
     if (state.mode != SlaveMode::Edit || !ReadsAfresh(state.foreground)) return;
     // Output written before the read began is all on the master by now.
     if (BytesWaiting(master_) > 0) return;
@@ -247,8 +269,11 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
     };
     if (escapeDeadline_) consider(*escapeDeadline_);
     if (editing_ && hidden_) consider(lastOutput_ + QuietForRedraw);
-    if (!editing_ && quietCheckPending_)
-        consider(lastOutput_ + (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt));
+    if (!editing_ && quietCheckPending_) {
+        auto due = std::max(lastOutput_, lastKeyWritten_) + (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt);
+        // Watching for a read that has not come: looked at again now and then, not at once.
+        consider(watchForReads_ ? std::max(due, now + ReadRecheck) : due);
+    }
     if (!editing_ && !input_.empty()) consider(now + TypeAheadRecheck);
     return timeout;
 }

@@ -98,6 +98,8 @@ private:
 
     // Line requests.
     void StartFromMark();
+    void TellShellReadsItself();
+    bool UnmarkedRawShell(const SlaveState& state) const;
     void StartEditing(bool shellLine);
     void StopEditing();
     bool MayStartAtKey(const SlaveState& state) const;

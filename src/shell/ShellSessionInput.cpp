@@ -38,6 +38,7 @@ void ShellSession::ProcessInput(Clock::time_point now) {
             continue;
         }
         if (state.mode != SlaveMode::Edit || plain_) {
+            if (UnmarkedRawShell(state)) TellShellReadsItself();
             PassInput();
             return;
         }
@@ -84,8 +85,10 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
     SlaveState state = ReadSlaveState(master_);
     if (state.mode == SlaveMode::Edit && !plain_) return false;  // a line request is on its way, or a job runs
     auto quietSince = std::max(lastOutput_, lastKeyWritten_);
-    return now - quietSince >= std::chrono::milliseconds(40) && BytesWaiting(slave_) == 0 &&
-           WaitsForInput(state.foreground) && BytesWaiting(master_) == 0;
+    bool waits = now - quietSince >= std::chrono::milliseconds(40) && BytesWaiting(slave_) == 0 &&
+                 GroupWaitsForInput(state.foreground) && BytesWaiting(master_) == 0;
+    if (waits && UnmarkedRawShell(state)) TellShellReadsItself();
+    return waits;
 }
 
 void ShellSession::ApplyKey(const ShellKey& key) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -87,9 +88,8 @@ CurrentCall CallOf(pid_t process) {
     return call;
 }
 
-// A descriptor other than 0 may be the terminal too (zsh reads a copy of it).
+// Not only descriptor 0: zsh reads a copy of it, and in a pipeline 0 is a pipe.
 bool IsTerminal(pid_t process, long fd) {
-    if (fd == 0) return true;
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/fd/%ld", static_cast<int>(process), fd);
     char target[64] = {};
@@ -109,5 +109,50 @@ bool WaitsForInput(pid_t process) {
         if (call.number == waiting) return true;
     return false;
 }
+
+namespace {
+// The group of a process, from /proc/PID/stat; -1 when it cannot be read.
+pid_t GroupOf(pid_t process) {
+    char path[48];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(process));
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[512] = {};
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return -1;
+    // "PID (NAME) STATE PPID PGRP ...": the name may hold anything, so the last ")" ends it.
+    const char* close = std::strrchr(text, ')');
+    int parent = 0;
+    int group = -1;
+    char state = 0;
+    if (close == nullptr || std::sscanf(close + 1, " %c %d %d", &state, &parent, &group) != 3) return -1;
+    return group;
+}
+
+template <class Test>
+bool AnyOfGroup(pid_t group, Test test) {
+    if (group <= 0) return false;
+    if (test(group)) return true;  // most often the leader itself
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return false;
+    bool found = false;
+    while (dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        long pid = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0 || pid == group) continue;
+        if (GroupOf(static_cast<pid_t>(pid)) == group && test(static_cast<pid_t>(pid))) {
+            found = true;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+}  // namespace
+
+bool GroupReadsTerminal(pid_t group) { return AnyOfGroup(group, ReadsTerminal); }
+
+bool GroupWaitsForInput(pid_t group) { return AnyOfGroup(group, WaitsForInput); }
 
 }  // namespace zu::shell

@@ -187,6 +187,22 @@ TEST(ShellStartupTest, TheUsersStartupFileRuns) {
     }
 }
 
+// A start-up file that starts a shell with its own line editor on: zu
+// passes the keys through, and says why once.
+TEST(ShellStartupTest, AShellThatEditsItsOwnLinesIsToldOnce) {
+    ShellHome home;
+    WriteHostFile(home.Home() / ".bashrc", "exec bash --norc\n");
+    ZuResult result = RunShell("bash", "echo hi{Enter}echo two{Enter}", {"--size", "200x25"});
+    const std::string message =
+        "zu: the shell reads its terminal itself (its own line editor is on, set by its start-up files); zu passes "
+        "the keys through.";
+    auto at = result.out.find(message);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find(message, at + 1), std::string::npos) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "two")) << result.out;
+    EXPECT_TRUE(result.Inputs().empty()) << result.out;
+}
+
 // zsh and mksh as users start them, prompts marked and served.
 TEST(ShellStartupTest, ZshAndMkshServeTheirLines) {
     for (const char* shell : {"zsh", "mksh"}) {
@@ -216,6 +232,19 @@ TEST(ShellCommandTest, AFullScreenProgramGetsTheKeysAsTyped) {
     ZuResult result = RunShell("bash", "vi " + file + "{Enter}ihello from vi{Esc}:wq{Enter}cat " + file + "{Enter}");
     EXPECT_EQ(ReadHostFile(file), "hello from vi\n") << result.out;
     EXPECT_TRUE(ShowsRow(result, "hello from vi")) << result.out;
+}
+
+// The reader of a pipeline is not its first process, whose name the job's
+// process group bears and which may have ended: zu waits for the reader.
+TEST(ShellCommandTest, TheReaderOfAPipelineGetsTheKeys) {
+    ShellHome home;
+    ZuResult result = RunShell("bash", "true | cat </dev/tty{Enter}hello{Enter}{Ctrl-D}echo done{Enter}");
+    EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"true | cat </dev/tty", "hello", "echo done"})) << result.out;
+    EXPECT_EQ(result.End(), "-- running") << result.out;
+    if (!Installed("less")) return;
+    result = RunShell("bash", "seq 200 | less{Enter}qecho done{Enter}");
+    EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"seq 200 | less", "echo done"})) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "done")) << result.out;
 }
 
 TEST(ShellCommandTest, TheSizeOption) {
