@@ -115,6 +115,7 @@ private:
     void DrawEditor();
     void Act(LineEditor::Outcome outcome);
     void HandOver();
+    void DropShellLine();
     bool QuoteLine(std::string_view line, const termios& modes);
     void SwitchToPlain();
     void SendControl(char slaveCharacter);

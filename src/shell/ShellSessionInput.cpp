@@ -111,6 +111,10 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
     case LineEditor::Outcome::Submitted: HandOver(); break;
     case LineEditor::Outcome::SwitchToPlain: SwitchToPlain(); break;
     case LineEditor::Outcome::Interrupted:
+        if (shellLine_) {
+            DropShellLine();
+            break;
+        }
         StopEditing();
         SendControl(KeysOf(ReadSlaveState(master_).modes).interrupt);
         break;
@@ -119,6 +123,17 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
         SendControl(KeysOf(ReadSlaveState(master_).modes).endOfFile);
         break;
     }
+}
+
+// Ctrl-C at the shell's prompt: zu drops the line and shows the prompt
+// again itself. An interrupt would do that in some shells only; zsh without
+// its editor would throw away the next line instead.
+void ShellSession::DropShellLine() {
+    StopEditing();
+    Show("^C\r\n");
+    lineStart_ = model_.Cursor();
+    Show(promptText_);
+    StartEditing(true);
 }
 
 // Erase what zu drew (the prompt stays) and write the line with its newline

@@ -208,9 +208,10 @@ TEST(ShellStartupTest, ZshAndMkshServeTheirLines) {
     for (const char* shell : {"zsh", "mksh"}) {
         if (!Installed(shell)) continue;
         ShellHome home;
-        ZuResult result = RunShell(shell, "echo abc{Left}X{Enter}exit 4{Enter}");
+        // zsh without its editor would throw away the line after an interrupt.
+        ZuResult result = RunShell(shell, "echo dropped{Ctrl-C}echo abc{Left}X{Enter}exit 4{Enter}");
         EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"echo abXc", "exit 4"})) << shell << "\n" << result.out;
-        EXPECT_TRUE(ShowsRow(result, "abXc")) << shell;
+        EXPECT_TRUE(ShowsRow(result, "abXc")) << shell << "\n" << result.out;
         EXPECT_EQ(result.status, 4) << shell;
     }
 }
