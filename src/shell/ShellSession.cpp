@@ -17,7 +17,7 @@ constexpr auto QuietForRedraw = std::chrono::milliseconds(15);
 constexpr auto TypeAheadRecheck = std::chrono::milliseconds(50);
 constexpr auto ReadRecheck = std::chrono::milliseconds(5);
 constexpr std::string_view RawShellMessage =
-    "zu: the shell reads its terminal itself (its own line editor is on, set by its start-up files); "
+    "zu: the shell's terminal is raw at its prompt (its own line editor is on, or a program left it so); "
     "zu passes the keys through.";
 
 int MillisecondsUntil(Clock::time_point at, Clock::time_point now) {
@@ -70,19 +70,14 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
     if (n <= 0) return false;  // EIO: every slave descriptor is closed
     lastOutput_ = now;
+    // The program set its terminal's modes before it wrote this.
+    if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) LeaveLine();
     if (editing_ && !hidden_) HideLine();
     if (!editing_) quietCheckPending_ = true;
     filter_.Feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
                  [this](std::string_view bytes) { ShowProgram(bytes); },
                  [this](const screen::Mark& mark) { OnMark(mark); });
-    if (lineRequested_ && !editing_) {
-        StartFromMark();
-    } else if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) {
-        // The program took its terminal over (raw, or echo off): the line,
-        // erased for the output, is not drawn again.
-        hidden_ = false;
-        StopEditing();
-    }
+    if (lineRequested_ && !editing_) StartFromMark();
     FlushTerminal();
     return true;
 }
@@ -233,6 +228,21 @@ void ShellSession::CheckQuietRequest(Clock::time_point now) {
     quietCheckPending_ = false;
     StartEditing(false);
     ProcessInput(now);
+}
+
+// The program took its terminal over (raw, or echo off) while zu edited:
+// zu's line goes, the prompt stays where the program left its cursor.
+void ShellSession::LeaveLine() {
+    if (hidden_) {
+        hidden_ = false;
+        if (model_.Cursor().column != 0) Show("\r\n");
+        Show(promptText_);
+    } else {
+        scratch_.clear();
+        editor_.EraseDrawn(scratch_);
+        Show(scratch_);
+    }
+    StopEditing();
 }
 
 // Output of a background job: the prompt and the line make way, and come

@@ -106,6 +106,7 @@ private:
     bool ReadsAfresh(pid_t foreground) const;
     void CheckQuietRequest(Clock::time_point now);
     void HideLine();
+    void LeaveLine();
     void RevealLine();
 
     // Keys.

@@ -194,8 +194,8 @@ TEST(ShellStartupTest, AShellThatEditsItsOwnLinesIsToldOnce) {
     WriteHostFile(home.Home() / ".bashrc", "exec bash --norc\n");
     ZuResult result = RunShell("bash", "echo hi{Enter}echo two{Enter}", {"--size", "200x25"});
     const std::string message =
-        "zu: the shell reads its terminal itself (its own line editor is on, set by its start-up files); zu passes "
-        "the keys through.";
+        "zu: the shell's terminal is raw at its prompt (its own line editor is on, or a program left it so); zu "
+        "passes the keys through.";
     auto at = result.out.find(message);
     ASSERT_NE(at, std::string::npos) << result.out;
     EXPECT_EQ(result.out.find(message, at + 1), std::string::npos) << result.out;

@@ -220,6 +220,36 @@ TEST_F(ShellTerminalTest, PasswordsStayPrivate) {
     }
 }
 
+// A program zu serves a line to (it reads with echo on, without a prompt
+// mark) takes its terminal over before the line comes: zu's line goes, and
+// nothing of zu's is drawn into the program's output after it.
+TEST_F(ShellTerminalTest, AProgramThatTakesItsTerminalOverWhileZuEdits) {
+    if (!Installed("python3")) GTEST_SKIP() << "python3 is not installed";
+    WriteHostFile(home_.Home() / "rawlater.py",
+                  "import os, signal, termios\n"
+                  "def late(*a): raise TimeoutError\n"
+                  "signal.signal(signal.SIGALRM, late)\n"
+                  "print('name? ', end='', flush=True)\n"
+                  "signal.setitimer(signal.ITIMER_REAL, 0.4)\n"
+                  "try: os.read(0, 100)\n"
+                  "except TimeoutError: pass\n"
+                  "a = termios.tcgetattr(0)\n"
+                  "a[3] &= ~(termios.ICANON | termios.ECHO)\n"
+                  "termios.tcsetattr(0, termios.TCSANOW, a)\n"
+                  "print('\\nraw now', flush=True)\n"
+                  "print('got', os.read(0, 1), flush=True)\n"
+                  "termios.tcsetattr(0, termios.TCSANOW, a[:3] + [a[3] | termios.ICANON | termios.ECHO] + a[4:])\n");
+    auto tmux = Start();
+    Enter(*tmux, "python3 rawlater.py");
+    ASSERT_TRUE(tmux->Await("raw now")) << tmux->PaneText();
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(tmux->RowOf("name?"), tmux->RowOf("raw now") - 1) << tmux->PaneText();
+    tmux->Type("x");
+    ASSERT_TRUE(tmux->Await("got b'x'")) << tmux->PaneText();
+    Enter(*tmux, "echo edited again");
+    EXPECT_TRUE(tmux->Await("\nedited again")) << tmux->PaneText();
+}
+
 // zu's status is the shell's, and the terminal is as it was, after the
 // shell's exit and after a SIGTERM to zu.
 TEST_F(ShellTerminalTest, TheTerminalComesBack) {
