@@ -187,6 +187,24 @@ TEST(ShellStartupTest, TheUsersStartupFileRuns) {
     }
 }
 
+// zu's start-up file reaches the shell through ENV; the shells started from
+// it see ENV as the user set it, or none.
+TEST(ShellStartupTest, ShellsStartedInsideSeeTheUsersEnv) {
+    for (const char* shell : {"dash", "mksh"}) {
+        if (!Installed(shell)) continue;
+        ShellHome home;
+        std::string file = (home.Home() / "env.sh").string();
+        WriteHostFile(file, "echo user env read\n");
+        ZuResult unset = RunShell(shell, "echo \"ENV=[$ENV]\"{Enter}");
+        EXPECT_TRUE(ShowsRow(unset, "ENV=[]")) << shell << "\n" << unset.out;
+        setenv("ENV", file.c_str(), 1);
+        ZuResult set = RunShell(shell, "echo \"ENV=[$ENV]\"{Enter}dash -i{Enter}");
+        EXPECT_TRUE(ShowsRow(set, "ENV=[" + file + "]")) << shell << "\n" << set.out;
+        auto rows = set.Rows();
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "user env read"), 2) << shell << "\n" << set.out;
+    }
+}
+
 // A start-up file that starts a shell with its own line editor on: zu
 // passes the keys through, and says why once.
 TEST(ShellStartupTest, AShellThatEditsItsOwnLinesIsToldOnce) {
