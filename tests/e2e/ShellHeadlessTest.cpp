@@ -45,6 +45,9 @@ TEST_P(ShellHeadlessTest, TheEditorsKeysMakeTheLineTheShellRuns) {
         {"echo abcdef{Left}{Left}{Left}{Ctrl-End}{Bksp}Z{Enter}", "echo abZ", "abZ"},
         {"echo one{Ctrl-Y}echo two{Enter}", "echo two", "two"},
         {"echo abc{Home}{Ins}ECHO{Ins}{End}.{Enter}", "ECHO abc.", ""},
+        {"echo one two three{Ctrl-Left}{Ctrl-Left}{Ctrl-T}{Home}{Ctrl-Right}{Right}{Right}X{End}!{Enter}",
+         "echo onXe  three!", "onXe three!"},
+        {"echo ab{Home}{Right}{Right}{Right}{Right}{Right}{Ins}Z{Left}{Left}{Del}{Enter}", "echoZb", ""},
         {"echo w\xc3\xb6rld \xe6\x97\xa5\xe6\x9c\xac{Left}{Left}{Left}!{Enter}", "echo w\\xC3\\xB6rld! \\xE6\\x97\\xA5\\xE6\\x9C\\xAC",
          "w\xc3\xb6rld! \xe6\x97\xa5\xe6\x9c\xac"},
     };
