@@ -113,8 +113,9 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     if (historyPath) history.Load(*historyPath);
     MacroTexts macros;
     InputRecord inputs;
-    ShellSession session({launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs}, history,
-                         macros);
+    SessionSetup setup{launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs};
+    setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
+    ShellSession session(setup, history, macros);
     std::optional<int> status = HeadlessRun(session, keys).Loop();
     out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
         << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;

@@ -30,7 +30,8 @@ std::optional<Launched> Launch(const ShellRequest& request, StartupFiles& files,
         std::cerr << "zu: " << error << "\n";
         return std::nullopt;
     }
-    return Launched{*program, launch.marksExpected};
+    bool zsh = request.command.empty() && KindOfShell(request.shellName) == ShellKind::Zsh;
+    return Launched{*program, launch.marksExpected, zsh};
 }
 
 int StatusOf(int waitStatus) {

@@ -14,6 +14,9 @@ namespace zu::shell {
 struct Launched {
     SpawnedProgram program;
     bool marksExpected = false;
+    // zsh without its editor drops the line it reads at an interrupt only
+    // once the line ends.
+    bool interruptWaitsForLineEnd = false;
 };
 
 // Writes zu's start-up files for a shell and starts the program on a pty;

@@ -41,6 +41,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       program_(setup.program.pid),
       size_(setup.size),
       marksExpected_(setup.marksExpected),
+      interruptWaitsForLineEnd_(setup.interruptWaitsForLineEnd),
       terminalFd_(setup.terminalFd),
       watchForReads_(setup.watchForReads),
       decoder_(setup.decoder),

@@ -42,6 +42,7 @@ struct SessionSetup {
     bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
+    bool interruptWaitsForLineEnd = false;  // see Launched
 };
 
 class ShellSession {
@@ -131,6 +132,7 @@ private:
     pid_t program_;
     PtySize size_;
     bool marksExpected_;
+    bool interruptWaitsForLineEnd_;
     int terminalFd_;
     bool watchForReads_;
     const terminal::KeyDecoder* decoder_;

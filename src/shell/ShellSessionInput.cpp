@@ -117,6 +117,8 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
         }
         StopEditing();
         SendControl(KeysOf(ReadSlaveState(master_).modes).interrupt);
+        // At its second prompt: the newline ends what it then throws away.
+        if (continuation_ && interruptWaitsForLineEnd_) writer_.Write("\n");
         break;
     case LineEditor::Outcome::EndOfFile:
         StopEditing();

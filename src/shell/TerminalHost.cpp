@@ -207,8 +207,9 @@ int RunShellInTerminal(const ShellRequest& request) {
     ChildSignal child;
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
-    ShellSession session({launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr}, history,
-                         macros);
+    SessionSetup setup{launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr};
+    setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
+    ShellSession session(setup, history, macros);
     TerminalRun run(session, guard, saved, child);
     int status = run.Loop();
 

@@ -230,8 +230,9 @@ TEST(ShellStartupTest, ZshAndMkshServeTheirLines) {
         if (!Installed(shell)) continue;
         ShellHome home;
         // zsh without its editor would throw away the line after an interrupt.
-        ZuResult result = RunShell(shell, "echo dropped{Ctrl-C}echo abc{Left}X{Enter}exit 4{Enter}");
-        EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"echo abXc", "exit 4"})) << shell << "\n" << result.out;
+        ZuResult result = RunShell(shell, "echo dropped{Ctrl-C}for i in 1{Enter}{Ctrl-C}echo abc{Left}X{Enter}exit 4{Enter}");
+        EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"for i in 1", "echo abXc", "exit 4"}))
+            << shell << "\n" << result.out;
         EXPECT_TRUE(ShowsRow(result, "abXc")) << shell << "\n" << result.out;
         EXPECT_EQ(result.status, 4) << shell;
     }
