@@ -261,22 +261,29 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before"));
 
-    tmux.reset();
-    fs::remove(home_.Home() / "after");
-    tmux = std::make_unique<Tmux>(
-        home_, "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"; stty -a > after",
-        output_);
-    ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
-    tmux->Type("echo half a line");
-    std::string pid = ReadHostFile(home_.Home() / "zu.pid");
-    ASSERT_FALSE(pid.empty());
-    std::system(("kill -TERM " + pid).c_str());
-    ASSERT_TRUE(tmux->Await("zu ended 143")) << tmux->PaneText();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before"));
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(home_.Temporary(), ec))
-        EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos) << "left behind: " << entry.path();
+    // A request to end, a hang-up and a crash, with half a line typed.
+    struct End {
+        std::string signal, status;
+    } ends[] = {{"TERM", "143"}, {"HUP", "129"}, {"SEGV", "139"}};
+    for (const End& end : ends) {
+        tmux.reset();
+        fs::remove(home_.Home() / "after");
+        tmux = std::make_unique<Tmux>(
+            home_, "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"; stty -a > after",
+            output_);
+        ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
+        tmux->Type("echo half a line");
+        std::string pid = ReadHostFile(home_.Home() / "zu.pid");
+        ASSERT_FALSE(pid.empty());
+        std::system(("kill -" + end.signal + " " + pid).c_str());
+        ASSERT_TRUE(tmux->Await("zu ended " + end.status)) << end.signal << "\n" << tmux->PaneText();
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before")) << end.signal;
+        if (end.signal == "SEGV") continue;  // a crash leaves zu no time to tidy up
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(home_.Temporary(), ec))
+            EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos) << "left behind: " << entry.path();
+    }
 }
 
 }  // namespace
