@@ -208,7 +208,7 @@ bool ShellSession::MayStartAtKey(const SlaveState& state) const {
 // In its read, with nothing sent before left unread: a process woken by a
 // line it has not yet been scheduled to take still shows the read.
 bool ShellSession::ReadsAfresh(pid_t foreground) const {
-    return BytesWaiting(slave_) == 0 && GroupReadsTerminal(foreground);
+    return BytesWaiting(slave_) == 0 && GroupReadsTerminal(foreground, program_);
 }
 
 // Without a mark, once output has been quiet: the prompt is what follows the

@@ -86,7 +86,7 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
     if (state.mode == SlaveMode::Edit && !plain_) return false;  // a line request is on its way, or a job runs
     auto quietSince = std::max(lastOutput_, lastKeyWritten_);
     bool waits = now - quietSince >= std::chrono::milliseconds(40) && BytesWaiting(slave_) == 0 &&
-                 GroupWaitsForInput(state.foreground) && BytesWaiting(master_) == 0;
+                 GroupWaitsForInput(state.foreground, program_) && BytesWaiting(master_) == 0;
     if (waits && UnmarkedRawShell(state)) TellShellReadsItself();
     return waits;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -130,29 +131,56 @@ pid_t GroupOf(pid_t process) {
     return group;
 }
 
-template <class Test>
-bool AnyOfGroup(pid_t group, Test test) {
-    if (group <= 0) return false;
-    if (test(group)) return true;  // most often the leader itself
+// The children of a process's main thread, from /proc/PID/task/PID/children;
+// false when the kernel does not list them.
+bool ChildrenOf(pid_t process, std::vector<pid_t>& into) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/children", static_cast<int>(process), static_cast<int>(process));
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char text[1024] = {};
+    ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    for (char* at = text; n > 0;) {
+        char* end = nullptr;
+        long pid = std::strtol(at, &end, 10);
+        if (end == at) break;
+        into.push_back(static_cast<pid_t>(pid));
+        at = end;
+    }
+    return true;
+}
+
+// Every process on the system, for a kernel that lists no children.
+void EveryProcess(std::vector<pid_t>& into) {
     DIR* proc = opendir("/proc");
-    if (proc == nullptr) return false;
-    bool found = false;
+    if (proc == nullptr) return;
     while (dirent* entry = readdir(proc)) {
         char* end = nullptr;
         long pid = std::strtol(entry->d_name, &end, 10);
-        if (*end != '\0' || pid <= 0 || pid == group) continue;
-        if (GroupOf(static_cast<pid_t>(pid)) == group && test(static_cast<pid_t>(pid))) {
-            found = true;
-            break;
-        }
+        if (*end == '\0' && pid > 0) into.push_back(static_cast<pid_t>(pid));
     }
     closedir(proc);
-    return found;
+}
+
+// The leader first, then the other members among root's descendants (the
+// jobs of the program zu started), so that a check stays a few reads.
+template <class Test>
+bool AnyOfGroup(pid_t group, pid_t root, Test test) {
+    if (group <= 0) return false;
+    if (test(group)) return true;
+    std::vector<pid_t> candidates{root};
+    for (std::size_t next = 0; next < candidates.size() && candidates.size() < 256; ++next) {
+        pid_t process = candidates[next];
+        if (process != group && GroupOf(process) == group && test(process)) return true;
+        if (!ChildrenOf(process, candidates) && next == 0) EveryProcess(candidates);
+    }
+    return false;
 }
 }  // namespace
 
-bool GroupReadsTerminal(pid_t group) { return AnyOfGroup(group, ReadsTerminal); }
+bool GroupReadsTerminal(pid_t group, pid_t root) { return AnyOfGroup(group, root, ReadsTerminal); }
 
-bool GroupWaitsForInput(pid_t group) { return AnyOfGroup(group, WaitsForInput); }
+bool GroupWaitsForInput(pid_t group, pid_t root) { return AnyOfGroup(group, root, WaitsForInput); }
 
 }  // namespace zu::shell

@@ -42,10 +42,11 @@ bool ReadsTerminal(pid_t process);
 // The same, or asleep in one of the calls that wait for several files at
 // once, as full-screen programs wait for keys.
 bool WaitsForInput(pid_t process);
-// The same for any process of a process group (the slave's foreground job):
-// in a pipeline the group is named after its first process, which may have
-// ended or may not be the one that reads the terminal (seq 200 | less).
-bool GroupReadsTerminal(pid_t group);
-bool GroupWaitsForInput(pid_t group);
+// The same for any process of a process group (the slave's foreground job)
+// that descends from root (the program zu started): in a pipeline the group
+// is named after its first process, which may have ended or may not be the
+// one that reads the terminal (seq 200 | less).
+bool GroupReadsTerminal(pid_t group, pid_t root);
+bool GroupWaitsForInput(pid_t group, pid_t root);
 
 }  // namespace zu::shell
