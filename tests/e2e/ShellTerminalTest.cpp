@@ -16,6 +16,7 @@
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "e2e/ShellHome.hpp"
+#include "e2e/ZuChild.hpp"
 
 namespace zu::e2e {
 namespace {
@@ -266,6 +267,7 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
         std::string signal, status;
     } ends[] = {{"TERM", "143"}, {"HUP", "129"}, {"SEGV", "139"}};
     for (const End& end : ends) {
+        if (end.signal == "SEGV" && SanitizedBuild()) continue;  // the sanitizer takes a crash for its report
         tmux.reset();
         fs::remove(home_.Home() / "after");
         tmux = std::make_unique<Tmux>(
