@@ -1,7 +1,6 @@
 // The shell mode without a terminal: keys from a script, each typed only when
 // zu waits for one, so that a run gives the same report every time.
 #include <csignal>
-#include <clocale>
 #include <ostream>
 #include <thread>
 
@@ -104,7 +103,7 @@ void HeadlessRun::Step() {
 }  // namespace
 
 int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& keys, PtySize size, std::ostream& out) {
-    std::setlocale(LC_CTYPE, "");
+    UseUtf8Widths();
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, std::nullopt, size);
     if (!launched) return 1;

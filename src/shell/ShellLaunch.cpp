@@ -5,7 +5,10 @@
 #include <cstring>
 #include <iostream>
 
+#include <clocale>
+
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +35,11 @@ std::optional<Launched> Launch(const ShellRequest& request, StartupFiles& files,
     }
     bool zsh = request.command.empty() && KindOfShell(request.shellName) == ShellKind::Zsh;
     return Launched{*program, launch.marksExpected, zsh};
+}
+
+void UseUtf8Widths() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 int StatusOf(int waitStatus) {

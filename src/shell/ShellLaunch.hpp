@@ -24,6 +24,11 @@ struct Launched {
 std::optional<Launched> Launch(const ShellRequest& request, StartupFiles& files, std::optional<termios> modes,
                                PtySize size);
 
+// Character widths (wcwidth) as a UTF-8 terminal draws them: the user's
+// LC_CTYPE, or C.UTF-8 where that is not UTF-8, since zu's lines are UTF-8
+// whatever the locale says.
+void UseUtf8Widths();
+
 // The exit status zu gives for a wait status: the program's, or 128 and the signal.
 int StatusOf(int waitStatus);
 // The program's status once it has ended; none while it runs.
