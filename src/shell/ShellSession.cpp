@@ -16,6 +16,7 @@ constexpr auto QuietBeforeFirstMark = std::chrono::milliseconds(500);
 constexpr auto QuietForRedraw = std::chrono::milliseconds(15);
 constexpr auto TypeAheadRecheck = std::chrono::milliseconds(50);
 constexpr auto ReadRecheck = std::chrono::milliseconds(5);
+constexpr auto PasteRecheck = std::chrono::milliseconds(5);
 constexpr std::string_view RawShellMessage =
     "zu: the shell's terminal is raw at its prompt (its own line editor is on, or a program left it so); "
     "zu passes the keys through.";
@@ -270,6 +271,12 @@ void ShellSession::RevealLine() {
     Show(scratch_);
 }
 
+// The next pasted line goes to a program without marks as soon as it reads
+// again, not at the next quiet spell, which may not come.
+void ShellSession::TakePasteAtRead() {
+    if (MayStartAtKey(ReadSlaveState(master_))) StartEditing(false);
+}
+
 // ---- Timers
 
 int ShellSession::TimeoutMs(Clock::time_point now) const {
@@ -286,6 +293,7 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
         consider(watchForReads_ ? std::max(due, now + ReadRecheck) : due);
     }
     if (!editing_ && !input_.empty()) consider(now + TypeAheadRecheck);
+    if (!editing_ && !pastedLines_.empty()) consider(now + PasteRecheck);
     return timeout;
 }
 
@@ -297,6 +305,7 @@ void ShellSession::OnTimer(Clock::time_point now) {
     if (editing_ && hidden_ && now - lastOutput_ >= QuietForRedraw) RevealLine();
     CheckQuietRequest(now);
     if (!input_.empty()) ProcessInput(now);
+    if (!editing_ && input_.empty() && !pastedLines_.empty()) TakePasteAtRead();
     FlushTerminal();
 }
 

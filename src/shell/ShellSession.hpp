@@ -124,6 +124,8 @@ private:
     void PassInput();
     void HoldTypeAhead(const SlaveState& state);
     bool TakePaste();
+    void TakePasteAtRead();
+    void DropPaste();
     void TakePastedLine();
     void DropInput(std::size_t bytes);
 

@@ -111,6 +111,7 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
     case LineEditor::Outcome::Submitted: HandOver(); break;
     case LineEditor::Outcome::SwitchToPlain: SwitchToPlain(); break;
     case LineEditor::Outcome::Interrupted:
+        DropPaste();
         if (shellLine_) {
             DropShellLine();
             break;
@@ -121,6 +122,7 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
         if (continuation_ && interruptWaitsForLineEnd_) writer_.Write("\n");
         break;
     case LineEditor::Outcome::EndOfFile:
+        DropPaste();
         StopEditing();
         SendControl(KeysOf(ReadSlaveState(master_).modes).endOfFile);
         break;
@@ -217,6 +219,7 @@ void ShellSession::HoldTypeAhead(const SlaveState& state) {
         char slave = c == UserInterrupt ? keys.interrupt : c == UserSuspend ? keys.suspend : c == UserQuit ? keys.quit : '\0';
         if (c != UserInterrupt && c != UserSuspend && c != UserQuit) continue;
         SendControl(slave);
+        DropPaste();
         if (flush) {
             input_.erase(0, i + 1);
             i = static_cast<std::size_t>(-1);
@@ -244,6 +247,13 @@ bool ShellSession::TakePaste() {
     DropInput(end + PasteEnd.size());
     TakePastedLine();
     return true;
+}
+
+// Ctrl-C, Ctrl-D or a signal key ends what the pasted lines were for: the
+// rest must not run as commands at the shell's next prompt.
+void ShellSession::DropPaste() {
+    for (PastedLine& line : pastedLines_) Wipe(line.text);
+    pastedLines_.clear();
 }
 
 void ShellSession::TakePastedLine() {

@@ -251,6 +251,36 @@ TEST_F(ShellTerminalTest, AProgramThatTakesItsTerminalOverWhileZuEdits) {
     EXPECT_TRUE(tmux->Await("\nedited again")) << tmux->PaneText();
 }
 
+// A paste goes one line per read to the program it was pasted at, each as
+// soon as it reads again; Ctrl-C drops what is left of it, which must not run
+// at the shell's prompt.
+TEST_F(ShellTerminalTest, APasteGoesLineByLineAndCtrlCDropsTheRest) {
+    std::string lines;
+    for (int i = 1; i <= 2000; ++i) lines += "echo pasted line " + std::to_string(i) + "\n";
+    WriteHostFile(home_.Home() / "paste.txt", lines);
+    auto tmux = Start();
+    tmux->Run("load-buffer " + Quote((home_.Home() / "paste.txt").string()));
+    Enter(*tmux, "cat > copy.txt");
+    std::this_thread::sleep_for(200ms);
+    tmux->Run("paste-buffer -p -t zu");
+    auto end = std::chrono::steady_clock::now() + 20s;
+    while (ReadHostFile(home_.Home() / "copy.txt").size() < lines.size() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    tmux->Keys("C-d");
+    EXPECT_EQ(ReadHostFile(home_.Home() / "copy.txt"), lines);
+
+    Enter(*tmux, "clear; cat > cut.txt");
+    std::this_thread::sleep_for(200ms);
+    tmux->Run("paste-buffer -p -t zu");
+    std::this_thread::sleep_for(50ms);
+    tmux->Keys("C-c");
+    std::this_thread::sleep_for(500ms);
+    Enter(*tmux, "echo after the paste");
+    ASSERT_TRUE(tmux->Await("\nafter the paste")) << tmux->PaneText();
+    EXPECT_LT(ReadHostFile(home_.Home() / "cut.txt").size(), lines.size());
+    EXPECT_EQ(tmux->PaneText().find("\npasted line"), std::string::npos) << "the shell ran pasted lines\n" << tmux->PaneText();
+}
+
 // zu's status is the shell's, and the terminal is as it was, after the
 // shell's exit and after a SIGTERM to zu.
 TEST_F(ShellTerminalTest, TheTerminalComesBack) {
