@@ -55,6 +55,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
     lineTail_.reserve(LongestPromptTail);
+    wholePrompt_.reserve(LongestPromptTail);
     lastOutput_ = Clock::now();  // quiet counts from the start
 }
 
@@ -86,6 +87,10 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
 
 void ShellSession::ShowProgram(std::string_view bytes) {
     terminalOut_.append(bytes);
+    if (collectingPrompt_) {
+        wholePromptKnown_ = wholePromptKnown_ && wholePrompt_.size() + bytes.size() <= LongestPromptTail;
+        if (wholePromptKnown_) wholePrompt_.append(bytes);
+    }
     auto newline = bytes.rfind('\n');
     if (newline == std::string_view::npos) {
         model_.Feed(bytes);
@@ -133,7 +138,13 @@ void ShellSession::Say(std::string_view message) {
 
 void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
+    if (mark.kind == screen::MarkKind::PromptStart) {
+        collectingPrompt_ = true;
+        wholePromptKnown_ = true;
+        wholePrompt_.clear();
+    }
     if (mark.kind == screen::MarkKind::InputStart) {
+        collectingPrompt_ = false;
         lineRequested_ = true;
         marksSeen_ = true;
         continuation_ = false;
@@ -179,11 +190,15 @@ void ShellSession::StartEditing(bool shellLine) {
     quietCheckPending_ = false;
     shellLine_ = shellLine;
     promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
+    // A prompt of several lines is drawn again whole under background output.
+    if (shellLine && wholePromptKnown_ && wholePrompt_.find('\n') != std::string::npos &&
+        std::string_view(wholePrompt_).ends_with(promptText_))
+        promptText_ = wholePrompt_;
     screen::Position start = model_.Cursor();
-    promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
+    promptRows_ = RowsAbove(start);
     editor_.Start(start, size_.rows, size_.columns, LongestHeld);
     // A line taller than the screen scrolls the prompt away; Home brings it back.
-    if (promptRows_ == 0) editor_.SetPrompt(promptText_);
+    if (lineStart_.row == start.row) editor_.SetPrompt(LastPromptRow());
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
     if (!pastedLines_.empty()) TakePastedLine();
 }
@@ -232,13 +247,35 @@ void ShellSession::CheckQuietRequest(Clock::time_point now) {
     ProcessInput(now);
 }
 
+// The prompt from the cursor on; where its last line starts is noted, after
+// any scrolling its earlier lines cause.
+void ShellSession::ShowPrompt() {
+    std::string_view text(promptText_);
+    auto newline = text.rfind('\n');
+    if (newline != std::string_view::npos) Show(text.substr(0, newline + 1));
+    lineStart_ = model_.Cursor();
+    Show(LastPromptRow());
+}
+
+std::string_view ShellSession::LastPromptRow() const {
+    std::string_view text(promptText_);
+    auto newline = text.rfind('\n');
+    return newline == std::string_view::npos ? text : text.substr(newline + 1);
+}
+
+// Rows of the prompt above the line that starts at start.
+int ShellSession::RowsAbove(screen::Position start) const {
+    int lines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
+    return lines + (lineStart_.row <= start.row ? start.row - lineStart_.row : 0);
+}
+
 // The program took its terminal over (raw, or echo off) while zu edited:
 // zu's line goes, the prompt stays where the program left its cursor.
 void ShellSession::LeaveLine() {
     if (hidden_) {
         hidden_ = false;
         if (model_.Cursor().column != 0) Show("\r\n");
-        Show(promptText_);
+        ShowPrompt();
     } else {
         scratch_.clear();
         editor_.EraseDrawn(scratch_);
@@ -262,10 +299,9 @@ void ShellSession::HideLine() {
 void ShellSession::RevealLine() {
     hidden_ = false;
     if (model_.Cursor().column != 0) Show("\r\n");
-    lineStart_ = model_.Cursor();
-    Show(promptText_);
+    ShowPrompt();
+    promptRows_ = RowsAbove(model_.Cursor());
     screen::Position start = model_.Cursor();
-    promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
     scratch_.clear();
     editor_.RedrawAt(start, scratch_);
     Show(scratch_);
@@ -319,7 +355,7 @@ void ShellSession::Resize(PtySize size) {
         editor_.Resize(size.rows, size.columns);
         Show("\r\x1b[J");
         lineStart_ = model_.Cursor();
-        Show(promptText_);
+        Show(LastPromptRow());
         scratch_.clear();
         editor_.RedrawAt(model_.Cursor(), scratch_);
         Show(scratch_);

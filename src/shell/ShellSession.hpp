@@ -108,6 +108,9 @@ private:
     void CheckQuietRequest(Clock::time_point now);
     void HideLine();
     void LeaveLine();
+    void ShowPrompt();
+    std::string_view LastPromptRow() const;
+    int RowsAbove(screen::Position start) const;
     void RevealLine();
 
     // Keys.
@@ -164,7 +167,10 @@ private:
     bool marksSeen_ = false;
     bool quietCheckPending_ = true;  // a program without marks may read at once, silently
     bool toldRaw_ = false;
-    std::string promptText_;        // the prompt's last row, drawn again under background output
+    std::string promptText_;        // the prompt, drawn again under background output
+    std::string wholePrompt_;       // what the shell printed between its prompt marks
+    bool wholePromptKnown_ = false;
+    bool collectingPrompt_ = false;
     int promptRows_ = 0;            // rows of the prompt's last line above the line's start
 
     std::string input_;  // typed bytes not yet taken

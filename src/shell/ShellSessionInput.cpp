@@ -135,8 +135,7 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
 void ShellSession::DropShellLine() {
     StopEditing();
     Show("^C\r\n");
-    lineStart_ = model_.Cursor();
-    Show(promptText_);
+    ShowPrompt();
     StartEditing(true);
 }
 
@@ -149,8 +148,7 @@ void ShellSession::HandOver() {
         editor_.EraseDrawn(scratch_);
         Show(scratch_);
         Say(line.size() > LongestLine ? TooLongMessage : ControlMessage);
-        lineStart_ = model_.Cursor();
-        Show(promptText_);
+        ShowPrompt();
         scratch_.clear();
         editor_.RedrawAt(model_.Cursor(), scratch_);
         Show(scratch_);

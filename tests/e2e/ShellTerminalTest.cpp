@@ -3,6 +3,7 @@
 // caught by pipe-pane.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -191,6 +192,19 @@ TEST_F(ShellTerminalTest, BackgroundOutputWhileEditing) {
     int line = tmux->RowOf("echo typed meanwhile");
     EXPECT_LT(background, line) << tmux->PaneText();
     EXPECT_EQ(tmux->Cursor(), std::to_string(line) + "," + std::to_string(tmux->Pane()[line].size())) << tmux->PaneText();
+    tmux->Keys("Enter");
+    EXPECT_TRUE(tmux->Await("\ntyped meanwhile")) << tmux->PaneText();
+}
+
+// A prompt of two lines comes back whole below the output.
+TEST_F(ShellTerminalTest, BackgroundOutputUnderAPromptOfTwoLines) {
+    WriteHostFile(home_.Home() / ".bashrc", "PS1='top line\\nzu> '\n");
+    auto tmux = Start();
+    Enter(*tmux, "(sleep 0.6; echo BG\"\"OUT) &");
+    tmux->Type("echo typed meanwhile");
+    ASSERT_TRUE(tmux->Await("BGOUT\ntop line\nzu> echo typed meanwhile")) << tmux->PaneText();
+    auto rows = tmux->Pane();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "top line"), 2) << tmux->PaneText();
     tmux->Keys("Enter");
     EXPECT_TRUE(tmux->Await("\ntyped meanwhile")) << tmux->PaneText();
 }
