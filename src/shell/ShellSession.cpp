@@ -263,6 +263,14 @@ std::string_view ShellSession::LastPromptRow() const {
     return newline == std::string_view::npos ? text : text.substr(newline + 1);
 }
 
+// From the cursor up to the prompt's last row, which starts the line.
+int ShellSession::RowsUpToPromptRow() const {
+    screen::Position cursor = editor_.CursorPosition();
+    int newlines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
+    int promptRowWraps = std::max(0, promptRows_ - newlines);
+    return std::clamp(cursor.row - editor_.StartPosition().row + promptRowWraps, 0, std::max(cursor.row, 0));
+}
+
 // Rows of the prompt above the line that starts at start.
 int ShellSession::RowsAbove(screen::Position start) const {
     int lines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
@@ -346,14 +354,19 @@ void ShellSession::OnTimer(Clock::time_point now) {
 }
 
 void ShellSession::Resize(PtySize size) {
+    int rowsUp = editing_ ? RowsUpToPromptRow() : 0;  // as the line was laid out
     size_ = size;
     SetPtySize(master_, size);
     model_.Resize(size.rows, size.columns);
-    // The terminal may have rewrapped the line: it is drawn afresh from its
-    // row, under the prompt's last row.
+    // The line is drawn afresh from its first row, under the prompt's last
+    // row. A terminal that rewraps its rows on a resize may leave part of the
+    // old line above it, as it does for the shells' own editors.
     if (editing_) {
         editor_.Resize(size.rows, size.columns);
-        Show("\r\x1b[J");
+        scratch_.assign("\r");
+        if (rowsUp > 0) scratch_ += "\x1b[" + std::to_string(rowsUp) + "A";
+        scratch_ += "\x1b[J";
+        Show(scratch_);
         lineStart_ = model_.Cursor();
         Show(LastPromptRow());
         scratch_.clear();

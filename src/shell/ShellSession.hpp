@@ -111,6 +111,7 @@ private:
     void ShowPrompt();
     std::string_view LastPromptRow() const;
     int RowsAbove(screen::Position start) const;
+    int RowsUpToPromptRow() const;
     void RevealLine();
 
     // Keys.

@@ -178,6 +178,18 @@ TEST_F(ShellTerminalTest, ResizeWhileEditing) {
     EXPECT_TRUE(tmux->Await("\none two Xthree")) << tmux->PaneText();
     Enter(*tmux, "stty size");
     EXPECT_TRUE(tmux->Await("\n20 50")) << tmux->PaneText();
+    // A line over two rows, narrower still: it is drawn once, from its start.
+    Enter(*tmux, "clear");
+    tmux->Type("echo " + std::string(60, 'w') + " end");
+    ASSERT_TRUE(tmux->Await(" end")) << tmux->PaneText();
+    tmux->Keys("Left");
+    tmux->Run("resize-window -t zu -x 30 -y 20");
+    std::this_thread::sleep_for(200ms);
+    auto rows = tmux->Pane();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.starts_with("zu> echo"); }), 1)
+        << tmux->PaneText();
+    tmux->Keys("Enter");
+    EXPECT_TRUE(tmux->Await(" end\nzu>")) << tmux->PaneText();
 }
 
 // Output of a background job appears above the line being edited; the
