@@ -1,6 +1,7 @@
 // The shell mode without a terminal: keys from a script, each typed only when
 // zu waits for one, so that a run gives the same report every time.
 #include <csignal>
+#include <iostream>
 #include <ostream>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "machine/HeadlessFace.hpp"
 #include "shell/DataFolder.hpp"
 #include "shell/ShellLaunch.hpp"
+#include "shell/ShellLearning.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
 
@@ -104,15 +106,22 @@ void HeadlessRun::Step() {
 
 int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& keys, PtySize size, std::ostream& out) {
     UseUtf8Widths();
+    MacroTexts macros;
+    std::string learningError;
+    std::unique_ptr<ShellLearning> learning = ShellLearning::Start(request, macros, learningError);
+    if (!learningError.empty()) {
+        std::cerr << "zu: " << learningError << "\n";
+        return 1;
+    }
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, std::nullopt, size);
     if (!launched) return 1;
     std::optional<std::string> historyPath = ShellHistoryPath();
     ShellHistory history;
     if (historyPath) history.Load(*historyPath);
-    MacroTexts macros;
     InputRecord inputs;
-    SessionSetup setup{launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs};
+    SessionSetup setup{launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs,
+                       launched->reporting, learning ? &learning->Correction() : nullptr};
     setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
     ShellSession session(setup, history, macros);
     std::optional<int> status = HeadlessRun(session, keys).Loop();
@@ -121,6 +130,7 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     close(session.Master());
     if (!status) EndProgram(launched->program.pid);
     if (historyPath) history.Save(*historyPath);
+    if (learning && !learning->Save()) std::cerr << "zu: could not save the dictionary " << learning->Dictionary().Path() << "\n";
     return status.value_or(0);
 }
 

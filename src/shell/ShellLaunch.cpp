@@ -34,7 +34,7 @@ std::optional<Launched> Launch(const ShellRequest& request, StartupFiles& files,
         return std::nullopt;
     }
     bool zsh = request.command.empty() && KindOfShell(request.shellName) == ShellKind::Zsh;
-    return Launched{*program, launch.marksExpected, zsh};
+    return Launched{*program, launch.marksExpected, ReportingFor(launch.kind, files.Folder()), zsh};
 }
 
 void UseUtf8Widths() {

@@ -1,6 +1,7 @@
 #include "shell/ShellSession.hpp"
 
 #include "shell/PrivateMarks.hpp"
+#include "shell/ShellCorrection.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,16 +48,19 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       watchForReads_(setup.watchForReads),
       decoder_(setup.decoder),
       events_(setup.events),
+      correction_(setup.correction),
       model_(setup.size.rows, setup.size.columns),
       history_(history),
       editor_(history, macros),
-      writer_(setup.program.master) {
+      writer_(setup.program.master),
+      commands_(setup.reporting) {
     terminalOut_.reserve(readBuffer_.size() + 4096);
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
     lineTail_.reserve(LongestPromptTail);
     wholePrompt_.reserve(LongestPromptTail);
     lastOutput_ = Clock::now();  // quiet counts from the start
+    if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
 
 ShellSession::~ShellSession() { CloseSlave(); }
@@ -138,6 +142,7 @@ void ShellSession::Say(std::string_view message) {
 
 void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
+    NoteForCorrection(mark);
     if (mark.kind == screen::MarkKind::PromptStart) {
         collectingPrompt_ = true;
         wholePromptKnown_ = true;
@@ -154,6 +159,7 @@ void ShellSession::OnMark(const screen::Mark& mark) {
         continuation_ = true;
     }
     if (mark.kind == screen::MarkKind::OutputStart) lineRequested_ = false;
+    if (mark.kind == screen::MarkKind::Private) commands_.Take(mark.payload);
 }
 
 // ---- Line requests
@@ -163,6 +169,7 @@ void ShellSession::StartFromMark() {
     lineRequested_ = false;
     if (state.mode == SlaveMode::Edit) {
         StartEditing(!continuation_ && (state.foreground == program_ || state.foreground < 0));
+        if (shellLine_) OpenDialog();  // typed-ahead keys then answer it
         ProcessInput(lastOutput_);
         return;
     }
@@ -189,6 +196,9 @@ void ShellSession::StartEditing(bool shellLine) {
     plain_ = false;
     quietCheckPending_ = false;
     shellLine_ = shellLine;
+    searching_ = tabbed_ = false;
+    toList_.clear();
+    editor_.UseHistory(HistoryFor(shellLine));
     promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
     // A prompt of several lines is drawn again whole under background output.
     if (shellLine && wholePromptKnown_ && wholePrompt_.find('\n') != std::string::npos &&
@@ -298,15 +308,22 @@ void ShellSession::HideLine() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     scratch_ += '\r';
-    if (promptRows_ > 0) scratch_ += "\x1b[" + std::to_string(promptRows_) + "A";
+    int rowsAbove = searching_ ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
+    if (rowsAbove > 0) scratch_ += "\x1b[" + std::to_string(rowsAbove) + "A";
     scratch_ += "\x1b[J";
     Show(scratch_);
     hidden_ = true;
+    toList_.clear();  // the question about a long list went with it
 }
 
 void ShellSession::RevealLine() {
     hidden_ = false;
     if (model_.Cursor().column != 0) Show("\r\n");
+    if (searching_) {
+        lineStart_ = model_.Cursor();
+        ShowSearch();
+        return;
+    }
     ShowPrompt();
     promptRows_ = RowsAbove(model_.Cursor());
     screen::Position start = model_.Cursor();
@@ -354,7 +371,7 @@ void ShellSession::OnTimer(Clock::time_point now) {
 }
 
 void ShellSession::Resize(PtySize size) {
-    int rowsUp = editing_ ? RowsUpToPromptRow() : 0;  // as the line was laid out
+    int rowsUp = editing_ && !searching_ ? RowsUpToPromptRow() : 0;  // as the line was laid out
     size_ = size;
     SetPtySize(master_, size);
     model_.Resize(size.rows, size.columns);
@@ -368,10 +385,14 @@ void ShellSession::Resize(PtySize size) {
         scratch_ += "\x1b[J";
         Show(scratch_);
         lineStart_ = model_.Cursor();
-        Show(LastPromptRow());
-        scratch_.clear();
-        editor_.RedrawAt(model_.Cursor(), scratch_);
-        Show(scratch_);
+        if (searching_) {
+            ShowSearch();
+        } else {
+            Show(LastPromptRow());
+            scratch_.clear();
+            editor_.RedrawAt(model_.Cursor(), scratch_);
+            Show(scratch_);
+        }
     }
     FlushTerminal();
 }
