@@ -109,6 +109,16 @@ void ShellSession::KeepLineTail(std::string_view bytes) {
     lineTail_.append(bytes);
 }
 
+// A prompt at the start of a row begins the tail that is drawn again: what
+// came before it on no row of its own (clear's "erase the screen", a cursor
+// move) must not be done again with each redraw.
+void ShellSession::StartPromptTail() {
+    if (model_.Cursor().column != 0) return;
+    lineStart_ = model_.Cursor();
+    lineTail_.clear();
+    lineTailKnown_ = true;
+}
+
 void ShellSession::Show(std::string_view bytes) {
     model_.Feed(bytes);
     terminalOut_.append(bytes);
@@ -133,6 +143,7 @@ void ShellSession::Say(std::string_view message) {
 void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
     NoteForCorrection(mark);
+    if (mark.kind == screen::MarkKind::PromptStart) StartPromptTail();
     if (mark.kind == screen::MarkKind::InputStart) {
         lineRequested_ = true;
         marksSeen_ = true;

@@ -123,11 +123,13 @@ TEST_P(ShellCorrectionTest, OnlyAMissingCommandWordIsAFailure) {
 
 // Meta-commands are answered by zu in any case of the prefix and never
 // reach the shell; the dictionary is saved by zu:save and when the shell ends.
+// The screen cleared before the prompt (as clear does) stays with its prompt
+// when that is drawn again below zu's answers.
 TEST_P(ShellCorrectionTest, MetaCommandsNeverReachTheShell) {
     ZuResult r = RunShell(GetParam(),
-                          "zu:learn gti = git{Enter}ZU:Epsilon = 5{Enter}Zu:macro F2 = ls -la{Enter}zu:bogus{Enter}"
+                          "printf '\\033[H\\033[2J'{Enter}zu:learn gti = git{Enter}ZU:Epsilon = 5{Enter}Zu:macro F2 = ls -la{Enter}zu:bogus{Enter}"
                           "zu:forget gti{Enter}zu:save{Enter}exit{Enter}");
-    EXPECT_EQ(r.Inputs(), std::vector<std::string>{"exit"}) << r.out;
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"printf '\\\\033[H\\\\033[2J'", "exit"})) << r.out;
     for (const char* text : {"ZU: I understand \"gti\" now means \"git\"", "ZU: Epsilon changed to 5",
                              "ZU: F2 macro is now \"ls -la\"", "Improper communications syntax.  Use",
                              "ZU: \"gti\" has been forgotten.", "ZU: Saving your dictionary to \"shell.zu\""})
