@@ -19,10 +19,6 @@ constexpr std::string_view NotInReply = " \t|&;<>()$`\\\"'";
 constexpr std::string_view ReplyHint = "A single command word, please (no spaces, redirections or pipes): ";
 constexpr std::string_view LongReplyHint = "A word of at most 24 characters, please: ";
 
-// The DOS defaults' counterparts: listing, saving, the folder, leaving.
-constexpr std::string_view ShellMacros[MacroTable::Count] = {"", "", "", "", "zu:list", "zu:save", "ls", "cd /",
-                                                             "ls -l", "exit"};
-
 bool HasControl(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
@@ -73,10 +69,6 @@ bool ShowsNotFound(std::string_view row, std::string_view word) {
         if (row.size() > tail.size() && row.ends_with(tail)) return true;
     }
     return false;
-}
-
-void SetShellMacros(MacroTable& macros) {
-    for (std::uint8_t n = 1; n <= MacroTable::Count; ++n) macros.Macro(n) = Word(ShellMacros[n - 1]);
 }
 
 ShellCorrection::ShellCorrection(ShellDictionary& dictionary, MacroTexts& macros, std::string shellName,

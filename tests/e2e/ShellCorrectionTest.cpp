@@ -202,8 +202,12 @@ TEST(ShellDictionaryTest, TheFileLoadsBackToItself) {
     ZuResult second = RunShell("bash", "");
     EXPECT_EQ(ReadHostFile(file), bytes);
 
-    ZuResult named = RunShell("bash", "zu:learn sl = ls{Enter}", {"work.zu"});
+    ZuResult named = RunShell("bash", "zu:learn sl = ls{Enter}zu:switch new.zu{Enter}", {"work.zu"});
     EXPECT_NE(ReadHostFile(data / "zu" / "work.zu").find(" sl\r\n"), std::string::npos);
+    // A file made for a SWITCH starts as shell.zu did, with the shell's macros.
+    EXPECT_TRUE(ReadHostFile(data / "zu" / "new.zu")
+                    .starts_with("3\r\n\r\n\r\n\r\n\r\nzu:list\r\nzu:save\r\nls\r\ncd /\r\nls -l\r\nexit\r\n0\r\n"))
+        << ReadHostFile(data / "zu" / "new.zu");
     fs::path elsewhere = home.Home() / "elsewhere.zu";
     ZuResult path = RunShell("bash", "zu:learn sl = ls{Enter}", {elsewhere.string()});
     EXPECT_NE(ReadHostFile(elsewhere).find(" sl\r\n"), std::string::npos);
