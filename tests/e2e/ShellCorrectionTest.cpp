@@ -217,11 +217,24 @@ TEST(ShellDictionaryTest, TheFileLoadsBackToItself) {
 
 // Lines a secret was typed into are in no file, the dictionary included.
 TEST(ShellDictionaryTest, ASecretReadDuringTheSessionIsInNoFile) {
-    ShellHome home;
-    ZuResult r = RunShell("bash", "xyzzyq{Enter}echo{Enter}read -s -p 'pw: ' P; echo \"n=${{}#P}\"{Enter}hunter2secret{Enter}exit{Enter}");
-    EXPECT_NE(r.out.find("n=13"), std::string::npos) << r.out;
-    EXPECT_TRUE(home.AnyFileHolds("xyzzyq")) << "the dictionary was written";
-    EXPECT_FALSE(home.AnyFileHolds("hunter2"));
+    struct Case {
+        const char* shell;
+        const char* read;  // reads P without echo
+    } cases[] = {
+        {"bash", "read -s -p 'pw: ' P"},
+        {"zsh", "read -s P"},
+        {"dash", "stty -echo; read P; stty echo"},
+    };
+    for (const Case& c : cases) {
+        if (!Installed(c.shell)) continue;
+        ShellHome home;
+        ZuResult r = RunShell(c.shell, std::string("xyzzyq{Enter}echo{Enter}") + c.read +
+                                           "; echo \"n=${{}#P}\"{Enter}hunter2secret{Enter}exit{Enter}");
+        EXPECT_NE(r.out.find("n=13"), std::string::npos) << c.shell << "\n" << r.out;
+        EXPECT_EQ(r.out.find("hunter2"), std::string::npos) << c.shell << "\n" << r.out;
+        EXPECT_TRUE(home.AnyFileHolds("xyzzyq")) << c.shell << ": the dictionary was written";
+        EXPECT_FALSE(home.AnyFileHolds("hunter2")) << c.shell;
+    }
 }
 
 }  // namespace
