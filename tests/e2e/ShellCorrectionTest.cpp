@@ -92,22 +92,39 @@ TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
 }
 
 // A reply is one command word: what could make a learnt word run more than
-// a command (spaces, redirections, pipes, separators) is refused with a
-// hint, and an empty reply to the question asks again. Esc leaves the
-// dialog without learning and gives a fresh prompt.
+// a command (spaces, redirections, pipes, separators, what the shell
+// expands into other words) is refused with a hint, and an empty reply to
+// the question asks again. Esc leaves the dialog without learning and gives
+// a fresh prompt. zu:learn takes no other word either.
 TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
     ZuResult r = RunShell(GetParam(),
-                          "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}abcdefghijklmnopqrstuvwxyz{Enter}{Enter}echo{Enter}"
+                          "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}{{}rm,-rf,x}{Enter}r*{Enter}!!{Enter}"
+                          "abcdefghijklmnopqrstuvwxyz{Enter}{Enter}echo{Enter}"
                           "qqzzyx 2{Enter}{Esc}echo fresh{Enter}"
-                          "qqzzyx 3{Enter}{Esc}zu:list{Enter}");
+                          "qqzzyx 3{Enter}{Esc}zu:learn qqzzyx = rm -rf x{Enter}zu:learn qqzzyx = >f{Enter}zu:list{Enter}");
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq 1", "echo 1", "qqzzyx 2", "echo fresh", "qqzzyx 3"})) << r.out;
-    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 4) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 7) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "ZU: Word two must be one command word (no spaces, redirections or pipes)."), 2) << r.out;
     EXPECT_EQ(Occurrences(r.out, "A word of at most 24 characters, please: "), 1) << r.out;
     EXPECT_EQ(Occurrences(r.out, Question("qqzzyx", GetParam())), 2) << r.out;  // Esc learnt nothing
     const std::string file = ReadHostFile(Dictionary());
-    EXPECT_EQ(file.find("rm -rf"), std::string::npos) << file;
-    EXPECT_EQ(file.find(" qqzzyx\r\n"), std::string::npos) << file;
-    EXPECT_NE(file.find("   1   0 xyzzyq\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("exit\r\n2\r\n   0   1 echo\r\n   1   0 xyzzyq\r\n"), std::string::npos) << file;
+}
+
+// A word that stands for more than a command in a file made by hand is not
+// run unasked: the line goes to the shell as typed, and the dialog asks.
+TEST_P(ShellCorrectionTest, AFileMadeByHandRunsNoLineUnasked) {
+    std::string file = "3\r\n";
+    for (int i = 0; i < 10; ++i) file += "\r\n";
+    file += "2\r\n   0   0 echo made >x\r\n   1   4 xyzzyq\r\n";
+    for (int i = 0; i < 20; ++i) file += "\r\n";
+    file += "1\r\n1\r\n1\r\n";
+    fs::create_directories(Dictionary().parent_path());
+    WriteHostFile(Dictionary(), file);
+    ZuResult r = RunShell(GetParam(), "cd{Enter}xyzzyq{Enter}{Esc}ls x{Enter}");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"cd", "xyzzyq", "ls x"})) << r.out;
+    EXPECT_NE(r.out.find("I assume you meant to say \"echo made >x\" instead of \"xyzzyq.\""), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(home_.Home() / "x"));
 }
 
 // Not a misspelling: a command that was found but cannot run (126), and a
