@@ -88,6 +88,13 @@ Editor keys:
   F1 to F10              put a macro on the line
   Ctrl-\                 switch between the editor and plain DOS input
   Enter                  hand the line to the interpreter
+In the shell mode also:
+  Tab                    complete a command or file name; a second Tab
+                         lists the matches
+  Ctrl-R                 search the history backwards as you type (Ctrl-R
+                         again: older; Enter: run; Esc: edit; Ctrl-G: undo)
+Lines that other programs read (a script's read, python's input()) are
+edited too, with a history of each program's own, kept for the session only.
 
 Commands for zu itself (typed at the DOS prompt, or at the shell's prompt
 in the shell mode as zu:list, zu:learn gti = git, ...):

@@ -119,6 +119,16 @@ void ShellSession::KeepLineTail(std::string_view bytes) {
     lineTail_.append(bytes);
 }
 
+// A prompt at the start of a row begins the tail that is drawn again: what
+// came before it on no row of its own (clear's "erase the screen", a cursor
+// move) must not be done again with each redraw.
+void ShellSession::StartPromptTail() {
+    if (model_.Cursor().column != 0) return;
+    lineStart_ = model_.Cursor();
+    lineTail_.clear();
+    lineTailKnown_ = true;
+}
+
 void ShellSession::Show(std::string_view bytes) {
     model_.Feed(bytes);
     terminalOut_.append(bytes);
@@ -147,6 +157,7 @@ void ShellSession::OnMark(const screen::Mark& mark) {
         collectingPrompt_ = true;
         wholePromptKnown_ = true;
         wholePrompt_.clear();
+        StartPromptTail();
     }
     if (mark.kind == screen::MarkKind::InputStart) {
         collectingPrompt_ = false;

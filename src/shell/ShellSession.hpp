@@ -105,6 +105,7 @@ private:
     void FlushTerminal();
     void OnMark(const screen::Mark& mark);
     void KeepLineTail(std::string_view bytes);
+    void StartPromptTail();
 
     // Line requests.
     void StartFromMark();
