@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view Prompt = "zu> ";
 constexpr std::string_view UnknownLine = "xyzzyq\r";  // far from every command: zu asks, guessing nothing
 constexpr std::string_view Dialog = "has no such command.";
+constexpr std::string_view LineEcho = "\n";  // the echo of Enter: zu draws the line without one
 constexpr std::string_view ShellMessage = "not found";
 constexpr int WarmUpRounds = 3;
 constexpr auto Patience = Milliseconds(5000);
@@ -51,6 +52,7 @@ const Shell Shells[] = {
 };
 
 struct Samples {
+    std::vector<double> echoMs;     // Enter to the line's echo: the shell has it (through zu: zu has handed it over)
     std::vector<double> messageMs;  // Enter to the shell's not-found message
     std::vector<double> endMs;      // Enter to zu's dialog, or to the shell's own next prompt
 };
@@ -115,11 +117,14 @@ public:
         child_.output.clear();
         auto start = Clock::now();
         Type(child_, UnknownLine);
+        if (!ReadUntil(child_, LineEcho, Patience)) return false;
+        double echo = Since(start);
         if (!ReadUntil(child_, ShellMessage, Patience)) return false;
         double message = Since(start);
         if (!ReadUntil(child_, throughZu_ ? Dialog : Prompt, Patience)) return false;
         double end = Since(start);
         if (into != nullptr) {
+            into->echoMs.push_back(echo);
             into->messageMs.push_back(message);
             into->endMs.push_back(end);
         }
@@ -176,26 +181,39 @@ bool Measure(const std::string& zuPath, const Shell& shell, int rounds, Result& 
     return true;
 }
 
+std::string MedianAndP90(const std::vector<double>& v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f / %.2f", Percentile(v, 0.5), Percentile(v, 0.9));
+    return text;
+}
+
 void Report(const std::vector<Result>& results, int rounds, const std::string& pinned) {
     std::printf("Enter on an unknown command word to the dialog's text in zu's output, %d rounds on an %dx%d pty"
-                " (TERM=xterm-256color)%s%s; milliseconds, median / 90th percentile\n\n",
+                " (TERM=xterm-256color)%s%s; milliseconds\n\n",
                 rounds, TerminalColumns, TerminalRows, pinned.empty() ? "" : ", on CPUs ", pinned.c_str());
-    std::printf("%-6s %-7s %17s %17s %17s %17s %7s %5s %8s\n", "shell", "failure", "zu: dialog", "zu: shell's msg",
-                "alone: msg", "alone: prompt", "target", "met", "zu CPU");
-    auto pair = [](const std::vector<double>& v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f / %.2f", Percentile(v, 0.5), Percentile(v, 0.9));
-        return std::string(text);
-    };
+    std::printf("%-6s %-7s %15s %7s %5s %15s %8s\n", "shell", "failure", "zu: dialog", "target", "met",
+                "alone: prompt", "zu CPU");
+    std::printf("%-6s %-7s %15s %7s %5s %15s %8s\n", "", "", "median / p90", "", "", "median / p90", "a round");
     for (const Result& r : results) {
-        double median = Percentile(r.zu.endMs, 0.5);
-        std::printf("%-6s %-7s %17s %17s %17s %17s %7.0f %5s %8.3f\n", r.shell->name, r.shell->how, pair(r.zu.endMs).c_str(),
-                    pair(r.zu.messageMs).c_str(), pair(r.alone.messageMs).c_str(), pair(r.alone.endMs).c_str(),
-                    r.shell->targetMs, median <= r.shell->targetMs ? "yes" : "no", r.zuCpuMsPerRound);
+        bool met = Percentile(r.zu.endMs, 0.5) <= r.shell->targetMs;
+        std::printf("%-6s %-7s %15s %7.0f %5s %15s %8.3f\n", r.shell->name, r.shell->how,
+                    MedianAndP90(r.zu.endMs).c_str(), r.shell->targetMs, met ? "yes" : "no",
+                    MedianAndP90(r.alone.endMs).c_str(), r.zuCpuMsPerRound);
     }
-    std::printf("\nzu: shell's msg is the shell's not-found message arriving through zu; alone: the shell on a pty\n"
-                "of its own, to its message and to its next prompt (what the shell itself takes); zu CPU: zu's\n"
-                "own time on a CPU per round (schedstat), the Esc and the fresh prompt after the dialog included.\n");
+    std::printf("\nThe way there, medians from Enter: the line echoed, the shell's message, the end\n");
+    std::printf("%-6s %24s %24s\n", "", "through zu (to dialog)", "alone (to prompt)");
+    for (const Result& r : results) {
+        auto stages = [](const Samples& s) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%.2f  %.2f  %.2f", Percentile(s.echoMs, 0.5),
+                          Percentile(s.messageMs, 0.5), Percentile(s.endMs, 0.5));
+            return std::string(text);
+        };
+        std::printf("%-6s %24s %24s\n", r.shell->name, stages(r.zu).c_str(), stages(r.alone).c_str());
+    }
+    std::printf("\nalone: the shell on a pty of its own with the same start-up file, to its next prompt (what the\n"
+                "shell itself takes); zu CPU: zu's own time on a CPU per round (schedstat), the Esc and the fresh\n"
+                "prompt after the dialog included.\n");
 }
 
 }  // namespace
