@@ -193,7 +193,9 @@ TEST_P(ShellEndingTest, TheFileIsWholeWithTheCorrectionAndTheTerminalIsBack) {
     EXPECT_EQ(after.c_iflag, t.before.c_iflag);
     EXPECT_EQ(after.c_oflag, t.before.c_oflag);
     EXPECT_EQ(std::memcmp(after.c_cc, t.before.c_cc, sizeof after.c_cc), 0);
-    EXPECT_GT(t.seen.rfind("\x1b[?2004l"), t.seen.rfind("\x1b[?2004h")) << "bracketed paste is left on";
+    const std::size_t pasteOn = t.seen.rfind("\x1b[?2004h"), pasteOff = t.seen.rfind("\x1b[?2004l");
+    ASSERT_NE(pasteOn, std::string::npos) << "zu edits with bracketed paste on";
+    EXPECT_TRUE(pasteOff != std::string::npos && pasteOff > pasteOn) << "bracketed paste is left on";
     close(t.master);
 
     // The file: it holds the correction, a run that loads it and does
