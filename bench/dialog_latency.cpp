@@ -128,7 +128,14 @@ public:
             into->messageMs.push_back(message);
             into->endMs.push_back(end);
         }
-        if (throughZu_) Type(child_, "\x1b");  // out of the dialog, learning nothing
+        if (throughZu_) {
+            // Out of the dialog, learning nothing. zu waits a little to tell
+            // Esc from the start of a key's sequence: the next word must not
+            // come before the fresh prompt, or it would follow the Esc.
+            child_.output.clear();
+            Type(child_, "\x1b");
+            if (!ReadUntil(child_, Prompt, Patience)) return false;
+        }
         return Drain(child_, Settled);
     }
 
