@@ -89,6 +89,8 @@ bench: deps
 	@./$(BENCHBUILD)/bench/session_memory
 	@if [ -x $(BENCHBUILD)/bench/terminal_latency ]; then \
 	  echo "== terminal_latency"; ./$(BENCHBUILD)/bench/terminal_latency; fi
+	@echo "== dialog_latency"
+	@./$(BENCHBUILD)/bench/dialog_latency
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(BENCHBUILD)
