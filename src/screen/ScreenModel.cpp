@@ -41,10 +41,8 @@ struct StateCallbacks {
         // A lone combining mark comes with width 0; it has nothing to join.
         if (width < 1 || width > 2 || pos.row < 0 || pos.row >= grid.Rows() || pos.col < 0 || pos.col + width > grid.Columns())
             return 1;
-        Cell glyph = model.pen_;
-        for (int i = 0; i < Cell::MaxChars && info->chars[i] != 0; ++i) glyph.chars[i] = ValidCharacter(info->chars[i]);
-        glyph.width = static_cast<std::uint8_t>(width);
-        grid.Put({pos.row, pos.col}, glyph);
+        Cell& cell = grid.Put({pos.row, pos.col}, width, model.pen_);
+        for (int i = 0; i < Cell::MaxChars && info->chars[i] != 0; ++i) cell.chars[i] = ValidCharacter(info->chars[i]);
         return 1;
     }
 
