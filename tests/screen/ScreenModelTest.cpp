@@ -206,10 +206,96 @@ TEST(ScreenModel, C1CharactersInUtf8TakeNoPlace) {
     EXPECT_EQ(model.Cursor(), (Position{0, 5}));
 }
 
-TEST(ScreenModel, CharactersThatAreNoUnicodeReadAsReplacements) {
+// One U+FFFD for each piece of a sequence that cannot go on, however the
+// bytes were cut into reads.
+TEST(ScreenModel, IllFormedUtf8ReadsAsReplacements) {
+    const std::string bytes = "\xe4\xb8" "a\xff" "b\xf4\x90\x80" "c\xed\xa0\x80" "d\xc0\xaf\xe4\xb8\x80";
+    const std::string r = "\xef\xbf\xbd";
+    const std::string expected = r + "a" + r + "b" + r + r + r + "c" + r + r + r + "d" + r + r + "\xe4\xb8\x80";
+    ScreenModel whole(2, 40);
+    whole.Feed(bytes);
+    EXPECT_EQ(whole.RowText(0), expected);
+    ScreenModel byteByByte(2, 40);
+    for (char byte : bytes) byteByByte.Feed(std::string_view(&byte, 1));
+    EXPECT_EQ(byteByByte.RowText(0), expected);
+    EXPECT_EQ(byteByByte.Cursor(), whole.Cursor());
+}
+
+TEST(ScreenModel, ACharacterCutByAnEscapeIsAReplacement) {
     ScreenModel model(2, 10);
-    model.Feed("\xf4\x90\x80\x80" "a\xff" "b");
-    EXPECT_EQ(model.RowText(0), "\xef\xbf\xbd" "a\xef\xbf\xbd" "b");
+    model.Feed("\xe4\xb8\x1b[1mx");
+    EXPECT_EQ(model.RowText(0), "\xef\xbf\xbdx");
+    EXPECT_TRUE(model.At(0, 1).attributes.bold);
+}
+
+// libvterm's own REP never ends when the character took no column; the
+// model prints the character again, as xterm does, wrapping at the edge.
+struct RepeatCase {
+    std::string bytes;
+    std::vector<std::string> rows;  // on a screen of 2 rows of 10 columns
+    Position cursor;
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.bytes); }
+
+class RepeatCases : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatCases, TheLastCharacterAgain) {
+    ScreenModel model(2, 10);
+    model.Feed(GetParam().bytes);
+    EXPECT_EQ(AllRows(model), GetParam().rows);
+    EXPECT_EQ(model.Cursor(), GetParam().cursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repeat, RepeatCases,
+    ::testing::Values(RepeatCase{"\x1b[b", {"", ""}, {0, 0}}, RepeatCase{"\x1b[5bx", {"x", ""}, {0, 1}},
+                      RepeatCase{"a\x1b[3b", {"aaaa", ""}, {0, 4}}, RepeatCase{"a\x1b[b", {"aa", ""}, {0, 2}},
+                      RepeatCase{"a\x1b[0;7b", {"aa", ""}, {0, 2}}, RepeatCase{"a\x1b[12b", {"aaaaaaaaaa", "aaa"}, {1, 3}},
+                      RepeatCase{"\xe4\xb8\x80\x1b[2b", {"\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80", ""}, {0, 6}},
+                      RepeatCase{"e\xcc\x81\x1b[1b", {"e\xcc\x81" "e\xcc\x81", ""}, {0, 2}},
+                      RepeatCase{"a\x1b[1;5H\xcc\x81\x1b[4b", {"a", ""}, {0, 4}},
+                      RepeatCase{"a\x1b[1;5H\xe1\x85\xa0\x1b[3b", {"a", ""}, {0, 4}},
+                      RepeatCase{"a\x1b[2\rb", {"aa", ""}, {0, 2}}, RepeatCase{"a\x1b[2\x18" "b", {"ab", ""}, {0, 2}},
+                      RepeatCase{"a\x1b[?2b", {"a", ""}, {0, 1}}, RepeatCase{"a\x1b[2 b", {"a", ""}, {0, 1}},
+                      RepeatCase{"a\x1b(*\n[2b", {"a", " aa"}, {1, 3}}));
+
+TEST(ScreenModel, ARepeatShowsWhatPrintingTheCharacterAsOftenWould) {
+    for (const std::string glyph : {"x", "\xe4\xb8\x80"}) {
+        for (int count : {1, 6, 7, 20, 21, 22, 23, 24, 25, 26, 27, 28, 999, 1000000}) {
+            ScreenModel repeated(3, 7);
+            repeated.Feed("\x1b[2;3H" + glyph + "\x1b[" + std::to_string(count) + "b");
+            ScreenModel printed(3, 7);
+            std::string text = "\x1b[2;3H";
+            for (int i = 0; i <= count; ++i) text += glyph;
+            printed.Feed(text);
+            EXPECT_EQ(AllRows(repeated), AllRows(printed)) << count;
+            EXPECT_EQ(repeated.Cursor(), printed.Cursor()) << count;
+        }
+    }
+}
+
+TEST(ScreenModel, ARepeatSplitAcrossFeedsIsStillARepeat) {
+    const std::string bytes = "ab\x1b[12;1b";
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        ScreenModel model(2, 10);
+        model.Feed(bytes.substr(0, split));
+        model.Feed(bytes.substr(split));
+        EXPECT_EQ(AllRows(model), (std::vector<std::string>{"abbbbbbbbb", "bbbb"})) << "split at " << split;
+    }
+}
+
+// libvterm stores parameters past its 16th beyond its array.
+TEST(ScreenModel, ParametersPastTheSixteenthAreIgnored) {
+    std::string sgr = "\x1b[";
+    for (int i = 0; i < 15; ++i) sgr += "0;";
+    sgr += "1";  // the 16th: bold
+    for (int i = 0; i < 40; ++i) sgr += i % 2 ? ";7" : ":7";
+    ScreenModel model(2, 10);
+    model.Feed(sgr + "mx");
+    EXPECT_EQ(model.RowText(0), "x");
+    EXPECT_TRUE(model.At(0, 0).attributes.bold);
+    EXPECT_FALSE(model.At(0, 0).attributes.reverse);
 }
 
 TEST(ScreenModel, TheAlternateScreenComesAndGoesWithItsOwnCells) {
@@ -286,6 +372,20 @@ TEST(ScreenModel, ResizingKeepsTheOtherScreen) {
     EXPECT_EQ(AllRows(model), (std::vector<std::string>{"shell", "", "", ""}));
 }
 
+// A margin beyond the new edge made libvterm scroll a region of negative
+// height; the margins go, as in xterm, and the cursor stays.
+TEST(ScreenModel, ANewSizeClearsTheMargins) {
+    ScreenModel model(6, 12);
+    model.Feed("\x1b[4;5r\x1b[?69h\x1b[6;9s\x1b[?69l\x1b[5;3H");
+    model.Resize(2, 4);
+    EXPECT_EQ(model.Cursor(), (Position{1, 2}));
+    model.Feed("ab\r\ncdefgh");
+    EXPECT_EQ(AllRows(model), (std::vector<std::string>{"cdef", "gh"}));
+    model.Resize(1, 1);
+    model.Feed("x\r\ny");
+    EXPECT_EQ(AllRows(model), (std::vector<std::string>{"y"}));
+}
+
 TEST(ScreenModel, ASizeBelowOneIsOne) {
     ScreenModel model(0, 0);
     model.Feed("ab\r\ncd");
@@ -311,10 +411,20 @@ TEST(ScreenModel, TextBetweenJoinsRows) {
     EXPECT_EQ(model.TextBetween({2, 0}, {1, 0}), "");
 }
 
+TEST(ScreenModel, MegabytesInOneFeed) {
+    ScreenModel model(2, 5);
+    std::string text;
+    for (int i = 0; i < 1'000'000; ++i) text += "\xc3\xa9";  // é, cut anywhere
+    model.Feed(text + "\r\n\xe4\xb8\x80z");
+    EXPECT_EQ(AllRows(model), (std::vector<std::string>{"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "\xe4\xb8\x80z"}));
+}
+
+// libvterm would answer an unknown DECRQSS through a printf format that
+// reads a length as a string (the sanitizers see it).
 TEST(ScreenModel, QueriesAreNotAnswered) {
     ScreenModel model(2, 10);
-    model.Feed("\x1b[6n\x1b[c\x1b[>c\x1b[5nok");
-    EXPECT_EQ(model.RowText(0), "ok");
+    model.Feed("\x1b[6n\x1b[c\x1b[>c\x1b[5n\x1bP$qm\x1b\\\x1bP$qzz\x1b\\\x1bP\n$\rq?\aok");
+    EXPECT_EQ(AllRows(model), (std::vector<std::string>{"", "ok"}));
 }
 
 }  // namespace
