@@ -15,7 +15,8 @@ DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr
         libncurses-dev:/usr/include/ncursesw/curses.h libgtest-dev:/usr/include/gtest/gtest.h \
         libbenchmark-dev:/usr/include/benchmark/benchmark.h tmux:/usr/bin/tmux \
         libvterm-dev:/usr/include/vterm.h clang:/usr/bin/clang++ valgrind:/usr/bin/valgrind \
-        libclang-rt-dev:/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a
+        libclang-rt-dev:/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a \
+        zsh:/usr/bin/zsh mksh:/usr/bin/mksh
 .PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz soak bench clean
 
 all: build
@@ -57,16 +58,18 @@ fuzz: deps
 test: test-plain test-sanitize test-fuzz
 
 # The end-to-end load and fault tests at length, on the plain build: a
-# session of 100,000 lines against one of 10,000, 1,000 kills during saves,
+# session of 100,000 lines, 1,000 kills during saves,
 # a larger dictionary cut at every byte, and the valgrind session.
 SOAK_TESTS := ^(SoakTest|SoakScriptFileTest|SaveFaultTest|DictionaryFaultTest|ValgrindTest)\.
 soak: DEPS += valgrind:/usr/bin/valgrind
 soak: build
-	cd $(BUILD) && ZU_SOAK_LINES=100000 ZU_SOAK_SHORT_LINES=10000 ZU_SOAK_KILLS=1000 \
+	cd $(BUILD) && ZU_SOAK_LINES=100000 ZU_SOAK_KILLS=1000 \
 	  ctest --verbose -j $(JOBS) --timeout 3600 -R '$(SOAK_TESTS)'
 
-# The benchmarks count instructions with valgrind's callgrind as well.
-bench: DEPS += valgrind:/usr/bin/valgrind
+# The benchmarks count instructions with valgrind's callgrind as well. The
+# count per key is also taken by ../shared/bench/keyinstr.py where it exists.
+KEYINSTR := $(wildcard ../shared/bench/keyinstr.py)
+bench: DEPS += valgrind:/usr/bin/valgrind python3:/usr/bin/python3
 bench: deps
 	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DZU_TESTS=ON -DZU_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
@@ -78,6 +81,9 @@ bench: deps
 	@./$(BENCHBUILD)/bench/startup_bench
 	@echo "== callgrind_request.sh"
 	@sh bench/callgrind_request.sh $(BENCHBUILD)/zu
+	@echo "== key_instructions.py"
+	@python3 bench/key_instructions.py $(BENCHBUILD)/zu
+	@if [ -n "$(KEYINSTR)" ]; then echo "== $(KEYINSTR)"; python3 $(KEYINSTR) $(BENCHBUILD)/zu; fi
 	@echo "== session_memory"
 	@./$(BENCHBUILD)/bench/session_memory
 	@if [ -x $(BENCHBUILD)/bench/terminal_latency ]; then \

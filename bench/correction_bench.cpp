@@ -5,12 +5,13 @@
 
 #include "correction/FailureDetection.hpp"
 #include "kit/TestMachine.hpp"
+#include "host/PcConsole.hpp"
 
 namespace {
 
 void Detect(benchmark::State& state, bool promptIsPlain, std::int64_t cellsRead) {
     zu::test::TestMachine m;
-    zu::Console console(m.platform());
+    zu::PcConsole console(m.platform());
     m.PutCursor(12, 5);
     zu::ScreenPos errorPosition = 0;
     for (auto _ : state) benchmark::DoNotOptimize(zu::DetectFailure(console, promptIsPlain, errorPosition));

@@ -8,6 +8,7 @@
 #include "editor/EditLine.hpp"
 #include "machine/Machine.hpp"
 #include "platform/Platform.hpp"
+#include "host/PcConsole.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Bench {
 
     zu::machine::Machine machine;
     zu::platform::Platform platform;
-    zu::Console console;
+    zu::PcConsole console;
     zu::EditLine edit;
 };
 

@@ -44,6 +44,7 @@
 #include "interpreter/Interpreter.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace {
@@ -182,7 +183,7 @@ public:
         zu_.dictionary.DictionaryName = "Default.ZU";
         zu_.dictionary.HomeDirectory = "C:\\";
         zu_.driver.EditorEnabled = true;
-        interception_.RegisterDriver(zu_, &LineInputDriver);
+        interception_.RegisterDriver(&LineInputDriver);
         WatchKeyReads();
     }
 
@@ -190,7 +191,7 @@ public:
         try {
             if (dictionary) {
                 PlaceDictionary(*dictionary, "Default.ZU");
-                LoadDictionary(zu_.console, zu_.dictionary);
+                LoadAndReport(zu_.console, zu_.files, zu_.dictionary);
             }
             while (!keys_.Spent()) Request();
         } catch (const RuntimeError& error) {

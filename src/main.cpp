@@ -14,9 +14,13 @@
 
 #include "host/ZuProgram.hpp"
 #include "interpreter/Interpreter.hpp"
+#include "interpreter/Tools.hpp"
 #include "machine/HeadlessFace.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
+#include "shell/ShellRun.hpp"
+#include "terminal/ClosingRows.hpp"
+#include "terminal/Signals.hpp"
 #include "terminal/TerminalFace.hpp"
 
 #ifndef ZU_VERSION
@@ -34,6 +38,8 @@ constexpr std::size_t MaxCommandTail = 126;
 
 constexpr std::string_view HelpText =
     R"(Usage: zu [OPTION]... [DICTIONARY]
+  or:  zu --shell NAME [OPTION]... [DICTIONARY]
+  or:  zu [OPTION]... -- COMMAND [ARGUMENT]...
 
 zu (Zealously Useful) is a command line front end for DOS. It runs a small
 virtual PC in this terminal, starts the DOS command interpreter in it and
@@ -41,11 +47,25 @@ serves every command line the interpreter reads with its own line editor:
 a history of the last 20 lines, macros on F1 to F10, and spelling
 correction of command words that learns from your answers.
 
+Shell mode: --shell NAME starts the shell NAME (bash, zsh, dash, mksh, sh)
+on a pseudo-terminal in this terminal, with its own line editor off, and
+serves each of its command lines with zu's editor and keys; "--" starts any
+other program that reads lines the same way. Full-screen programs (vim,
+less, top) and password prompts get the keys as typed, as without zu.
+  zu --shell bash                 bash with zu's line editor
+  zu -- python3 -q                any program that reads lines
+  zu --shell dash --keys 'echo hi{Enter}exit{Enter}'
+                                  a run without a terminal: the screen after
+
 Options:
+  --shell NAME       start the shell NAME in front of zu (see above)
+  --size COLSxROWS   the terminal size of a run with --keys in the shell
+                     mode (default: 80x25)
   --root DIR         the folder that is drive C: (default: the current folder)
   --drive X=DIR      make folder DIR drive X: (A to Y, not C); may be repeated
   --env NAME=VALUE   set a DOS environment variable; NAME= removes it
-                     (COMSPEC=Z:\COMMAND.COM, PATH=C:\ and PROMPT=$P$G are set)
+                     (COMSPEC=Z:\COMMAND.COM, PATH=C:\;Z:\ and PROMPT=$P$G
+                     are set)
   --mode 1|3|7       text mode: 1 is 40x25, 3 is 80x25 colour (default),
                      7 is 80x25 monochrome
   --keys SCRIPT      run without a terminal, typing the key script SCRIPT,
@@ -89,10 +109,12 @@ Shift-F1 to Shift-F10, Ctrl-F1 to Ctrl-F10, Alt-F1 to Alt-F10, Ctrl-A to
 Ctrl-Z, Ctrl-\ (names in any case); {{} types "{", and {0xCC:0xSS} types
 character code CC with scan code SS. The report lists the 25 screen rows,
 the lines the interpreter received, the cursor, and whether zu is still
-running.
+running. In the shell mode text may be any Unicode characters, each key is
+typed when zu waits for one, and the report lists the rows of --size.
 
-Exit status: zu's exit code; 0 when the keys of a script ran out first;
-2 for a mistake in the options or the key script.
+Exit status: zu's exit code, in the shell mode the program's (128 and the
+signal's number when a signal ended it); 0 when the keys of a script ran out
+first; 2 for a mistake in the options or the key script.
 )";
 
 struct UsageError : std::runtime_error {
@@ -109,6 +131,12 @@ struct Options {
     std::optional<std::string> keys;      // the script itself
     std::optional<std::string> keysFile;  // or where to read it
     std::optional<std::string> dictionary;
+    // The shell mode.
+    std::optional<std::string> shell;
+    std::vector<std::string> command;  // after "--"
+    std::optional<zu::shell::PtySize> size;
+    bool virtualPcOption = false;  // one of --root, --drive, --env, --mode given
+    bool ShellMode() const { return shell.has_value() || !command.empty(); }
 };
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -171,9 +199,37 @@ void SetDictionary(Options& o, std::string_view name) {
     o.dictionary = std::move(bytes);
 }
 
+std::optional<int> Dimension(std::string_view digits, int largest) {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 2 || n > largest) return std::nullopt;
+    return n;
+}
+
+zu::shell::PtySize TerminalSize(std::string_view text) {
+    constexpr int MostColumns = 1000, MostRows = 500;
+    auto x = text.find('x');
+    auto columns = x == std::string_view::npos ? std::nullopt : Dimension(text.substr(0, x), MostColumns);
+    auto rows = x == std::string_view::npos ? std::nullopt : Dimension(text.substr(x + 1), MostRows);
+    if (!columns || !rows)
+        throw UsageError("--size needs COLSxROWS (2 to 1000 columns, 2 to 500 rows), not " + Quoted(text));
+    return {*rows, *columns};
+}
+
 // Options that take a value, as "--name VALUE" or "--name=VALUE".
 void ApplyValueOption(Options& o, std::string_view name, const std::string& value) {
-    if (name == "--root") {
+    if (name == "--root" || name == "--drive" || name == "--env" || name == "--mode") o.virtualPcOption = true;
+    if (name == "--shell") {
+        if (o.shell) throw UsageError("--shell is given twice");
+        if (value.empty()) throw UsageError("--shell needs the name of a shell");
+        o.shell = value;
+    } else if (name == "--size") {
+        o.size = TerminalSize(value);
+    } else if (name == "--root") {
         if (o.root) throw UsageError("--root is given twice");
         o.root = ExistingFolder(value, "--root");
     } else if (name == "--drive") {
@@ -188,7 +244,7 @@ void ApplyValueOption(Options& o, std::string_view name, const std::string& valu
     }
 }
 
-constexpr std::string_view ValueOptions[] = {"--root", "--drive", "--env", "--mode", "--keys", "--keys-file"};
+constexpr std::string_view ValueOptions[] = {"--root", "--drive", "--env", "--mode", "--keys", "--keys-file", "--shell", "--size"};
 
 bool TakesValue(std::string_view name) {
     for (auto option : ValueOptions)
@@ -196,12 +252,22 @@ bool TakesValue(std::string_view name) {
     return false;
 }
 
+void CheckShellMode(const Options& o, bool optionsEnded) {
+    if (optionsEnded && o.command.empty()) throw UsageError("\"--\" needs a COMMAND to start");
+    if (o.shell && !o.command.empty()) throw UsageError("--shell and \"--\" COMMAND cannot both be given");
+    if (o.size && !o.ShellMode()) throw UsageError("--size is for the shell mode (--shell NAME or -- COMMAND)");
+    if (o.virtualPcOption && o.ShellMode())
+        throw UsageError("--root, --drive, --env and --mode are for the virtual PC, not the shell mode");
+}
+
 Options ParseArguments(const std::vector<std::string>& args) {
     Options o;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        if (optionsEnded) {
+            o.command.push_back(arg);
+        } else if (arg.size() < 2 || arg[0] != '-') {
             SetDictionary(o, arg);
         } else if (arg == "--") {
             optionsEnded = true;
@@ -224,6 +290,7 @@ Options ParseArguments(const std::vector<std::string>& args) {
             ApplyValueOption(o, name, value);
         }
     }
+    CheckShellMode(o, optionsEnded);
     return o;
 }
 
@@ -247,8 +314,51 @@ MachineOptions MachineOptionsFor(const Options& o) {
 
 std::string CommandTail(const Options& o) { return o.dictionary ? " " + *o.dictionary : std::string(); }
 
-int RunHeadless(zu::machine::Machine& machine, const std::string& tail, std::vector<zu::machine::Key> keys) {
-    auto run = zu::machine::RunHeadless(machine, ZuProgramName, tail, std::move(keys));
+// Without a terminal, SIGTERM and SIGHUP act at zu's next key as they do in
+// one: zu keeps what it learnt on its way out, and the signal ends the run.
+class HeadlessEnding {
+public:
+    explicit HeadlessEnding(zu::machine::Machine& machine) : screen_(machine.Mem(), machine.Screen()) {}
+
+    // The feed, with a pending end asked of the programs before the next key.
+    template <typename NextKey>
+    zu::machine::KeyFeed Guard(NextKey next) {
+        return [this, next = std::move(next)]() mutable -> std::optional<zu::machine::Key> {
+            int sig = signals_.PendingEnd();
+            if (sig == 0 || asked_) [[likely]] return next();
+            asked_ = true;
+            atRequest_.Take(screen_);
+            throw zu::EndRequested{sig};
+        };
+    }
+
+    [[noreturn]] void Finish(const zu::EndRequested& end) {
+        if (end.dataLost)
+            for (const std::string& row : ClosingRows(screen_, atRequest_, zu::terminal::Glyphs(true))) std::cerr << row << "\n";
+        signals_.Deliver(end.signal);
+    }
+
+private:
+    zu::terminal::SignalGuard signals_{zu::terminal::SignalGuard::Guarding::EndsOnly};
+    zu::terminal::TextScreen screen_;
+    zu::terminal::ScreenCopy atRequest_;
+    bool asked_ = false;
+};
+
+int RunHeadless(zu::machine::Machine& machine, const std::string& tail, const std::vector<zu::machine::Key>& keys) {
+    HeadlessEnding ending(machine);
+    std::size_t next = 0;
+    zu::machine::HeadlessFace face(ending.Guard([&keys, &next]() -> std::optional<zu::machine::Key> {
+        if (next == keys.size()) return std::nullopt;
+        return keys[next++];
+    }));
+    zu::machine::HeadlessRun run;
+    try {
+        run.result = zu::machine::RunHeadless(machine, ZuProgramName, tail, face,
+                                              [&run](std::string_view line) { run.inputs.emplace_back(line); });
+    } catch (const zu::EndRequested& end) {
+        ending.Finish(end);
+    }
     std::cout << zu::machine::HeadlessReport(machine.Screen(), run) << std::flush;
     return zu::machine::HeadlessExitStatus(run.result);
 }
@@ -308,10 +418,15 @@ private:
 int RunHeadlessFile(zu::machine::Machine& machine, const std::string& tail, const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     zu::machine::KeyScriptStream script(file);
-    zu::machine::HeadlessFace face([&script] { return script.Next(); });
+    HeadlessEnding ending(machine);
+    zu::machine::HeadlessFace face(ending.Guard([&script] { return script.Next(); }));
     InputSpool spool;
-    zu::machine::RunResult result =
-        zu::machine::RunHeadless(machine, ZuProgramName, tail, face, [&spool](std::string_view line) { spool.Add(line); });
+    zu::machine::RunResult result;
+    try {
+        result = zu::machine::RunHeadless(machine, ZuProgramName, tail, face, [&spool](std::string_view line) { spool.Add(line); });
+    } catch (const zu::EndRequested& end) {
+        ending.Finish(end);
+    }
     std::cout << zu::machine::HeadlessScreenRows(machine.Screen());
     spool.WriteTo(std::cout);
     std::cout << zu::machine::HeadlessEnd(machine.Screen(), result) << std::flush;
@@ -320,7 +435,32 @@ int RunHeadlessFile(zu::machine::Machine& machine, const std::string& tail, cons
 
 bool StreamsScript(const Options& o) { return o.keysFile && *o.keysFile != "-"; }
 
+zu::shell::ShellRequest ShellRequestFor(const Options& o) {
+    zu::shell::ShellRequest request;
+    request.command = o.command;
+    if (o.shell) request.shellName = *o.shell;
+    return request;
+}
+
+std::string ReadScriptFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw UsageError("--keys-file: cannot read " + Quoted(path));
+    std::string text = ReadAll(file);
+    if (file.bad()) throw UsageError("--keys-file: cannot read " + Quoted(path));
+    return text;
+}
+
+int RunShellMode(const Options& o) {
+    zu::shell::ShellRequest request = ShellRequestFor(o);
+    if (!o.keys && !o.keysFile) return zu::shell::RunShellInTerminal(request);
+    std::string text = StreamsScript(o) ? ReadScriptFile(*o.keysFile) : KeyScriptText(o);
+    zu::shell::ShellKeyScript script = zu::shell::ParseShellKeyScript(text);
+    if (!script.error.empty()) throw UsageError(script.error);
+    return zu::shell::RunShellHeadless(request, script.keys, o.size.value_or(zu::shell::PtySize{}), std::cout);
+}
+
 int Run(const Options& o) {
+    if (o.ShellMode()) return RunShellMode(o);
     std::optional<zu::machine::KeyScript> script;
     if (StreamsScript(o)) {
         CheckScriptFile(*o.keysFile);
@@ -331,9 +471,10 @@ int Run(const Options& o) {
     zu::machine::Machine machine(MachineOptionsFor(o));
     machine.AddProgram(zu::ZuProgramInfo());
     machine.AddProgram(zu::interpreter::InterpreterProgramInfo());
+    for (auto& tool : zu::interpreter::BuiltInTools()) machine.AddBuiltInProgram(std::move(tool));
     std::string tail = CommandTail(o);
     if (StreamsScript(o)) return RunHeadlessFile(machine, tail, *o.keysFile);
-    if (script) return RunHeadless(machine, tail, std::move(script->keys));
+    if (script) return RunHeadless(machine, tail, script->keys);
     return zu::terminal::RunInTerminal(machine, ZuProgramName, tail);
 }
 

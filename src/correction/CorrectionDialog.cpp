@@ -35,11 +35,16 @@ Message Assemble(std::initializer_list<std::string_view> pieces) {
 
 std::uint8_t RowAbove(std::uint8_t row) { return row > 1 ? static_cast<std::uint8_t>(row - 1) : row; }
 
-// Where the cursor goes after an answer: one row above the row the answer is
-// typed on, which is where it began when the answer's line feed scrolled.
-ScreenPos AnswerReturnPosition(Console& console) {
-    ScreenPos at = GetCursor(console);
-    return MakeScreenPos(RowAbove(RowOf(at)), ColumnOf(at));
+// Reads an answer and returns the cell where it began. Its echo and closing
+// line feed may scroll that cell up, but it stays as many rows above the
+// cursor as the answer took, so it is found from where the cursor ends.
+ScreenPos ReadAnswer(Console& console, Message& answer) {
+    ScreenPos start = GetCursor(console);
+    ReadReply(console, answer);
+    int rowsTaken = 1 + (ColumnOf(start) - 1 + static_cast<int>(answer.Length())) / console.ScreenColumns();
+    int row = CursorRow(console) - rowsTaken;
+    // A cell scrolled off the top: the top row is the nearest there is.
+    return MakeScreenPos(static_cast<std::uint8_t>(row < 1 ? 1 : row), ColumnOf(start));
 }
 
 bool HasTarget(const AliasTable& table, const AliasEntry& entry) {
@@ -62,23 +67,16 @@ double MeasureCertainty(AliasTable& table, std::uint16_t position, std::uint8_t 
     return static_cast<double>(entry.uses) / static_cast<double>(epsilon == 0 ? 1 : epsilon);
 }
 
-// Spaces around an answer are no part of it.
-Message ReadTrimmedAnswer(Console& console) {
-    Message answer;
-    ReadReply(console, answer);
-    return TrimSpaces(answer);
-}
-
 void AskForCorrection(Console& console, const Line& commandWord, Correction& correction) {
     WriteText(console, Assemble({"I don't understand \"", commandWord.View(), "\" as it is not a valid DOS command nor",
                                  "\n\r", "is it a valid filename.  ", " Please enter either the correct spelling, or\n\r",
                                  "the command you really meant (without any parameters), and", "\n\r",
                                  "press [Enter]:"}));
-    ScreenPos back = AnswerReturnPosition(console);
     Message answer;
     do {
-        answer = ReadTrimmedAnswer(console);
-        SetCursor(console, back);
+        SetCursor(console, ReadAnswer(console, answer));
+        // Spaces around an answer are no part of it.
+        answer = TrimSpaces(answer);
     } while (answer.Empty());
     correction.CorrectionWord = TrimSpaces(Word(UpperCase(answer)));
     correction.LearnCorrection = true;
@@ -125,8 +123,9 @@ void CorrectionDialog(Console& console, AliasTable& table, std::uint8_t epsilon,
 }
 
 void ReadCorrectionReply(Console& console, const AliasTable& table, std::uint16_t position, Correction& correction) {
-    ScreenPos back = AnswerReturnPosition(console);
-    Message typed = UpperCase(ReadTrimmedAnswer(console));
+    Message answer;
+    ScreenPos back = ReadAnswer(console, answer);
+    Message typed = UpperCase(TrimSpaces(answer));
     Word suggestion = SuggestionFor(table, position);
     correction.LearnCorrection = !typed.Empty() && !(typed == UpperCase(suggestion));
     correction.CorrectionWord =

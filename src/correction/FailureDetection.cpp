@@ -1,13 +1,14 @@
 #include "correction/FailureDetection.hpp"
 
+#include <array>
+
 namespace zu {
 
 namespace {
-// The interpreter writes its message on page 0.
-constexpr std::uint8_t DisplayPage = 0;
 // The scan assumes a 25-row screen whatever the mode says.
 constexpr std::uint8_t ScannedRows = 25;
 constexpr std::uint8_t RowTextColumns = 24;
+static_assert(RowTextColumns <= Word::capacity);
 // A plain prompt stands on the row below the message's own line feed.
 constexpr std::uint8_t PlainPromptDistance = 2;
 
@@ -21,13 +22,10 @@ bool Found(std::uint8_t row, ScreenPos& errorPosition) {
 
 Word ReadScreenRow(Console& console, std::uint8_t row) {
     ScreenPos saved = GetCursor(console);
-    Word text;
-    for (std::uint8_t column = 1; column <= RowTextColumns; ++column) {
-        SetCursor(console, MakeScreenPos(row, column));
-        text.Append(platform::ReadCharacterAtCursor(console.platform, DisplayPage));
-    }
+    std::array<std::uint8_t, RowTextColumns> cells;
+    console.ReadCharacters(MakeScreenPos(row, 1), RowTextColumns, cells.data());
     SetCursor(console, saved);
-    return text;
+    return Word(std::string_view(reinterpret_cast<const char*>(cells.data()), cells.size()));
 }
 
 bool DetectFailure(Console& console, bool promptIsPlain, ScreenPos& errorPosition) {

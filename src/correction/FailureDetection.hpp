@@ -10,8 +10,8 @@ namespace zu {
 
 inline constexpr std::string_view FailureMessage = "Bad command or file name";
 
-// Columns 1 to 24 of a row (from 1), read through the video BIOS one cell at
-// a time; the cursor ends where it was.
+// Columns 1 to 24 of a row (from 1), read in one run of cells; the cursor
+// ends where it was.
 Word ReadScreenRow(Console& console, std::uint8_t row);
 // Sets errorPosition (row, column 1) when the message is found.
 bool DetectFailure(Console& console, bool promptIsPlain, ScreenPos& errorPosition);

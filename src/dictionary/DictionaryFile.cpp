@@ -8,6 +8,7 @@
 #include "dictionary/DictionaryWriter.hpp"
 #include "dictionary/Relations.hpp"
 #include "dictionary/TableRepair.hpp"
+#include "text/TextHelpers.hpp"
 
 namespace zu {
 
@@ -74,17 +75,17 @@ private:
 
 class FileSource final : public ByteSource {
 public:
-    FileSource(const platform::Platform& p, std::uint16_t handle) : platform_(p), handle_(handle) {}
+    FileSource(DictionaryFiles& files, std::uint16_t handle) : files_(files), handle_(handle) {}
     SourceWindow Next() override {
-        platform::DosResult read = platform::ReadFile(platform_, handle_, buffer_.data(), platform::Platform::TransferBytes);
+        FileResult read = files_.Read(handle_, buffer_.data(), DictionaryFiles::ChunkBytes);
         if (!read.ok) return {{}, true};
         return {{reinterpret_cast<const char*>(buffer_.data()), read.value}};
     }
 
 private:
-    const platform::Platform& platform_;
+    DictionaryFiles& files_;
     std::uint16_t handle_;
-    std::array<std::uint8_t, platform::Platform::TransferBytes> buffer_{};
+    std::array<std::uint8_t, DictionaryFiles::ChunkBytes> buffer_{};
 };
 
 class BufferSink final : public ByteSink {
@@ -104,38 +105,45 @@ private:
     std::size_t size_ = 0;
 };
 
-void ReportUse(Console& console, const Word& name) {
-    Message message("Using \"");
-    message.Append(name);
-    message.Append("\" for dictionary file.\n\r");
-    WriteText(console, message);
-}
-
-void CreateMissing(Console& console, Dictionary& dictionary) {
-    if (!dictionary.DictionaryName.Empty()) {
-        Message message("Dictionary not found, but created.  New words will be stored in \"");
-        message.Append(dictionary.DictionaryName);
-        message.Append("\"\n\n\r");
-        platform::WriteFile(console.platform, platform::StandardOutput, message.View());
-    }
+LoadOutcome CreateMissing(DictionaryFiles& files, Dictionary& dictionary) {
+    dictionary.FilePath = CreatePath(dictionary);
     SetDefaultMacros(dictionary.macros);
     dictionary.Epsilon = DefaultEpsilon;
     dictionary.aliases.count = 0;
-    SaveDictionary(console, dictionary);
+    return SaveDictionary(files, dictionary) ? LoadOutcome::Created : LoadOutcome::CreatedUnsaved;
 }
 
-// A relative name is read where the user is now, but saved at home: when it
-// is not found here, the file that saves would replace is the one to read.
-// A save that was cut short between its renames leaves the old file under
-// the backup name only.
-platform::DosResult OpenDictionary(const platform::Platform& p, const Dictionary& dictionary) {
-    std::string_view name = dictionary.DictionaryName.View();
-    platform::DosResult opened = platform::OpenFile(p, name);
-    if (opened.ok || name.empty()) return opened;
-    DictionaryPath saved = SavePath(dictionary);
-    if (!(saved == name)) opened = platform::OpenFile(p, saved.View());
-    if (!opened.ok) opened = platform::OpenFile(p, BackupPath(saved.View()).View());
+// Opens path, or the old file that a save cut short between its renames
+// left under the backup name only.
+FileResult OpenSaved(DictionaryFiles& files, std::string_view path) {
+    FileResult opened = files.Open(path);
+    if (!opened.ok) opened = files.Open(BackupPath(path).View());
     return opened;
+}
+
+// The whole path of a name as DOS resolves it from the current directory;
+// where that is the file a new one would be created as, it is spelt so.
+DictionaryPath FullPath(DictionaryFiles& files, std::string_view name, const DictionaryPath& created) {
+    BoundedString<127> full;
+    if (!files.TrueName(name, full)) return created;
+    DictionaryPath path(full);
+    return UpperCase(path) == UpperCase(created) ? created : path;
+}
+
+// A relative name is read where the user is now; when it is not found there,
+// the file where a new one of that name is created is read. FilePath names
+// the file opened, so that saves go back to it.
+FileResult OpenDictionary(DictionaryFiles& files, Dictionary& dictionary) {
+    std::string_view name = dictionary.DictionaryName.View();
+    DictionaryPath created = CreatePath(dictionary);
+    if (name.empty()) return files.Open(name);
+    FileResult opened = OpenSaved(files, name);
+    if (opened.ok) {
+        dictionary.FilePath = FullPath(files, name, created);
+        return opened;
+    }
+    dictionary.FilePath = created;
+    return OpenSaved(files, created.View());
 }
 
 }  // namespace
@@ -152,23 +160,19 @@ std::size_t FormatDictionary(const Dictionary& dictionary, char* out, std::size_
     return sink.Size();
 }
 
-void LoadDictionary(Console& console, Dictionary& dictionary) {
-    const platform::Platform& p = console.platform;
-    platform::DosResult opened = OpenDictionary(p, dictionary);
-    if (!opened.ok) {
-        CreateMissing(console, dictionary);
-        return;
-    }
-    ReportUse(console, dictionary.DictionaryName);
-    FileSource source(p, opened.value);
+LoadResult LoadDictionary(DictionaryFiles& files, Dictionary& dictionary) {
+    FileResult opened = OpenDictionary(files, dictionary);
+    if (!opened.ok) return {CreateMissing(files, dictionary), {}};
+    FileSource source(files, opened.value);
     DictionaryReader reader(source);
+    LoadResult result{LoadOutcome::Read, {}};
     try {
         ReadDictionary(reader, dictionary);
-    } catch (...) {
-        platform::CloseFile(p, opened.value);
-        throw;
+    } catch (const RuntimeError& error) {
+        result = {LoadOutcome::Malformed, error};
     }
-    platform::CloseFile(p, opened.value);
+    files.Close(opened.value);
+    return result;
 }
 
 }  // namespace zu

@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "dictionary/AliasTable.hpp"
+#include "dictionary/DictionaryFiles.hpp"
 #include "editor/CommandHistory.hpp"
-#include "editor/Console.hpp"
 #include "editor/MacroTable.hpp"
 #include "text/BoundedString.hpp"
 
 namespace zu {
+
+using DictionaryPath = BoundedString<128>;
 
 // Everything zu learns and keeps, and where it is kept.
 struct Dictionary {
@@ -19,7 +21,11 @@ struct Dictionary {
     AliasTable aliases;
     CommandHistory history;
     Word DictionaryName;                  // "Default.ZU" unless named
-    BoundedString<68> HomeDirectory;      // "C:\" or "C:\DIR\", where saves go
+    BoundedString<68> HomeDirectory;      // "C:\" or "C:\DIR\", where new files go
+    // The whole path of the file the dictionary was read from or created as,
+    // so that it is saved there wherever the user has gone since; empty
+    // before the first load.
+    DictionaryPath FilePath;
 };
 
 // A malformed dictionary file: the program ends with this code.
@@ -28,13 +34,24 @@ struct RuntimeError {
     BoundedString<64> place;  // where it arose, for the report
 };
 
+enum class LoadOutcome {
+    Read,            // the file was read whole
+    Created,         // there was none: the defaults, saved as a new file
+    CreatedUnsaved,  // the same, but the new file could not be written
+    Malformed,       // read up to a malformed number: the program ends with error
+};
+struct LoadResult {
+    LoadOutcome outcome;
+    RuntimeError error;  // for Malformed
+};
 // Reads DictionaryName (relative to the current directory), or sets the
-// defaults and creates the file when it cannot be opened. Throws RuntimeError.
-void LoadDictionary(Console& console, Dictionary& dictionary);
-// Writes HomeDirectory + DictionaryName (or the name itself when it has a
-// drive or a leading backslash) through a temporary file in the same folder.
-// On failure the old file stays whole and one line says so; returns success.
-bool SaveDictionary(Console& console, const Dictionary& dictionary);
+// defaults and creates the file when it cannot be opened; FilePath then names
+// the file read or created. Nothing is reported: that is the caller's.
+LoadResult LoadDictionary(DictionaryFiles& files, Dictionary& dictionary);
+// Writes FilePath (before any load: where a new file of the name is created)
+// through a temporary file in the same folder. On failure the old file stays
+// whole; returns success.
+bool SaveDictionary(DictionaryFiles& files, const Dictionary& dictionary);
 
 // The longest file a dictionary can give: "255" lines, full macros, 255 full
 // entries, full history lines.

@@ -1,6 +1,7 @@
 #include "dictionary/DictionaryPaths.hpp"
 
 #include "dictionary/WordOrder.hpp"
+#include "text/TextHelpers.hpp"
 
 namespace zu {
 
@@ -37,11 +38,22 @@ DictionaryPath Sibling(std::string_view path, std::string_view extension, std::s
 
 }  // namespace
 
-DictionaryPath SavePath(const Dictionary& dictionary) {
+DictionaryPath CreatePath(const Dictionary& dictionary) {
     std::string_view name = dictionary.DictionaryName.View();
     if (HasOwnPlace(name)) return DictionaryPath(name);
     DictionaryPath path(dictionary.HomeDirectory);
     path.Append(name);
+    return path;
+}
+
+DictionaryPath SavePath(const Dictionary& dictionary) {
+    return dictionary.FilePath.Empty() ? CreatePath(dictionary) : dictionary.FilePath;
+}
+
+// DOS names match whatever the case of their letters.
+DictionaryPath SaveName(const Dictionary& dictionary) {
+    DictionaryPath path = SavePath(dictionary);
+    if (UpperCase(path) == UpperCase(CreatePath(dictionary))) return DictionaryPath(dictionary.DictionaryName);
     return path;
 }
 

@@ -7,10 +7,14 @@
 
 namespace zu {
 
-using DictionaryPath = BoundedString<128>;
-
-// The name itself when it has a drive or starts at a root, else home + name.
+// Where a file of the dictionary's name is created when none is found: the
+// name itself when it has a drive or starts at a root, else home + name.
+DictionaryPath CreatePath(const Dictionary& dictionary);
+// Where the dictionary is saved: the file it came from, else CreatePath.
 DictionaryPath SavePath(const Dictionary& dictionary);
+// How SAVE names that file: by the dictionary's name where a new file of
+// that name would lie, else by its whole path.
+DictionaryPath SaveName(const Dictionary& dictionary);
 // The new file while it is written.
 DictionaryPath TemporaryPath(std::string_view path);
 // The old file while the new one takes its name; a load falls back to it.

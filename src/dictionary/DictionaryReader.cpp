@@ -1,6 +1,6 @@
 #include "dictionary/DictionaryReader.hpp"
 
-#include "dictionary/Decimal.hpp"
+#include "text/Decimal.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu {

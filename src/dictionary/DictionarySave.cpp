@@ -8,12 +8,10 @@ namespace zu {
 
 namespace {
 
-using platform::Platform;
-
 // Collects the lines and writes them a transfer buffer at a time.
 class FileSink final : public ByteSink {
 public:
-    FileSink(const Platform& p, std::uint16_t handle) : platform_(p), handle_(handle) {}
+    FileSink(DictionaryFiles& files, std::uint16_t handle) : files_(files), handle_(handle) {}
     void Put(std::string_view bytes) override {
         for (char c : bytes) {
             if (used_ == buffer_.size()) Flush();
@@ -29,76 +27,66 @@ private:
     void Flush() {
         if (used_ == 0) return;
         std::string_view bytes(buffer_.data(), used_);
-        platform::DosResult written = platform::WriteFile(platform_, handle_, bytes);
+        FileResult written = files_.Write(handle_, bytes);
         if (!written.ok || written.value != bytes.size()) ok_ = false;
         used_ = 0;
     }
 
-    const Platform& platform_;
+    DictionaryFiles& files_;
     std::uint16_t handle_;
-    std::array<char, Platform::TransferBytes> buffer_{};
+    std::array<char, DictionaryFiles::ChunkBytes> buffer_{};
     std::size_t used_ = 0;
     bool ok_ = true;
 };
 
-bool WriteWholeFile(const Platform& p, std::string_view path, const Dictionary& dictionary) {
-    platform::DosResult created = platform::CreateFile(p, path);
+bool WriteWholeFile(DictionaryFiles& files, std::string_view path, const Dictionary& dictionary) {
+    FileResult created = files.Create(path);
     if (!created.ok) return false;
-    FileSink sink(p, created.value);
+    FileSink sink(files, created.value);
     WriteDictionary(dictionary, sink);
     bool written = sink.Finish();
-    bool closed = platform::CloseFile(p, created.value).ok;
+    bool closed = files.Close(created.value);
     return written && closed;
 }
 
-bool Exists(const Platform& p, std::string_view path) {
-    platform::DosResult opened = platform::OpenFile(p, path);
-    if (opened.ok) platform::CloseFile(p, opened.value);
+bool Exists(DictionaryFiles& files, std::string_view path) {
+    FileResult opened = files.Open(path);
+    if (opened.ok) files.Close(opened.value);
     return opened.ok;
 }
 
 // DOS renames only onto a free name. The old file steps aside under the
 // backup name while the new one takes its place, so a whole file is always
 // found under one of the two names.
-bool ReplaceWith(const Platform& p, std::string_view path, std::string_view temporary, std::string_view backup) {
-    bool hadOld = Exists(p, path);
+bool ReplaceWith(DictionaryFiles& files, std::string_view path, std::string_view temporary,
+                 std::string_view backup) {
+    bool hadOld = Exists(files, path);
     // The new file takes the old one's name as the disk spells it, so that a
     // name typed in other letters (SWITCH upper-cases it) does not rename it.
     BoundedString<127> spelt(path);
     if (hadOld) {
-        if (!platform::TrueName(p, path, spelt)) spelt = path;
-        platform::DeleteFile(p, backup);  // left by an interrupted save; the file itself is whole
-        if (!platform::RenameFile(p, path, backup).ok) return false;
+        if (!files.TrueName(path, spelt)) spelt = path;
+        files.Delete(backup);  // left by an interrupted save; the file itself is whole
+        if (!files.Rename(path, backup)) return false;
     }
-    if (!platform::RenameFile(p, temporary, spelt.View()).ok) {
-        if (hadOld) platform::RenameFile(p, backup, spelt.View());
+    if (!files.Rename(temporary, spelt.View())) {
+        if (hadOld) files.Rename(backup, spelt.View());
         return false;
     }
-    platform::DeleteFile(p, backup);
+    files.Delete(backup);
     return true;
-}
-
-void ReportFailure(Console& console, const DictionaryPath& path) {
-    Message message("ZU: Unable to save your dictionary to \"");
-    message.Append(path);
-    message.Append("\".\n\r");
-    WriteText(console, message);
 }
 
 }  // namespace
 
-bool SaveDictionary(Console& console, const Dictionary& dictionary) {
-    const Platform& p = console.platform;
+bool SaveDictionary(DictionaryFiles& files, const Dictionary& dictionary) {
     DictionaryPath path = SavePath(dictionary);
     DictionaryPath temporary = TemporaryPath(path.View());
     DictionaryPath backup = BackupPath(path.View());
     // Without a name the path is the home folder itself; nothing may be written there.
-    bool saved = !dictionary.DictionaryName.Empty() && WriteWholeFile(p, temporary.View(), dictionary) &&
-                 ReplaceWith(p, path.View(), temporary.View(), backup.View());
-    if (!saved) {
-        platform::DeleteFile(p, temporary.View());
-        ReportFailure(console, path);
-    }
+    bool saved = !dictionary.DictionaryName.Empty() && WriteWholeFile(files, temporary.View(), dictionary) &&
+                 ReplaceWith(files, path.View(), temporary.View(), backup.View());
+    if (!saved) files.Delete(temporary.View());
     return saved;
 }
 

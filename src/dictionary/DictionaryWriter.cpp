@@ -1,6 +1,6 @@
 #include "dictionary/DictionaryWriter.hpp"
 
-#include "dictionary/Decimal.hpp"
+#include "text/Decimal.hpp"
 
 namespace zu {
 

@@ -7,7 +7,6 @@ namespace zu {
 
 namespace {
 
-constexpr std::string_view TableFullMessage = "Alias table is full.\n\r";
 constexpr std::uint16_t RelateLimit = 254;  // one relation may add two entries
 constexpr std::string_view ForgetMarker = "*";
 
@@ -78,14 +77,11 @@ void TranslateCommandWord(AliasTable& table, Line& commandWord, std::uint8_t thr
     commandWord = table.Entry(EndOfChain(table, found.position)).word;
 }
 
-RelateOutcome Relate(Console& console, AliasTable& table, const Word& target, const Word& misspelt, std::uint8_t uses) {
+RelateOutcome Relate(AliasTable& table, const Word& target, const Word& misspelt, std::uint8_t uses) {
     Word t = TrimSpaces(target);
     Word m = TrimSpaces(misspelt);
     if (t.Empty() || m.Empty()) return RelateOutcome::EmptyWord;
-    if (table.count >= RelateLimit) {
-        WriteText(console, TableFullMessage);
-        return RelateOutcome::TableFull;
-    }
+    if (table.count >= RelateLimit) return RelateOutcome::TableFull;
     if (WouldLoop(table, t, m)) return RelateOutcome::WouldLoop;
 
     FoundWord foundMisspelt = FindWord(table, m);

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "dictionary/AliasTable.hpp"
-#include "editor/Console.hpp"
 #include "text/BoundedString.hpp"
 
 namespace zu {
@@ -17,13 +16,13 @@ void TranslateCommandWord(AliasTable& table, Line& commandWord, std::uint8_t thr
 
 enum class RelateOutcome {
     Related,
-    TableFull,   // "Alias table is full.\n\r" was written
+    TableFull,   // nothing stored; the caller says "Alias table is full."
     EmptyWord,   // a side was empty after trimming; nothing stored
     WouldLoop,   // the target leads back to the misspelt word (or is it)
 };
 // Links misspelt to target (stored lower-cased when new), both new entries
 // starting with `uses`. Words are trimmed and cut to 24 characters first.
-RelateOutcome Relate(Console& console, AliasTable& table, const Word& target, const Word& misspelt, std::uint8_t uses);
+RelateOutcome Relate(AliasTable& table, const Word& target, const Word& misspelt, std::uint8_t uses);
 bool AlreadyRelated(const AliasTable& table, const Word& a, const Word& b);
 void ForgetWord(AliasTable& table, std::uint16_t position);
 

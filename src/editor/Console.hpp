@@ -1,10 +1,10 @@
 #pragma once
-// The lowest layer of the console: writing through DOS direct console output,
-// the cursor through the video BIOS, keys through the keyboard BIOS.
+// The screen and the keys as the editor, the dialog and the messages see
+// them. Each host implements Console: the virtual PC over DOS and the video
+// and keyboard BIOS (host/PcConsole), the shell host over its terminal.
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Platform.hpp"
 #include "text/BoundedString.hpp"
 
 namespace zu {
@@ -18,41 +18,67 @@ constexpr ScreenPos MakeScreenPos(std::uint8_t row, std::uint8_t column) {
 constexpr std::uint8_t RowOf(ScreenPos p) { return static_cast<std::uint8_t>(p >> 8); }
 constexpr std::uint8_t ColumnOf(ScreenPos p) { return static_cast<std::uint8_t>(p & 0xFF); }
 
-struct Console {
-    explicit Console(const platform::Platform& p) : platform(p) {}
+enum class CursorShape : std::uint8_t { Line, Block, Hidden };
 
-    const platform::Platform& platform;
-    // Columns of the video mode as the last GetCursor saw them.
-    std::uint8_t ScreenColumns = 80;
-    // Scan code of an extended key whose 0 ReadKey has already returned.
-    std::uint8_t PendingScanCode = 0;
+// A class with virtual functions rather than a table of function pointers:
+// the virtual PC's console keeps state of its own (a split key, the screen
+// width), and a host's implementation is then an ordinary class.
+class Console {
+public:
+    // Code page 437 bytes at the cursor, which moves on as a teletype's does
+    // (CR, LF and backspace as usual; the last cell of the bottom row scrolls).
+    virtual void WriteChar(std::uint8_t character) = 0;
+    virtual void WriteText(std::string_view text) = 0;
+    // Text as the program's standard output, which reports at start-up use.
+    virtual void WriteOutput(std::string_view text) = 0;
+    // Also notes the screen's width for ScreenColumns.
+    virtual ScreenPos Cursor() = 0;
+    virtual void SetCursor(ScreenPos position) = 0;
+    virtual void ShowCursor(CursorShape shape) = 0;
+    // The characters shown in count cells from start on along its row; the
+    // cursor is left on the last. One call for a run, since the failure check
+    // reads hundreds of cells a request.
+    virtual void ReadCharacters(ScreenPos start, std::uint8_t count, std::uint8_t* characters) = 0;
+    // Blanks the row from the cursor to column 79 (from column 80 on nothing),
+    // or atLeast cells when that is more, running on over the rows below; the
+    // cursor returns to its cell, moved up with any scroll the blanks made.
+    virtual void ClearAhead(std::uint16_t atLeast) = 0;
+    // The next byte of a key: an extended key comes as 0 and then its scan code.
+    virtual std::uint8_t ReadKey() = 0;
+    // Columns of the screen as the last Cursor() saw them.
+    virtual std::uint8_t ScreenColumns() const = 0;
+
+protected:
+    Console() = default;
+    Console(const Console&) = default;
+    Console& operator=(const Console&) = default;
+    ~Console() = default;
 };
 
-void WriteChar(Console& console, std::uint8_t character);
-void WriteText(Console& console, std::string_view text);
+inline void WriteChar(Console& console, std::uint8_t character) { console.WriteChar(character); }
+inline void WriteText(Console& console, std::string_view text) { console.WriteText(text); }
 template <std::size_t N>
 void WriteText(Console& console, const BoundedString<N>& text) {
-    WriteText(console, text.View());
+    console.WriteText(text.View());
 }
 // count characters of text from character number first (from 1).
 template <std::size_t N>
 void WriteRun(Console& console, const BoundedString<N>& text, std::uint16_t first, std::uint16_t count) {
-    for (std::uint16_t i = 0; i < count; ++i) WriteChar(console, text.At(first + i));
+    for (std::uint16_t i = 0; i < count; ++i) console.WriteChar(text.At(first + i));
 }
 
-ScreenPos GetCursor(Console& console);
-std::uint8_t CursorColumn(Console& console);
-std::uint8_t CursorRow(Console& console);
-// Inline: the failure check moves the cursor before every cell it reads.
-inline void SetCursor(Console& console, ScreenPos position) {
-    platform::VideoMode mode = platform::GetVideoMode(console.platform);
-    platform::SetCursorPosition(console.platform, mode.page, static_cast<std::uint8_t>(RowOf(position) - 1),
-                                static_cast<std::uint8_t>(ColumnOf(position) - 1));
-}
-void ClearToRowEnd(Console& console);
-void BlockCursor(Console& console);
-void LineCursor(Console& console);
-void HideCursor(Console& console);
-std::uint8_t ReadKey(Console& console);
+inline ScreenPos GetCursor(Console& console) { return console.Cursor(); }
+inline std::uint8_t CursorColumn(Console& console) { return ColumnOf(console.Cursor()); }
+inline std::uint8_t CursorRow(Console& console) { return RowOf(console.Cursor()); }
+inline void SetCursor(Console& console, ScreenPos position) { console.SetCursor(position); }
+inline void ClearToRowEnd(Console& console) { console.ClearAhead(0); }
+inline void ClearAhead(Console& console, std::uint16_t atLeast) { console.ClearAhead(atLeast); }
+// How many rows the screen scrolled while cells characters were written from
+// start to where the cursor stands now.
+int RowsScrolledWriting(Console& console, ScreenPos start, std::uint16_t cells);
+inline void BlockCursor(Console& console) { console.ShowCursor(CursorShape::Block); }
+inline void LineCursor(Console& console) { console.ShowCursor(CursorShape::Line); }
+inline void HideCursor(Console& console) { console.ShowCursor(CursorShape::Hidden); }
+inline std::uint8_t ReadKey(Console& console) { return console.ReadKey(); }
 
 }  // namespace zu

@@ -28,12 +28,6 @@ std::uint16_t RestLength(const EditLine& edit) { return static_cast<std::uint16_
 
 void WriteRest(Console& console, const EditLine& edit) { WriteRun(console, edit.text, edit.cursor, RestLength(edit)); }
 
-// The row a run of count cells starting at start would end on, without any scroll.
-int UnscrolledEndRow(ScreenPos start, std::uint16_t count, std::uint8_t columns) {
-    int cells = ColumnOf(start) - 1 + count;
-    return RowOf(start) + cells / columns;
-}
-
 // The teletype leaves the cursor in column 1 of the bottom row after a scroll,
 // so a backspace that does not move shows it; this only sees a scroll when
 // savedPos lies on the row where the rewrite ended.
@@ -46,13 +40,16 @@ void NoticeScrollOnSavedRow(Console& console, EditLine& edit) {
 // A rewrite that started on an upper row and ran into the bottom right corner
 // ends on a row above the one it would have reached on an endless screen.
 void NoticeScrollBelowSavedRow(Console& console, EditLine& edit, std::uint16_t rewritten) {
-    ScreenPos end = GetCursor(console);
-    int expectedRow = UnscrolledEndRow(edit.savedPos, rewritten, console.ScreenColumns);
-    int scrolled = expectedRow - RowOf(end);
+    int scrolled = RowsScrolledWriting(console, edit.savedPos, rewritten);
     if (scrolled > 0) edit.savedPos = MakeScreenPos(static_cast<std::uint8_t>(RowOf(edit.savedPos) - scrolled), ColumnOf(edit.savedPos));
 }
 
 }  // namespace
+
+void StartLine(EditLine& edit, std::uint8_t maxLength) {
+    edit = EditLine{};
+    edit.maxLength = maxLength;
+}
 
 void MoveLeft(Console& console, EditLine& edit) {
     if (edit.cursor == 1) return;
@@ -63,7 +60,7 @@ void MoveLeft(Console& console, EditLine& edit) {
     // Column 1: the character before is in the last column of the row above.
     // Above the top row there is no row to go to; the cursor stays put.
     if (RowOf(edit.savedPos) == 1) return;
-    edit.savedPos = MakeScreenPos(RowOf(edit.savedPos) - 1, console.ScreenColumns);
+    edit.savedPos = MakeScreenPos(RowOf(edit.savedPos) - 1, console.ScreenColumns());
     SetCursor(console, edit.savedPos);
 }
 
@@ -166,23 +163,25 @@ void DeleteWord(Console& console, EditLine& edit) {
 
 void DeleteToEnd(Console& console, EditLine& edit) {
     if (PastEnd(edit)) return;
-    edit.text.Truncate(edit.cursor - 1);
-    ReplaceLine(console, edit, edit.text);
+    Line kept = edit.text;
+    kept.Truncate(edit.cursor - 1);
+    ReplaceLine(console, edit, kept);
 }
 
-void ClearLine(Console& console, EditLine& edit) {
-    edit.text.Clear();
-    ReplaceLine(console, edit, edit.text);
-}
+void ClearLine(Console& console, EditLine& edit) { ReplaceLine(console, edit, Line()); }
 
 // A recalled history line or macro may be longer than this request's buffer
-// takes; the line shows only what the caller will get.
+// takes; the line shows only what the caller will get. Until now the screen
+// shows the old line, so every cell of it beyond the new one is blanked, on
+// whatever rows it ran over.
 void ReplaceLine(Console& console, EditLine& edit, const Line& s) {
     Line fitted = s;
     fitted.Truncate(Room(edit));
+    std::size_t shown = edit.text.Length();
+    std::size_t stale = shown > fitted.Length() ? shown - fitted.Length() : 0;
     MoveHome(console, edit);
     WriteText(console, fitted);
-    ClearToRowEnd(console);
+    ClearAhead(console, static_cast<std::uint16_t>(stale));
     edit.text = fitted;
     edit.cursor = static_cast<std::uint8_t>(Length(edit) + 1);
 }

@@ -18,6 +18,8 @@ struct EditLine {
     ScreenPos savedPos = 0;      // scratch, set by each operation that uses it
 };
 
+// An empty line in insert mode for a request whose buffer byte 0 is maxLength.
+void StartLine(EditLine& edit, std::uint8_t maxLength);
 void MoveLeft(Console& console, EditLine& edit);
 void MoveRight(Console& console, EditLine& edit);
 void WordLeft(Console& console, EditLine& edit);
@@ -34,7 +36,8 @@ void DeleteWord(Console& console, EditLine& edit);
 void DeleteToEnd(Console& console, EditLine& edit);
 void ClearLine(Console& console, EditLine& edit);
 // Shows s in place of the line and makes it the line, cursor past its end;
-// s is cut to what the line may hold. s may be edit.text itself.
+// s is cut to what the line may hold. edit.text is taken as what the screen
+// shows until then: whatever of it lies beyond s is blanked.
 void ReplaceLine(Console& console, EditLine& edit, const Line& s);
 
 }  // namespace zu

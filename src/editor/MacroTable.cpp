@@ -2,17 +2,16 @@
 
 #include <string_view>
 
+#include "editor/EditCommand.hpp"
+
 namespace zu {
 
 namespace {
 
-constexpr std::uint8_t F1 = 59;
-constexpr std::uint8_t F10 = 68;
-
 constexpr std::array<std::string_view, MacroTable::Count> DefaultMacros{
     "A:", "B:", "C:", "D:", "ZU:List", "ZU:Save", "Dir", "Chdir \\", "Dir /W /P", "Exit",
 };
-static_assert(DefaultMacros.size() == F10 - F1 + 1);
+static_assert(DefaultMacros.size() == MacroNumberForScanCode(pc::scan::F10));
 
 }  // namespace
 
@@ -21,9 +20,9 @@ void SetDefaultMacros(MacroTable& macros) {
 }
 
 void RecallMacro(Console& console, EditLine& edit, const MacroTable& macros, std::uint8_t scanCode) {
-    if (scanCode < F1 || scanCode > F10) return;
-    edit.text = macros.Macro(static_cast<std::uint8_t>(scanCode - F1 + 1));
-    ReplaceLine(console, edit, edit.text);
+    std::uint8_t number = MacroNumberForScanCode(scanCode);
+    if (number == 0) return;
+    ReplaceLine(console, edit, macros.Macro(number));
 }
 
 }  // namespace zu

@@ -19,7 +19,7 @@ void EraseLast(Console& console, Message& reply) {
     if (ColumnOf(at) > 1) {
         cell = MakeScreenPos(RowOf(at), ColumnOf(at) - 1);
     } else if (RowOf(at) > 1) {
-        cell = MakeScreenPos(RowOf(at) - 1, console.ScreenColumns);
+        cell = MakeScreenPos(RowOf(at) - 1, console.ScreenColumns());
     } else {
         return;
     }

@@ -3,8 +3,8 @@
 namespace zu {
 
 namespace {
-constexpr std::uint8_t DosInterrupt = 0x21;
-constexpr std::uint8_t BufferedInput = 0x0A;
+using pc::DosInterrupt;
+using pc::dos_function::BufferedInput;
 
 FarPtr FrameWordAddress(const ZuState& zu, std::uint16_t offset) {
     return zu.request.CallerFrameAddress.Plus(offset);
@@ -70,10 +70,8 @@ void SetCallerFrameWord(ZuState& zu, std::uint16_t offset, std::uint16_t value) 
 
 void Interception::InstallInterception(ZuState& zu) {
     InterceptionRecord& record = zu.interception;
-    record.dataSegment = zu.platform.DataSegment();
     record.stackSegment = zu.platform.StackSegment();
     record.stackPointer = zu.platform.StackPointer();
-    record.framePointer = zu.platform.StackPointer();
     zu.request.RequestActive = 0;
     record.PreviousVector = platform::GetInterruptVector(zu.platform, DosInterrupt);
 
@@ -86,9 +84,8 @@ void Interception::InstallInterception(ZuState& zu) {
     platform::SetInterruptVector(zu.platform, DosInterrupt, handler);
 }
 
-void Interception::RegisterDriver(ZuState& zu, LineInputDriverFunction driver) {
+void Interception::RegisterDriver(LineInputDriverFunction driver) {
     if (slot_) slot_->driver = driver;
-    zu.request.driverRegistered = driver != nullptr;
 }
 
 void Interception::RemoveInterception(ZuState& zu) {

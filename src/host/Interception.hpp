@@ -31,7 +31,7 @@ public:
     // Hooks INT 21h (functions 35h and 25h) and records the program's stack.
     void InstallInterception(ZuState& zu);
     // From here on line-input requests reach the driver.
-    void RegisterDriver(ZuState& zu, LineInputDriverFunction driver);
+    void RegisterDriver(LineInputDriverFunction driver);
     // Puts the previous vector back, whatever the vector holds now.
     void RemoveInterception(ZuState& zu);
     ~Interception();

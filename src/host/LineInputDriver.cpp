@@ -1,40 +1,17 @@
 #include "host/LineInputDriver.hpp"
 
 #include "correction/CorrectionDialog.hpp"
+#include "correction/FailedCommand.hpp"
 #include "correction/FailureDetection.hpp"
 #include "dictionary/Relations.hpp"
-#include "editor/CommandHistory.hpp"
-#include "editor/MacroTable.hpp"
+#include "editor/EditCommand.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu {
 
 namespace {
-
-namespace key {
-inline constexpr std::uint8_t Extended = 0;
-inline constexpr std::uint8_t Backspace = 8;
-inline constexpr std::uint8_t Enter = 13;
-inline constexpr std::uint8_t CtrlT = 20;
-inline constexpr std::uint8_t CtrlY = 25;
-inline constexpr std::uint8_t CtrlBackslash = 28;
-inline constexpr std::uint8_t FirstPrintable = 32;
-}  // namespace key
-
-namespace scan {
-inline constexpr std::uint8_t Home = 71;
-inline constexpr std::uint8_t Up = 72;
-inline constexpr std::uint8_t Left = 75;
-inline constexpr std::uint8_t Right = 77;
-inline constexpr std::uint8_t End = 79;
-inline constexpr std::uint8_t Down = 80;
-inline constexpr std::uint8_t Ins = 82;
-inline constexpr std::uint8_t Del = 83;
-inline constexpr std::uint8_t CtrlLeft = 115;
-inline constexpr std::uint8_t CtrlRight = 116;
-inline constexpr std::uint8_t CtrlEnd = 117;
-}  // namespace scan
 
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::size_t MetaPrefixLength = 2;
@@ -50,37 +27,13 @@ std::uint8_t ReadDriverKey(ZuState& zu) {
     return c;
 }
 
-void ActOnExtendedKey(ZuState& zu, std::uint8_t scanCode) {
-    Console& c = zu.console;
-    EditLine& e = zu.edit;
-    switch (scanCode) {
-    case scan::Left: MoveLeft(c, e); break;
-    case scan::Right: MoveRight(c, e); break;
-    case scan::CtrlLeft: WordLeft(c, e); break;
-    case scan::CtrlRight: WordRight(c, e); break;
-    case scan::Home: MoveHome(c, e); break;
-    case scan::End: MoveEnd(c, e); break;
-    case scan::CtrlEnd: DeleteToEnd(c, e); break;
-    case scan::Del: DeleteAtCursor(c, e); break;
-    case scan::Ins: ToggleInsert(c, e); break;
-    case scan::Up:
-        e.insertMode = false;
-        RecallOlder(c, e, zu.dictionary.history);
-        break;
-    case scan::Down:
-        e.insertMode = false;
-        RecallNewer(c, e, zu.dictionary.history);
-        break;
-    default: RecallMacro(c, e, zu.dictionary.macros, scanCode); break;
-    }
-}
-
 void StoreLine(ZuState& zu) { StoreInHistory(zu.dictionary.history, zu.driver.LastLine); }
 
-void JoinCommandLine(ZuState& zu) {
-    Line joined = zu.driver.CommandWord;
-    joined.Append(zu.driver.CommandTail);
-    zu.edit.text = joined;
+// The line as it goes on: the command word, translated or corrected, and the tail.
+Line JoinedCommandLine(const DriverState& driver) {
+    Line joined = driver.CommandWord;
+    joined.Append(driver.CommandTail);
+    return joined;
 }
 
 // What zu itself does with a line for the interpreter, typed or corrected:
@@ -90,65 +43,63 @@ void NoteInterpreterCommand(ZuState& zu, const Line& upperWord) {
     if (upperWord == std::string_view("PROMPT")) {
         AnalysePrompt(zu, zu.driver.CommandTail.View());
     } else if (upperWord == std::string_view("EXIT")) {
-        SaveDictionary(zu.console, zu.dictionary);
+        SaveAndReport(zu.console, zu.files, zu.dictionary);
     }
 }
 
 RequestExit EnterPressed(ZuState& zu) {
     DriverState& d = zu.driver;
-    EditLine& e = zu.edit;
     WriteText(zu.console, "\r");
-    d.LastLine = e.text;
-    e.text = TrimSpaces(UpperCase(e.text));
-    d.CommandWord = SplitCommandWord(e.text);
-    d.CommandTail = Line(e.text.View().substr(d.CommandWord.Length()));
+    d.LastLine = zu.edit.text;
+    Line typed = TrimSpaces(UpperCase(zu.edit.text));
+    d.CommandWord = SplitCommandWord(typed);
+    d.CommandTail = Line(typed.View().substr(d.CommandWord.Length()));
     TranslateCommandWord(zu.dictionary.aliases, d.CommandWord, zu.dictionary.Epsilon);
-    JoinCommandLine(zu);
+    Line submitted = JoinedCommandLine(d);
 
     Line upperWord = UpperCase(d.CommandWord);
-    if (upperWord.View() == zu.dictionary.macros.Macro(10).View()) SaveDictionary(zu.console, zu.dictionary);
+    if (upperWord.View() == zu.dictionary.macros.Macro(10).View()) SaveAndReport(zu.console, zu.files, zu.dictionary);
 
     if (d.CommandWord.View().substr(0, MetaPrefixLength) == "ZU") {
-        MetaContext meta{zu.console, zu.edit, zu.dictionary};
+        MetaContext meta{zu.console, zu.files, submitted, zu.dictionary};
         DispatchMetaCommand(meta);
         StoreLine(zu);
+        // The command's messages now stand where the line was: none of it is blanked.
+        zu.edit.text.Clear();
         ClearLine(zu.console, zu.edit);
-        return HandBackLine(zu);
+        return HandBackLine(zu, Line());
     }
     NoteInterpreterCommand(zu, upperWord);
     StoreLine(zu);
-    return HandBackLine(zu);
+    return HandBackLine(zu, submitted);
+}
+
+// The scan code of an extended key, which DOS hands out as a second key after the 0.
+std::uint8_t ReadScanCode(ZuState& zu) {
+    ShowModeCursor(zu.console, zu.edit);
+    std::uint8_t scanCode = platform::ReadKeyNoEcho(zu.platform);
+    HideCursor(zu.console);
+    return scanCode;
 }
 
 // Returns true when the key ended the request, with how it ended.
 bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
     Console& con = zu.console;
     EditLine& e = zu.edit;
-    zu.driver.keyCharacter = c;
-    switch (c) {
-    case key::Enter:
+    std::uint8_t scanCode = c == 0 ? ReadScanCode(zu) : 0;
+    EditCommand command = CommandForKey(c, scanCode);
+    switch (command) {
+    case EditCommand::Submit:
         exit = EnterPressed(zu);
         return true;
-    case key::CtrlBackslash:
+    case EditCommand::SwitchToPlain:
         zu.driver.EditorEnabled = false;
         ClearLine(con, e);
         ShowModeCursor(con, e);
         exit = RequestExit::PassRequestThrough;
         return true;
-    case key::CtrlY: ClearLine(con, e); return false;
-    case key::CtrlT: DeleteWord(con, e); return false;
-    case key::Backspace: DeleteBeforeCursor(con, e); return false;
-    case key::Extended:
-        ShowModeCursor(con, e);
-        zu.driver.scanCode = platform::ReadKeyNoEcho(zu.platform);
-        HideCursor(con);
-        ActOnExtendedKey(zu, zu.driver.scanCode);
-        return false;
     default:
-        if (c >= key::FirstPrintable) {
-            if (e.insertMode) InsertChar(con, e, c);
-            else OverwriteChar(con, e, c);
-        }
+        ApplyEditCommand(con, e, {zu.dictionary.history, zu.dictionary.macros}, command, c, scanCode);
         return false;
     }
 }
@@ -156,14 +107,22 @@ bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
 RequestExit CorrectionPath(ZuState& zu) {
     DriverState& d = zu.driver;
     CorrectionDialog(zu.console, zu.dictionary.aliases, zu.dictionary.Epsilon, d.CommandWord, zu.correction);
-    if (zu.correction.LearnCorrection)
-        Relate(zu.console, zu.dictionary.aliases, zu.correction.CorrectionWord, Word(d.CommandWord.View()), 0);
+    if (zu.correction.LearnCorrection &&
+        Relate(zu.dictionary.aliases, zu.correction.CorrectionWord, Word(d.CommandWord.View()), 0) ==
+            RelateOutcome::TableFull)
+        ReportTableFull(zu.console);
     TranslateCommandWord(zu.dictionary.aliases, d.CommandWord, 0);
-    JoinCommandLine(zu);
     // The corrected line runs as if typed so.
     NoteInterpreterCommand(zu, UpperCase(d.CommandWord));
     StoreLine(zu);
-    return HandBackLine(zu);
+    return HandBackLine(zu, JoinedCommandLine(d));
+}
+
+// The message on the screen is about the last line only when its command
+// could not run; a meta-command gave the interpreter an empty line.
+bool LastCommandFailed(ZuState& zu) {
+    const Line& word = zu.driver.CommandWord;
+    return word.View().substr(0, MetaPrefixLength) != "ZU" && CommandFailed(zu.platform, word);
 }
 
 // Plain mode: DOS serves the request unless its first key is Ctrl-\.
@@ -171,7 +130,7 @@ bool PlainModeKeepsRequest(ZuState& zu) {
     for (;;) {
         auto waiting = platform::PeekKeystroke(zu.platform);
         if (!waiting) continue;
-        if (waiting->character != key::CtrlBackslash) return false;
+        if (CommandForKey(waiting->character, waiting->scanCode) != EditCommand::SwitchToPlain) return false;
         zu.driver.EditorEnabled = true;
         platform::ReadKeyNoEcho(zu.platform);
         return true;
@@ -185,14 +144,14 @@ void AnalysePrompt(ZuState& zu, std::string_view prompt) {
     zu.driver.PromptIsPlain = FindText(p, "$_") == 0 && FindText(UpperCase(p), "$E") == 0;
 }
 
-RequestExit HandBackLine(ZuState& zu) {
+RequestExit HandBackLine(ZuState& zu, const Line& line) {
     FarPtr buffer = CallerBuffer(zu);
     GuestBus& bus = zu.platform.Bus();
     std::uint8_t maximum = bus.Read8(buffer);
     // The buffer takes maximum - 1 characters and the carriage return.
     if (maximum > 0) {
         std::size_t room = maximum - 1u;
-        Line& text = zu.edit.text;
+        Line text = line;
         text.Truncate(room);
         bus.Write8(buffer.Plus(1), static_cast<std::uint8_t>(text.Length()));
         for (std::size_t i = 1; i <= text.Length(); ++i) bus.Write8(buffer.Plus(static_cast<std::uint16_t>(1 + i)), text.At(i));
@@ -206,17 +165,14 @@ RequestExit HandBackLine(ZuState& zu) {
 
 RequestExit LineInputDriver(ZuState& zu) {
     if (zu.driver.EditorEnabled) {
-        if (DetectFailure(zu.console, zu.driver.PromptIsPlain, zu.correction.ErrorPosition)) return CorrectionPath(zu);
+        if (DetectFailure(zu.console, zu.driver.PromptIsPlain, zu.correction.ErrorPosition) && LastCommandFailed(zu))
+            return CorrectionPath(zu);
     } else if (!PlainModeKeepsRequest(zu)) {
         return RequestExit::PassRequestThrough;
     }
-    EditLine& e = zu.edit;
-    e.cursor = 1;
-    e.text.Clear();
-    e.insertMode = true;
-    ShowModeCursor(zu.console, e);
     // Every request is served in its own buffer with its own maximum.
-    e.maxLength = zu.platform.Bus().Read8(CallerBuffer(zu));
+    StartLine(zu.edit, zu.platform.Bus().Read8(CallerBuffer(zu)));
+    ShowModeCursor(zu.console, zu.edit);
     RequestExit exit = RequestExit::CompleteRequest;
     while (!ActOnKey(zu, ReadDriverKey(zu), exit)) {
     }

@@ -7,8 +7,8 @@
 namespace zu {
 
 RequestExit LineInputDriver(ZuState& zu);
-// Writes text into the caller's buffer, cut to what the buffer takes.
-RequestExit HandBackLine(ZuState& zu);
+// Writes line into the caller's buffer, cut to what the buffer takes.
+RequestExit HandBackLine(ZuState& zu, const Line& line);
 void AnalysePrompt(ZuState& zu, std::string_view prompt);
 
 }  // namespace zu

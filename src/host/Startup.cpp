@@ -4,6 +4,7 @@
 #include "editor/CommandHistory.hpp"
 #include "host/LineInputDriver.hpp"
 #include "host/ZuProgram.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu {
@@ -61,7 +62,7 @@ void PrepareDictionary(ZuState& zu) {
         d.HomeDirectory.Append("\\");
     }
 
-    LoadDictionary(zu.console, d);
+    LoadAndReport(zu.console, zu.files, d);
 
     Message statistics(IntToText(static_cast<std::int16_t>(d.aliases.count)).View());
     statistics.Append(" words out of ");
@@ -107,17 +108,24 @@ std::uint8_t ZuMain(const ProgramContext& context) {
     ZuState zu(context);
     Interception interception;
     interception.InstallInterception(zu);
+    bool dictionaryLoaded = false;
     try {
         ShowBanner(zu);
         ResetHistory(zu.dictionary.history);
         PrepareDictionary(zu);
+        dictionaryLoaded = true;
         zu.driver.EditorEnabled = true;
-        interception.RegisterDriver(zu, &LineInputDriver);
+        interception.RegisterDriver(&LineInputDriver);
         LaunchInterpreter(zu, interception);
     } catch (const RuntimeError& error) {
         interception.RemoveInterception(zu);
         WriteRuntimeError(zu, error);
         return error.code;
+    } catch (EndRequested& end) {
+        // Once the dictionary is loaded, what was learnt is kept as EXIT keeps it.
+        if (dictionaryLoaded && !SaveAndReport(zu.console, zu.files, zu.dictionary)) end.dataLost = true;
+        interception.RemoveInterception(zu);
+        throw;
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // zu as a guest program of the machine.
-#include "platform/GuestBus.hpp"
+#include "pc/GuestBus.hpp"
 
 namespace zu {
 

@@ -5,27 +5,25 @@
 
 #include "correction/CorrectionDialog.hpp"
 #include "dictionary/DictionaryFile.hpp"
-#include "editor/Console.hpp"
 #include "editor/EditLine.hpp"
+#include "host/DosDictionaryFiles.hpp"
+#include "host/PcConsole.hpp"
 #include "platform/Platform.hpp"
 #include "text/BoundedString.hpp"
 
 namespace zu {
 
-// Kept with the handler: where to continue, and the program's own segments
-// and stack at installation (the top of the serving region).
+// Kept with the handler: where to continue, and the program's own stack at
+// installation (the top of the serving region).
 struct InterceptionRecord {
     FarPtr PreviousVector;
-    std::uint16_t dataSegment = 0;
     std::uint16_t stackSegment = 0;
     std::uint16_t stackPointer = 0;
-    std::uint16_t framePointer = 0;
 };
 
 struct RequestState {
     std::uint8_t RequestActive = 0;
     FarPtr CallerFrameAddress;
-    bool driverRegistered = false;
 };
 
 struct DriverState {
@@ -34,17 +32,16 @@ struct DriverState {
     Line CommandWord;
     Line CommandTail;
     bool PromptIsPlain = true;
-    std::uint8_t keyCharacter = 0;
-    std::uint8_t scanCode = 0;
 };
 
 struct ZuState {
-    explicit ZuState(const ProgramContext& context) : platform(context), console(platform) {}
+    explicit ZuState(const ProgramContext& context) : platform(context), console(platform), files(platform) {}
     ZuState(const ZuState&) = delete;
     ZuState& operator=(const ZuState&) = delete;
 
     platform::Platform platform;
-    Console console;
+    PcConsole console;
+    DosDictionaryFiles files;
     EditLine edit;
     Dictionary dictionary;
     DriverState driver;

@@ -111,7 +111,7 @@ bool FindLabel(Session& session, BatchFile& file, std::string_view label) {
     file.position = 0;
     while (auto line = ReadBatchLine(session, file)) {
         std::string_view text = TrimLeft(*line);
-        if (!text.empty() && text.front() == ':' && SameText(LabelOf(text), wanted)) return true;
+        if (!text.empty() && text.front() == ':' && SameDosName(LabelOf(text), wanted)) return true;
     }
     return false;
 }

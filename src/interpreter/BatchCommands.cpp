@@ -42,13 +42,13 @@ std::optional<bool> CompareStrings(std::string_view& text) {
 std::optional<bool> Condition(Session& session, std::string_view& text) {
     std::string_view probe = text;
     std::string_view keyword = TakeWord(probe);
-    if (SameText(keyword, "ERRORLEVEL")) {
+    if (SameDosName(keyword, "ERRORLEVEL")) {
         auto level = Number(TakeWord(probe));
         if (!level) return std::nullopt;
         text = probe;
         return session.errorLevel >= *level;
     }
-    if (SameText(keyword, "EXIST")) {
+    if (SameDosName(keyword, "EXIST")) {
         std::string_view name = TakeWord(probe);
         if (name.empty()) return std::nullopt;
         text = probe;
@@ -72,7 +72,7 @@ void Goto(Session& session, const Invocation& call) {
 void If(Session& session, const Invocation& call) {
     std::string_view text = TrimLeft(call.tail);
     std::string_view probe = text;
-    bool negate = SameText(TakeWord(probe), "NOT");
+    bool negate = SameDosName(TakeWord(probe), "NOT");
     if (negate) text = probe;
     std::optional<bool> holds = Condition(session, text);
     text = TrimLeft(text);

@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
-namespace zu::interpreter {
+#include "text/Decimal.hpp"
 
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+namespace zu::interpreter {
 
 std::string Upper(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), UpperChar);
+    std::transform(out.begin(), out.end(), out.begin(), UpperDosChar);
     return out;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return UpperChar(x) == UpperChar(y); });
-}
-
 bool StartsWithText(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && SameDosName(text.substr(0, prefix.size()), prefix);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -81,7 +76,7 @@ Parameters ParseParameters(std::string_view tail) {
     return out;
 }
 
-std::string Decimal(std::uint32_t value) { return std::to_string(value); }
+std::string Decimal(std::uint32_t value) { return std::string(zu::Decimal(value).View()); }
 
 std::string PadLeft(std::string_view text, std::size_t width) {
     std::string out(text.size() < width ? width - text.size() : 0, ' ');
@@ -96,7 +91,7 @@ std::string PadRight(std::string_view text, std::size_t width) {
 }
 
 std::string TwoDigits(unsigned value) {
-    std::string out = std::to_string(value % 100);
+    std::string out = Decimal(value % 100);
     return out.size() < 2 ? "0" + out : out;
 }
 

@@ -5,11 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/DosNames.hpp"
+
 namespace zu::interpreter {
 
-char UpperChar(char c);
+using pc::SameDosName;  // without regard to a-z case
+using pc::UpperDosChar;
 std::string Upper(std::string_view text);
-bool SameText(std::string_view a, std::string_view b);  // without regard to a-z case
 bool StartsWithText(std::string_view text, std::string_view prefix);
 
 bool IsBlank(char c);  // space or tab
@@ -32,7 +34,7 @@ struct Parameters {
 };
 Parameters ParseParameters(std::string_view tail);
 
-std::string Decimal(std::uint32_t value);
+std::string Decimal(std::uint32_t value);  // text/Decimal as a std::string
 std::string PadLeft(std::string_view text, std::size_t width);
 std::string PadRight(std::string_view text, std::size_t width);
 std::string TwoDigits(unsigned value);

@@ -20,13 +20,25 @@ using CommandHandler = void (*)(Session&, const Invocation&);
 
 // ConsoleCommands.cpp
 void ClearScreen(Session& session, const Invocation& call);
-void ShowDate(Session& session, const Invocation& call);
 void Echo(Session& session, const Invocation& call);
 void Exit(Session& session, const Invocation& call);
 void Pause(Session& session, const Invocation& call);
 void Remark(Session& session, const Invocation& call);
-void ShowTime(Session& session, const Invocation& call);
 void ShowVersion(Session& session, const Invocation& call);
+
+// DateTimeCommands.cpp
+void ShowDate(Session& session, const Invocation& call);
+void ShowTime(Session& session, const Invocation& call);
+
+// SystemCommands.cpp
+void Break(Session& session, const Invocation& call);
+void Verify(Session& session, const Invocation& call);
+void Ctty(Session& session, const Invocation& call);
+void LoadHigh(Session& session, const Invocation& call);
+void TrueName(Session& session, const Invocation& call);
+
+// ForCommand.cpp
+void For(Session& session, const Invocation& call);
 
 // DirectoryCommands.cpp
 void ChangeDirectory(Session& session, const Invocation& call);

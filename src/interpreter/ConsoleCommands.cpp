@@ -1,4 +1,4 @@
-// CLS, DATE, ECHO, EXIT, PAUSE, REM, TIME and VER.
+// CLS, ECHO, EXIT, PAUSE, REM and VER.
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Commands.hpp"
 #include "interpreter/Messages.hpp"
@@ -15,10 +15,6 @@ void ClearScreen(Session& session, const Invocation&) {
     session.screenCleared = true;
 }
 
-void ShowDate(Session& session, const Invocation&) { session.WriteLine("Current date is " + DateText(session.dos.Today())); }
-
-void ShowTime(Session& session, const Invocation&) { session.WriteLine("Current time is " + TimeText(session.dos.Now())); }
-
 void ShowVersion(Session& session, const Invocation&) {
     session.WriteLine("");
     session.WriteLine(VersionText(session.dos.Version()));
@@ -33,9 +29,9 @@ void Echo(Session& session, const Invocation& call) {
     std::string_view text = Trim(tail);
     if (text.empty()) {
         session.WriteLine(session.echoOn ? message::EchoOn : message::EchoOff);
-    } else if (SameText(text, "ON")) {
+    } else if (SameDosName(text, "ON")) {
         session.echoOn = true;
-    } else if (SameText(text, "OFF")) {
+    } else if (SameDosName(text, "OFF")) {
         session.echoOn = false;
     } else {
         session.WriteLine(tail.substr(1));  // the character that ended the word is not echoed

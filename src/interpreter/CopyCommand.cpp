@@ -1,5 +1,7 @@
 // COPY: one file to another, files to a directory, files by a name template,
 // several files joined into one, or typed lines into a file.
+#include <optional>
+
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Commands.hpp"
 #include "interpreter/DataArea.hpp"
@@ -73,7 +75,7 @@ void ReportCopied(Session& session, unsigned count) {
     session.WriteLine(PadLeft(Decimal(count), CountWidth) + std::string(message::FilesCopied));
 }
 
-bool IsConsole(std::string_view name) { return SameText(name, "CON") || SameText(name, "CON:"); }
+bool IsConsole(std::string_view name) { return SameDosName(name, "CON") || SameDosName(name, "CON:"); }
 
 // COPY CON file: typed lines until one holds a Ctrl-Z.
 void CopyFromConsole(Session& session, std::string_view target) {
@@ -140,11 +142,80 @@ unsigned CopyMatches(Session& session, const std::string& pattern, const std::st
     }
     return copied;
 }
+
+// "A+B C" and "A + B C": the files to join, and the target if one is named.
+struct Joined {
+    std::vector<std::string> sources;
+    std::string target;
+};
+
+bool JoinsFiles(const std::vector<std::string>& values) {
+    for (const auto& v : values)
+        if (v.find('+') != std::string::npos) return true;
+    return false;
+}
+
+std::optional<Joined> ReadJoined(const std::vector<std::string>& values) {
+    Joined joined;
+    bool plus = true;  // the next name is a source
+    for (const auto& value : values) {
+        std::string_view rest = value;
+        for (;;) {
+            std::size_t end = rest.find('+');
+            std::string_view piece = rest.substr(0, end);
+            if (!piece.empty()) {
+                if (plus) {
+                    joined.sources.emplace_back(piece);
+                } else if (joined.target.empty()) {
+                    joined.target = piece;
+                } else {
+                    return std::nullopt;
+                }
+                plus = false;
+            }
+            if (end == std::string_view::npos) break;
+            plus = true;
+            rest.remove_prefix(end + 1);
+        }
+    }
+    if (joined.sources.empty()) return std::nullopt;
+    return joined;
+}
+
+// The sources one after another into the target; without a target, onto the first source.
+unsigned CopyJoined(Session& session, Joined joined) {
+    DosCalls& dos = session.dos;
+    bool ontoFirst = joined.target.empty() || SameFile(dos, joined.sources.front(), joined.target);
+    if (joined.target.empty()) joined.target = joined.sources.front();
+    bool written = false;
+    for (std::size_t i = 0; i < joined.sources.size(); ++i) {
+        std::string pattern = SearchPattern(dos, joined.sources[i]);
+        std::string_view directory = DirectoryPart(pattern);
+        for (const auto& f : dos.FindFiles(pattern)) {
+            std::string source = JoinPath(directory, f.name);
+            session.WriteLine(source);
+            bool isTarget = SameFile(dos, source, joined.target);
+            if (isTarget && !(ontoFirst && !written)) {
+                session.WriteLine(message::DestinationLost);
+                continue;
+            }
+            if (!isTarget && !CopyFile(session, source, joined.target, written || ontoFirst)) return 0;
+            written = true;
+        }
+    }
+    if (!written) session.WriteLine(message::FileNotFound);
+    return written ? 1 : 0;
+}
 }  // namespace
 
 void Copy(Session& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);  // /A /B /V change nothing here
-    if (p.values.empty() || (IsConsole(p.values[0]) && p.values.size() < 2)) {
+    std::optional<Joined> joined;
+    if (JoinsFiles(p.values) && !(joined = ReadJoined(p.values))) {
+        session.WriteLine(message::InvalidParameter);
+    } else if (joined) {
+        ReportCopied(session, CopyJoined(session, *joined));
+    } else if (p.values.empty() || (IsConsole(p.values[0]) && p.values.size() < 2)) {
         session.WriteLine(message::ParameterMissing);
     } else if (p.values.size() > 2) {
         session.WriteLine(message::InvalidParameter);

@@ -8,7 +8,7 @@
 namespace zu::interpreter {
 
 namespace {
-std::uint8_t DriveNumber(std::string_view drive) { return static_cast<std::uint8_t>(UpperChar(drive[0]) - 'A' + 1); }
+std::uint8_t DriveNumber(std::string_view drive) { return static_cast<std::uint8_t>(UpperDosChar(drive[0]) - 'A' + 1); }
 
 // MD and RD: one path, a DOS call, one message when it fails.
 void DirectoryCall(Session& session, const Invocation& call, DosResult (DosCalls::*operation)(std::string_view),
@@ -50,7 +50,7 @@ void ShowVolume(Session& session, const Invocation& call) {
         return;
     }
     session.WriteLine("");
-    session.WriteLine(std::string(message::VolumeInDrive) + UpperChar(drive[0]) + std::string(message::NoLabel));
+    session.WriteLine(std::string(message::VolumeInDrive) + UpperDosChar(drive[0]) + std::string(message::NoLabel));
 }
 
 void ChangeDrive(Session& session, std::string_view drive) {

@@ -7,6 +7,7 @@
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
+#include "interpreter/Pipes.hpp"
 #include "interpreter/Redirection.hpp"
 
 namespace zu::interpreter {
@@ -18,20 +19,25 @@ struct InternalCommand {
     bool takesDot;  // recognised directly before a ".", as in "CD.." and "ECHO."
 };
 
-constexpr std::array<InternalCommand, 29> InternalCommands{{
+constexpr std::array<InternalCommand, 36> InternalCommands{{
+    {"BREAK", Break, false},
     {"CALL", Call, false},
     {"CD", ChangeDirectory, true},
     {"CHDIR", ChangeDirectory, true},
     {"CLS", ClearScreen, false},
     {"COPY", Copy, false},
+    {"CTTY", Ctty, false},
     {"DATE", ShowDate, false},
     {"DEL", Delete, false},
     {"DIR", Dir, true},
     {"ECHO", Echo, true},
     {"ERASE", Delete, false},
     {"EXIT", Exit, false},
+    {"FOR", For, false},
     {"GOTO", Goto, false},
     {"IF", If, false},
+    {"LH", LoadHigh, false},
+    {"LOADHIGH", LoadHigh, false},
     {"MD", MakeDirectory, true},
     {"MKDIR", MakeDirectory, true},
     {"PATH", SetPath, false},
@@ -45,29 +51,32 @@ constexpr std::array<InternalCommand, 29> InternalCommands{{
     {"SET", Set, false},
     {"SHIFT", Shift, false},
     {"TIME", ShowTime, false},
+    {"TRUENAME", TrueName, false},
     {"TYPE", Type, false},
     {"VER", ShowVersion, false},
+    {"VERIFY", Verify, false},
     {"VOL", ShowVolume, false},
 }};
+
+constexpr std::uint16_t BadFormatError = 11;
 
 // What a failed load-and-execute says.
 struct ExecError {
     std::uint16_t code;
     std::string_view text;
 };
-constexpr std::array<ExecError, 5> ExecErrors{{
+constexpr std::array<ExecError, 4> ExecErrors{{
     {2, message::BadCommand},
     {3, message::BadCommand},
     {5, message::AccessDenied},
     {8, message::TooBig},
-    {11, message::BadCommand},  // the machine runs no program of its own format
 }};
 
 constexpr std::array<std::string_view, 3> ProgramExtensions{".COM", ".EXE", ".BAT"};
 
 const InternalCommand* FindInternal(std::string_view word) {
     for (const auto& command : InternalCommands)
-        if (SameText(command.name, word)) return &command;
+        if (SameDosName(command.name, word)) return &command;
     return nullptr;
 }
 
@@ -87,7 +96,9 @@ std::string_view ExecErrorText(std::uint16_t code) {
 void RunProgram(Session& session, std::string_view path, std::string_view tail) {
     DosResult result = session.dos.Execute(path, tail, session.EnvironmentSegment());
     if (!result.ok) {
-        session.WriteLine(ExecErrorText(result.value));
+        // A program file the machine cannot run is no typo: it is told apart from a bad command.
+        bool foreign = result.value == BadFormatError;
+        session.WriteLine(foreign ? message::CannotRun(Upper(NamePart(path))) : std::string(ExecErrorText(result.value)));
         return;
     }
     session.errorLevel = session.dos.ChildReturnCode();
@@ -100,7 +111,7 @@ void RunExternal(Session& session, std::string_view name, std::string_view tail,
         session.WriteLine(message::BadCommand);
         return;
     }
-    if (SameText(std::string_view(*path).substr(path->size() - 4), ".BAT")) {
+    if (SameDosName(std::string_view(*path).substr(path->size() - 4), ".BAT")) {
         StartBatch(session, *path, name, tail, start);
     } else {
         RunProgram(session, *path, tail);
@@ -134,7 +145,7 @@ std::optional<std::string> FindProgram(Session& session, std::string_view name) 
     } else {
         std::string_view given = file.substr(dot);
         bool runnable = false;
-        for (auto e : ProgramExtensions) runnable = runnable || SameText(e, given);
+        for (auto e : ProgramExtensions) runnable = runnable || SameDosName(e, given);
         if (!runnable) return std::nullopt;
         extensions.emplace_back();
     }
@@ -176,12 +187,23 @@ void RunCommand(Session& session, std::string_view line, BatchStart start) {
 }
 
 void RunLine(Session& session, std::string_view text) {
+    std::vector<std::string> parts = PipelineParts(text);
+    if (parts.size() > 1) {
+        RunPipeline(session, parts);
+    } else {
+        RunRedirected(session, text, {});
+    }
+}
+
+void RunRedirected(Session& session, std::string_view text, const StandardFiles& standard) {
     std::string line(TrimLeft(text));
     Redirection redirection;
     if (!ExtractRedirection(line, redirection)) {
         session.WriteLine(message::SyntaxError);
         return;
     }
+    if (redirection.input.empty()) redirection.input = standard.input;
+    if (redirection.output.empty()) redirection.output = standard.output;
     SavedHandles saved;
     if (!ApplyRedirection(session, redirection, saved)) return;
     RunCommand(session, line, BatchStart::Chain);

@@ -12,6 +12,15 @@ namespace zu::interpreter {
 
 // One line as typed or read from a batch file.
 void RunLine(Session& session, std::string_view line);
+
+// Files that stand in for standard input and output unless the line
+// redirects them itself (the ends of a pipe); empty for none.
+struct StandardFiles {
+    std::string input;
+    std::string output;
+};
+// A line without pipes: its redirections, then the command.
+void RunRedirected(Session& session, std::string_view line, const StandardFiles& standard);
 // A command whose redirections have been dealt with (the rest of IF and CALL).
 void RunCommand(Session& session, std::string_view line, BatchStart start);
 

@@ -3,48 +3,15 @@
 #include <algorithm>
 
 #include "interpreter/DataArea.hpp"
+#include "pc/Interrupts.hpp"
+#include "pc/ProgramSegment.hpp"
 
 namespace zu::interpreter {
 
 namespace {
-constexpr std::uint8_t VideoBios = 0x10;
-constexpr std::uint8_t DosInterrupt = 0x21;
-
-namespace video {
-constexpr std::uint8_t GetMode = 0x0F;
-}
-
-namespace service {
-constexpr std::uint8_t InputNoEcho = 0x08;
-constexpr std::uint8_t BufferedInput = 0x0A;
-constexpr std::uint8_t SelectDisk = 0x0E;
-constexpr std::uint8_t CurrentDisk = 0x19;
-constexpr std::uint8_t SetDta = 0x1A;
-constexpr std::uint8_t GetDate = 0x2A;
-constexpr std::uint8_t GetTime = 0x2C;
-constexpr std::uint8_t GetVersion = 0x30;
-constexpr std::uint8_t FreeSpace = 0x36;
-constexpr std::uint8_t MakeDirectory = 0x39;
-constexpr std::uint8_t RemoveDirectory = 0x3A;
-constexpr std::uint8_t ChangeDirectory = 0x3B;
-constexpr std::uint8_t Create = 0x3C;
-constexpr std::uint8_t Open = 0x3D;
-constexpr std::uint8_t Close = 0x3E;
-constexpr std::uint8_t Read = 0x3F;
-constexpr std::uint8_t Write = 0x40;
-constexpr std::uint8_t Delete = 0x41;
-constexpr std::uint8_t Seek = 0x42;
-constexpr std::uint8_t Attributes = 0x43;
-constexpr std::uint8_t Duplicate = 0x45;
-constexpr std::uint8_t ForceDuplicate = 0x46;
-constexpr std::uint8_t CurrentDirectory = 0x47;
-constexpr std::uint8_t Execute = 0x4B;
-constexpr std::uint8_t ReturnCode = 0x4D;
-constexpr std::uint8_t FindFirst = 0x4E;
-constexpr std::uint8_t FindNext = 0x4F;
-constexpr std::uint8_t Rename = 0x56;
-constexpr std::uint8_t FileStamp = 0x57;
-}  // namespace service
+namespace video = pc::video_service;
+namespace service = pc::dos_function;
+namespace exec_block = pc::exec_block;
 
 constexpr std::uint8_t SeekStart = 0;
 constexpr std::uint8_t SeekEnd = 2;
@@ -80,7 +47,7 @@ Registers DosCalls::Call(std::uint8_t ah) const {
 }
 
 Registers DosCalls::Dos(Registers r) {
-    bus_.Interrupt(DosInterrupt, r);
+    bus_.Interrupt(pc::DosInterrupt, r);
     return r;
 }
 
@@ -111,7 +78,7 @@ bool DosCalls::Write(std::uint16_t handle, std::string_view text) {
     while (!text.empty()) {
         std::size_t n = std::min<std::size_t>(text.size(), area::OutputBytes);
         bus_.WriteBytes(Data(area::Output), text.substr(0, n));
-        Registers r = Call(service::Write);
+        Registers r = Call(service::WriteFile);
         r.bx = handle;
         r.cx = static_cast<std::uint16_t>(n);
         r.dx = area::Output;
@@ -140,26 +107,26 @@ std::uint8_t DosCalls::ReadKey() { return Dos(Call(service::InputNoEcho)).al(); 
 
 std::uint8_t DosCalls::ScreenColumns() {
     Registers r = Call(video::GetMode);
-    bus_.Interrupt(VideoBios, r);
+    bus_.Interrupt(pc::VideoInterrupt, r);
     return r.ah() == 0 ? 80 : r.ah();
 }
 
 DosResult DosCalls::Open(std::string_view path, std::uint8_t mode) {
-    Registers r = Call(service::Open);
+    Registers r = Call(service::OpenFile);
     r.set_al(mode);
     r.dx = PutPath(area::PathA, path).offset;
     return Result(Dos(r));
 }
 
 DosResult DosCalls::Create(std::string_view path) {
-    Registers r = Call(service::Create);
+    Registers r = Call(service::CreateFile);
     r.cx = 0;
     r.dx = PutPath(area::PathA, path).offset;
     return Result(Dos(r));
 }
 
 DosResult DosCalls::Close(std::uint16_t handle) {
-    Registers r = Call(service::Close);
+    Registers r = Call(service::CloseFile);
     r.bx = handle;
     return Result(Dos(r));
 }
@@ -172,10 +139,12 @@ DosResult DosCalls::TransferCall(std::uint8_t ah, std::uint16_t handle, std::uin
     return Result(Dos(r));
 }
 
-DosResult DosCalls::Read(std::uint16_t handle, std::uint16_t count) { return TransferCall(service::Read, handle, count); }
+DosResult DosCalls::Read(std::uint16_t handle, std::uint16_t count) {
+    return TransferCall(service::ReadFile, handle, count);
+}
 
 DosResult DosCalls::WriteTransfer(std::uint16_t handle, std::uint16_t count) {
-    return TransferCall(service::Write, handle, count);
+    return TransferCall(service::WriteFile, handle, count);
 }
 
 std::uint16_t DosCalls::TextBytes(std::uint16_t count) const {
@@ -211,7 +180,7 @@ DosResult DosCalls::ForceDuplicate(std::uint16_t handle, std::uint16_t target) {
 }
 
 std::optional<FileStamp> DosCalls::GetStamp(std::uint16_t handle) {
-    Registers r = Call(service::FileStamp);
+    Registers r = Call(service::FileTime);
     r.set_al(StampGet);
     r.bx = handle;
     r = Dos(r);
@@ -220,7 +189,7 @@ std::optional<FileStamp> DosCalls::GetStamp(std::uint16_t handle) {
 }
 
 void DosCalls::SetStamp(std::uint16_t handle, FileStamp stamp) {
-    Registers r = Call(service::FileStamp);
+    Registers r = Call(service::FileTime);
     r.set_al(StampSet);
     r.bx = handle;
     r.cx = stamp.time;
@@ -228,7 +197,7 @@ void DosCalls::SetStamp(std::uint16_t handle, FileStamp stamp) {
     Dos(r);
 }
 
-DosResult DosCalls::Delete(std::string_view path) { return PathCall(service::Delete, path); }
+DosResult DosCalls::Delete(std::string_view path) { return PathCall(service::DeleteFile, path); }
 
 DosResult DosCalls::Rename(std::string_view from, std::string_view to) {
     Registers r = Call(service::Rename);
@@ -317,7 +286,7 @@ std::optional<std::string> DosCalls::CurrentDirectory(std::uint8_t drive) {
 }
 
 std::optional<std::uint32_t> DosCalls::FreeBytes(std::uint8_t drive) {
-    Registers r = Call(service::FreeSpace);
+    Registers r = Call(service::DiskFree);
     r.set_dl(drive);
     r = Dos(r);
     if (r.ax == 0xFFFF) return std::nullopt;
@@ -337,13 +306,13 @@ DosResult DosCalls::Execute(std::string_view path, std::string_view tail, std::u
         for (std::uint16_t i = 1; i < area::FcbBytes; ++i) bus_.Write8(Data(static_cast<std::uint16_t>(fcb + i)), i <= FcbNameBytes ? ' ' : 0);
     }
     FarPtr block = Data(area::ExecBlock);
-    bus_.Write16(block, environment);
-    bus_.Write16(block.Plus(2), area::ExecTail);
-    bus_.Write16(block.Plus(4), data_);
-    bus_.Write16(block.Plus(6), area::FirstFcb);
-    bus_.Write16(block.Plus(8), data_);
-    bus_.Write16(block.Plus(10), area::SecondFcb);
-    bus_.Write16(block.Plus(12), data_);
+    bus_.Write16(block.Plus(exec_block::Environment), environment);
+    bus_.Write16(block.Plus(exec_block::Tail), area::ExecTail);
+    bus_.Write16(block.Plus(exec_block::Tail + 2), data_);
+    bus_.Write16(block.Plus(exec_block::Fcb1), area::FirstFcb);
+    bus_.Write16(block.Plus(exec_block::Fcb1 + 2), data_);
+    bus_.Write16(block.Plus(exec_block::Fcb2), area::SecondFcb);
+    bus_.Write16(block.Plus(exec_block::Fcb2 + 2), data_);
     Registers r = Call(service::Execute);
     r.set_al(0);
     r.dx = PutPath(area::PathA, path).offset;

@@ -7,30 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/GuestBus.hpp"
+#include "pc/DosFiles.hpp"
+#include "pc/GuestBus.hpp"
 
 namespace zu::interpreter {
 
-// AX after the call, or the DOS error code when CF was set.
-struct DosResult {
-    bool ok;
-    std::uint16_t value;
-};
-
-inline constexpr std::uint16_t StandardInput = 0;
-inline constexpr std::uint16_t StandardOutput = 1;
-
-namespace attribute {
-inline constexpr std::uint8_t ReadOnly = 0x01;
-inline constexpr std::uint8_t Hidden = 0x02;
-inline constexpr std::uint8_t System = 0x04;
-inline constexpr std::uint8_t Directory = 0x10;
-}  // namespace attribute
-
-namespace access {
-inline constexpr std::uint8_t Read = 0;
-inline constexpr std::uint8_t Write = 1;
-}  // namespace access
+using pc::DosResult;
+using pc::StandardError;
+using pc::StandardInput;
+using pc::StandardOutput;
+namespace attribute = pc::dos_attribute;
+namespace access = pc::open_access;
 
 // One entry of a find-first/next search.
 struct FoundFile {
@@ -118,6 +105,18 @@ public:
     Date Today();
     Time Now();
     std::uint16_t Version();  // major in the low byte, as function 30h gives it
+
+    // --- DosSystemCalls.cpp: setting the clock, the switches, names ---
+    bool SetDate(const Date& date);  // false when DOS refuses it
+    bool SetTime(const Time& time);
+    bool BreakChecking();
+    void SetBreakChecking(bool on);
+    bool Verifying();
+    void SetVerifying(bool on);
+    // The full name DOS gives a path (function 60h), or the DOS error.
+    std::optional<std::string> TrueName(std::string_view path, std::uint16_t& error);
+    // The largest block of memory DOS could give now (function 48h asked for too much).
+    std::uint32_t LargestFreeBytes();
 
 private:
     Registers Call(std::uint8_t ah) const;

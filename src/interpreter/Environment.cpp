@@ -63,12 +63,13 @@ void Environment::Store(GuestBus& bus, std::uint16_t segment) const {
 }
 
 std::vector<std::string>::iterator Environment::Position(std::string_view name) {
-    return std::find_if(entries_.begin(), entries_.end(), [name](const std::string& e) { return SameText(NameOf(e), name); });
+    return std::find_if(entries_.begin(), entries_.end(),
+                        [name](const std::string& e) { return SameDosName(NameOf(e), name); });
 }
 
 std::optional<std::string> Environment::Find(std::string_view name) const {
     for (const auto& e : entries_)
-        if (SameText(NameOf(e), name)) return e.substr(NameOf(e).size() + 1);
+        if (SameDosName(NameOf(e), name)) return e.substr(NameOf(e).size() + 1);
     return std::nullopt;
 }
 

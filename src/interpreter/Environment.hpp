@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/GuestBus.hpp"
+#include "pc/GuestBus.hpp"
 
 namespace zu::interpreter {
 

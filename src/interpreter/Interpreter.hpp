@@ -1,6 +1,6 @@
 #pragma once
 // The stand-in command interpreter, COMMAND.COM, as a guest program.
-#include "platform/GuestBus.hpp"
+#include "pc/GuestBus.hpp"
 
 namespace zu::interpreter {
 

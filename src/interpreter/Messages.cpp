@@ -20,6 +20,10 @@ constexpr std::array<ErrorText, 6> DosErrors{{
 }};
 }  // namespace
 
+std::string CannotRun(std::string_view programName) {
+    return "Cannot run " + std::string(programName) + ": this virtual PC runs no x86 programs";
+}
+
 std::string_view ForDosError(std::uint16_t code) {
     for (const auto& e : DosErrors)
         if (e.code == code) return e.text;

@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's messages, as a DOS user knows them.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zu::interpreter::message {
@@ -9,7 +10,7 @@ inline constexpr std::string_view BadCommand = "Bad command or file name";
 inline constexpr std::string_view FileNotFound = "File not found";
 inline constexpr std::string_view PathNotFound = "Path not found";
 inline constexpr std::string_view InvalidDirectory = "Invalid directory";
-inline constexpr std::string_view InvalidDrive = "Invalid drive";
+inline constexpr std::string_view InvalidDrive = "Invalid drive specification";
 inline constexpr std::string_view CannotMakeDirectory = "Unable to create directory";
 inline constexpr std::string_view CannotRemoveDirectory = "Invalid path, not directory,\r\nor directory not empty";
 inline constexpr std::string_view DuplicateOrNotFound = "Duplicate file name or file not found";
@@ -36,6 +37,19 @@ inline constexpr std::string_view VolumeInDrive = " Volume in drive ";
 inline constexpr std::string_view DirectoryOf = " Directory of ";
 inline constexpr std::string_view NotDefined = " not defined";
 inline constexpr std::string_view VariablePrefix = "Environment variable ";
+
+inline constexpr std::string_view EnterNewDate = "Enter new date (mm-dd-yy): ";
+inline constexpr std::string_view EnterNewTime = "Enter new time: ";
+inline constexpr std::string_view InvalidDate = "Invalid date";
+inline constexpr std::string_view InvalidTime = "Invalid time";
+inline constexpr std::string_view SpecifyOnOrOff = "Must specify ON or OFF";
+inline constexpr std::string_view InvalidDevice = "Invalid device";
+inline constexpr std::string_view ForNested = "FOR cannot be nested";
+inline constexpr std::string_view PipeFileError = "Intermediate file error during pipe";
+inline constexpr std::string_view DestinationLost = "Content of destination lost before copy";
+
+// "Cannot run GAME.EXE: this virtual PC runs no x86 programs"
+std::string CannotRun(std::string_view programName);
 
 // The message for a DOS error code of a file service.
 std::string_view ForDosError(std::uint16_t code);

@@ -9,7 +9,7 @@ namespace zu::interpreter {
 bool HasWildcards(std::string_view path) { return path.find_first_of("*?") != std::string_view::npos; }
 
 bool IsDriveOnly(std::string_view path) {
-    return path.size() == 2 && path[1] == ':' && UpperChar(path[0]) >= 'A' && UpperChar(path[0]) <= 'Z';
+    return path.size() == 2 && path[1] == ':' && UpperDosChar(path[0]) >= 'A' && UpperDosChar(path[0]) <= 'Z';
 }
 
 std::string_view DirectoryPart(std::string_view path) {
@@ -27,7 +27,7 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
 }
 
 char DriveLetter(DosCalls& dos, std::string_view path) {
-    if (path.size() >= 2 && path[1] == ':') return UpperChar(path[0]);
+    if (path.size() >= 2 && path[1] == ':') return UpperDosChar(path[0]);
     return static_cast<char>('A' + dos.CurrentDrive());
 }
 

@@ -7,6 +7,8 @@
 namespace zu::interpreter {
 
 namespace {
+// The stand-in's own DOS, not another maker's.
+constexpr std::string_view DosName = "zu DOS";
 constexpr std::array<std::string_view, 7> DayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 // The codes that stand for a fixed text.
@@ -37,7 +39,7 @@ std::string TimeText(const Time& time) {
 }
 
 std::string VersionText(std::uint16_t version) {
-    return "MS-DOS Version " + Decimal(version & 0xFF) + "." + TwoDigits(version >> 8);
+    return std::string(DosName) + " Version " + Decimal(version & 0xFF) + "." + TwoDigits(version >> 8);
 }
 
 std::optional<std::string> CurrentPathText(DosCalls& dos, std::uint8_t drive) {
@@ -55,7 +57,7 @@ std::string ExpandPrompt(DosCalls& dos, std::string_view prompt) {
             continue;
         }
         if (++i == prompt.size()) break;
-        char code = UpperChar(prompt[i]);
+        char code = UpperDosChar(prompt[i]);
         for (const auto& fixed : FixedCodes)
             if (fixed.code == code) out += fixed.text;
         switch (code) {

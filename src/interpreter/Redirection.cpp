@@ -46,16 +46,18 @@ DosResult OpenOutput(DosCalls& dos, const Redirection& r) {
 
 bool ExtractRedirection(std::string& line, Redirection& redirection) {
     std::size_t i = 0;
+    bool quoted = false;  // "a>b" is text, not a redirection
     while (i < line.size()) {
         char c = line[i];
-        if (c == '<') {
+        if (c == '"') quoted = !quoted;
+        if (quoted || (c != '<' && c != '>')) {
+            ++i;
+        } else if (c == '<') {
             if (!TakeFileName(line, i, i + 1, redirection.input)) return false;
         } else if (c == '>') {
             bool append = i + 1 < line.size() && line[i + 1] == '>';
             if (!TakeFileName(line, i, i + (append ? 2 : 1), redirection.output)) return false;
             redirection.append = append;
-        } else {
-            ++i;
         }
     }
     return true;

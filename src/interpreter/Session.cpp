@@ -2,23 +2,23 @@
 
 #include "interpreter/DataArea.hpp"
 #include "interpreter/Messages.hpp"
+#include "pc/ProgramSegment.hpp"
 
 namespace zu::interpreter {
 
 namespace {
-constexpr std::uint16_t PspEnvironment = 0x2C;
 constexpr std::string_view DefaultPrompt = "$P$G";
 }  // namespace
 
 Session::Session(const ProgramContext& context) : dos(context), environment(area::EnvironmentBytes) {
-    inheritedEnvironment_ = dos.Bus().Read16({dos.Psp(), PspEnvironment});
+    inheritedEnvironment_ = dos.Bus().Read16({dos.Psp(), pc::psp::Environment});
     environment.Load(dos.Bus(), inheritedEnvironment_);
     environment.Store(dos.Bus(), EnvironmentSegment());
     // Children, and anyone reading our prefix, see the copy that SET changes.
-    dos.Bus().Write16({dos.Psp(), PspEnvironment}, EnvironmentSegment());
+    dos.Bus().Write16({dos.Psp(), pc::psp::Environment}, EnvironmentSegment());
 }
 
-Session::~Session() { dos.Bus().Write16({dos.Psp(), PspEnvironment}, inheritedEnvironment_); }
+Session::~Session() { dos.Bus().Write16({dos.Psp(), pc::psp::Environment}, inheritedEnvironment_); }
 
 std::uint16_t Session::EnvironmentSegment() const {
     return static_cast<std::uint16_t>(dos.DataSegment() + area::Environment / 16);

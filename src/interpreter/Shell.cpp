@@ -62,7 +62,7 @@ void RunBatches(Session& session) {
 std::optional<std::string_view> SingleCommand(std::string_view tail) {
     for (std::size_t i = 0; i + 1 < tail.size(); ++i) {
         bool starts = i == 0 || IsBlank(tail[i - 1]);
-        if (starts && tail[i] == '/' && UpperChar(tail[i + 1]) == 'C') return Trim(tail.substr(i + 2));
+        if (starts && tail[i] == '/' && UpperDosChar(tail[i + 1]) == 'C') return Trim(tail.substr(i + 2));
     }
     return std::nullopt;
 }

@@ -1,19 +1,10 @@
 #include "machine/Dos.hpp"
 
-#include <chrono>
-#include <ctime>
-
 #include "machine/Machine.hpp"
 
 namespace zu::machine {
 
-namespace dos_service {
-inline constexpr std::uint8_t SetVector = 0x25;
-inline constexpr std::uint8_t GetDate = 0x2A;
-inline constexpr std::uint8_t GetTime = 0x2C;
-inline constexpr std::uint8_t GetVersion = 0x30;
-inline constexpr std::uint8_t GetVector = 0x35;
-}  // namespace dos_service
+namespace dos_service = pc::dos_function;
 
 Dos::Dos(Machine& machine, const MachineOptions& options)
     : machine_(machine),
@@ -23,6 +14,8 @@ Dos::Dos(Machine& machine, const MachineOptions& options)
     console_.Register(services_);
     files_.Register(services_);
     process_.Register(services_);
+    clock_.Register(services_);
+    switches_.Register(services_);
     RegisterMiscServices();
 }
 
@@ -52,26 +45,6 @@ void Dos::RegisterMiscServices() {
         r.ax = 0x0005;  // DOS 5.0
         r.bx = 0xFF00;
         r.cx = 0;
-    };
-    services_[GetDate] = [](Registers& r) {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        r.cx = static_cast<std::uint16_t>(local.tm_year + 1900);
-        r.set_dh(static_cast<std::uint8_t>(local.tm_mon + 1));
-        r.set_dl(static_cast<std::uint8_t>(local.tm_mday));
-        r.set_al(static_cast<std::uint8_t>(local.tm_wday));
-    };
-    services_[GetTime] = [](Registers& r) {
-        auto now = std::chrono::system_clock::now();
-        std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-        std::tm local{};
-        localtime_r(&seconds, &local);
-        auto centis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
-        r.set_ch(static_cast<std::uint8_t>(local.tm_hour));
-        r.set_cl(static_cast<std::uint8_t>(local.tm_min));
-        r.set_dh(static_cast<std::uint8_t>(local.tm_sec));
-        r.set_dl(static_cast<std::uint8_t>(centis));
     };
 }
 

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "machine/DosClock.hpp"
 #include "machine/DosConsole.hpp"
 #include "machine/DosServices.hpp"
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosProcess.hpp"
-#include "platform/Registers.hpp"
+#include "machine/DosSwitches.hpp"
+#include "pc/Registers.hpp"
 
 namespace zu::machine {
 
@@ -28,6 +30,7 @@ public:
     DosConsole& Console() { return console_; }
     DosFileSystem& Files() { return files_; }
     DosProcess& Process() { return process_; }
+    const DosSwitches& Switches() const { return switches_; }
 
 private:
     void RegisterMiscServices();
@@ -37,6 +40,8 @@ private:
     DosConsole console_;
     DosFileSystem files_;
     DosProcess process_;
+    DosClock clock_;
+    DosSwitches switches_;
 };
 
 }  // namespace zu::machine

@@ -4,17 +4,7 @@
 
 namespace zu::machine {
 
-namespace dos_service {
-inline constexpr std::uint8_t ReadWithEcho = 0x01;
-inline constexpr std::uint8_t WriteCharacter = 0x02;
-inline constexpr std::uint8_t DirectConsoleIo = 0x06;
-inline constexpr std::uint8_t DirectInputNoEcho = 0x07;
-inline constexpr std::uint8_t InputNoEcho = 0x08;
-inline constexpr std::uint8_t WriteString = 0x09;
-inline constexpr std::uint8_t BufferedInput = 0x0A;
-inline constexpr std::uint8_t InputStatus = 0x0B;
-inline constexpr std::uint8_t FlushAndInput = 0x0C;
-}  // namespace dos_service
+namespace dos_service = pc::dos_function;
 
 namespace {
 constexpr std::uint8_t Bell = 7;
@@ -64,7 +54,8 @@ void DosConsole::Register(DosServiceTable& services) {
     services[ds::FlushAndInput] = [this, &services](Registers& r) {
         if (pendingScanCode_ == 0) keyboard_.Queue().Clear();
         std::uint8_t function = r.al();
-        if (function == 0x01 || function == 0x06 || function == 0x07 || function == 0x08 || function == 0x0A) {
+        if (function == ds::ReadWithEcho || function == ds::DirectConsoleIo || function == ds::DirectInputNoEcho ||
+            function == ds::InputNoEcho || function == ds::BufferedInput) {
             r.set_ah(function);
             services[function](r);
         }

@@ -127,10 +127,21 @@ HostLocation DosDrives::LocateBuiltIn(const DosPath& path) const {
         at.exists = at.isDirectory = true;
     } else if (path.parts.size() > 1) {
         at.error = dos_error::PathNotFound;
-    } else if (SameDosName(path.parts[0], InterpreterFileName)) {
-        at.exists = at.builtIn = true;
+    } else {
+        for (const auto& name : builtInFiles_)
+            if (SameDosName(path.parts[0], name)) at.exists = at.builtIn = true;
     }
     return at;
+}
+
+void DosDrives::AddBuiltInFile(std::string_view name) {
+    for (const auto& known : builtInFiles_)
+        if (SameDosName(known, name)) return;
+    builtInFiles_.push_back(UpperDos(name));
+}
+
+std::string_view DosDrives::ImageOf(std::string_view builtInName) {
+    return SameDosName(builtInName, InterpreterFileName) ? BuiltInInterpreterImage : BuiltInProgramImage;
 }
 
 }  // namespace zu::machine

@@ -21,6 +21,8 @@ inline constexpr std::string_view InterpreterFileName = "COMMAND.COM";
 // it were ever run as code, and a note for whoever looks inside.
 inline constexpr std::string_view BuiltInInterpreterImage =
     "\xCD\x20zu: the command interpreter is built into the machine.\r\n\x1A";
+// What reading any other built-in program on Z: gives.
+inline constexpr std::string_view BuiltInProgramImage = "\xCD\x20zu: this program is built into the machine.\r\n\x1A";
 // Its date and time in DOS form: 11 June 1991, 5:00.
 inline constexpr std::uint16_t BuiltInFileTime = 5 << 11;
 inline constexpr std::uint16_t BuiltInFileDate = (11 << 9) | (6 << 5) | 11;
@@ -30,7 +32,7 @@ struct HostLocation {
     std::filesystem::path host;   // the host entry (empty on Z:)
     bool exists = false;
     bool isDirectory = false;
-    bool builtIn = false;         // Z:\COMMAND.COM
+    bool builtIn = false;         // Z:\COMMAND.COM or another built-in program
 };
 
 // Follows the parts from a host folder (given in canonical form), matching
@@ -62,12 +64,18 @@ public:
     DosPath Parse(std::string_view text, NameUse use = NameUse::File) const;
     HostLocation Locate(const DosPath& path) const;
 
+    // The program files on Z:, COMMAND.COM first.
+    void AddBuiltInFile(std::string_view name);
+    const std::vector<std::string>& BuiltInFiles() const { return builtInFiles_; }
+    static std::string_view ImageOf(std::string_view builtInName);
+
 private:
     static std::size_t Index(char drive) { return static_cast<std::size_t>(drive - 'A'); }
     HostLocation LocateBuiltIn(const DosPath& path) const;
 
     std::array<std::filesystem::path, DriveCount> roots_;  // empty: no such drive
     DosPathContext context_;
+    std::vector<std::string> builtInFiles_{std::string(InterpreterFileName)};
 };
 
 }  // namespace zu::machine

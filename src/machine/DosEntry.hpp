@@ -7,18 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "pc/DosFiles.hpp"
+
 namespace zu::machine {
 
-namespace dos_attribute {
-inline constexpr std::uint8_t ReadOnly = 0x01;
-inline constexpr std::uint8_t Hidden = 0x02;
-inline constexpr std::uint8_t System = 0x04;
-inline constexpr std::uint8_t VolumeLabel = 0x08;
-inline constexpr std::uint8_t Directory = 0x10;
-inline constexpr std::uint8_t Archive = 0x20;
-// What function 43h may set; the others belong to the directory itself.
-inline constexpr std::uint8_t Settable = ReadOnly | Hidden | System | Archive;
-}  // namespace dos_attribute
+namespace dos_attribute = pc::dos_attribute;
 
 // Time: hours << 11 | minutes << 5 | seconds / 2; date: (year - 1980) << 9 | month << 5 | day.
 struct DosStamp {

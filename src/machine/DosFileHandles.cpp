@@ -112,7 +112,7 @@ void DosFileSystem::OpenFileService(Registers& r) {
     if (t.at.isDirectory || (writes && (AttributesOf(t.at) & dos_attribute::ReadOnly))) return Fail(r, dos_error::AccessDenied);
     if (t.at.builtIn) {
         file.kind = FileKind::BuiltIn;
-        file.content = BuiltInInterpreterImage;
+        file.content = DosDrives::ImageOf(t.path.parts.back());
         file.drive = BuiltInDrive;
         return Open(r, std::move(file));
     }

@@ -95,8 +95,9 @@ std::vector<DirectoryEntry> DosFileSystem::List(const DosPath& pattern, std::uin
         return all;
     }
     if (drives_.IsBuiltIn(pattern.drive)) {
-        all.push_back({std::string(InterpreterFileName), dos_attribute::ReadOnly | dos_attribute::Archive,
-                       static_cast<std::uint32_t>(BuiltInInterpreterImage.size()), {BuiltInFileTime, BuiltInFileDate}});
+        for (const auto& name : drives_.BuiltInFiles())
+            all.push_back({name, dos_attribute::ReadOnly | dos_attribute::Archive,
+                           static_cast<std::uint32_t>(DosDrives::ImageOf(name).size()), {BuiltInFileTime, BuiltInFileDate}});
     } else {
         all = ListHost(at.host, drives_.Root(pattern.drive), folder.parts.empty());
     }

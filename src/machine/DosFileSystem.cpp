@@ -12,33 +12,7 @@
 
 namespace zu::machine {
 
-namespace file_service {
-inline constexpr std::uint8_t SelectDisk = 0x0E;
-inline constexpr std::uint8_t CurrentDisk = 0x19;
-inline constexpr std::uint8_t SetDta = 0x1A;
-inline constexpr std::uint8_t GetDta = 0x2F;
-inline constexpr std::uint8_t DiskFree = 0x36;
-inline constexpr std::uint8_t MakeDirectory = 0x39;
-inline constexpr std::uint8_t RemoveDirectory = 0x3A;
-inline constexpr std::uint8_t ChangeDirectory = 0x3B;
-inline constexpr std::uint8_t CreateFile = 0x3C;
-inline constexpr std::uint8_t OpenFile = 0x3D;
-inline constexpr std::uint8_t CloseFile = 0x3E;
-inline constexpr std::uint8_t ReadFile = 0x3F;
-inline constexpr std::uint8_t WriteFile = 0x40;
-inline constexpr std::uint8_t DeleteFile = 0x41;
-inline constexpr std::uint8_t Seek = 0x42;
-inline constexpr std::uint8_t Attributes = 0x43;
-inline constexpr std::uint8_t DeviceControl = 0x44;
-inline constexpr std::uint8_t Duplicate = 0x45;
-inline constexpr std::uint8_t ForceDuplicate = 0x46;
-inline constexpr std::uint8_t CurrentDirectory = 0x47;
-inline constexpr std::uint8_t FindFirst = 0x4E;
-inline constexpr std::uint8_t FindNext = 0x4F;
-inline constexpr std::uint8_t Rename = 0x56;
-inline constexpr std::uint8_t FileTime = 0x57;
-inline constexpr std::uint8_t TrueName = 0x60;
-}  // namespace file_service
+namespace file_service = pc::dos_function;
 
 namespace {
 constexpr std::uint8_t LastDrive = 26;  // A: to Z:

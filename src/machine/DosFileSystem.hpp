@@ -13,7 +13,7 @@
 #include "machine/DosFileTable.hpp"
 #include "machine/DosServices.hpp"
 #include "machine/Memory.hpp"
-#include "platform/Registers.hpp"
+#include "pc/Registers.hpp"
 
 namespace zu::machine {
 

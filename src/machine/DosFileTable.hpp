@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "pc/DosFiles.hpp"
+
 namespace zu::machine {
 
 inline constexpr std::size_t MaxHandles = 20;
-inline constexpr std::uint16_t StandardInput = 0;
-inline constexpr std::uint16_t StandardOutput = 1;
-inline constexpr std::uint16_t StandardError = 2;
+using pc::StandardError;
+using pc::StandardInput;
+using pc::StandardOutput;
 
 // A host file descriptor that closes itself.
 class HostFd {
@@ -40,11 +42,7 @@ private:
 
 enum class FileKind { Unused, Console, Null, Host, BuiltIn };
 
-namespace open_access {
-inline constexpr std::uint8_t Read = 0;
-inline constexpr std::uint8_t Write = 1;
-inline constexpr std::uint8_t ReadWrite = 2;
-}  // namespace open_access
+namespace open_access = pc::open_access;
 
 struct OpenFile {
     FileKind kind = FileKind::Unused;

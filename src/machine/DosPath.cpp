@@ -12,7 +12,7 @@ constexpr std::string_view ReservedCharacters = "\"*+,/:;<=>?[\\]| ";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+using pc::UpperDosChar;
 
 bool IsNameCharacter(char c, bool wildcards) {
     auto byte = static_cast<unsigned char>(c);
@@ -84,15 +84,8 @@ bool IsShortDosName(std::string_view name, bool wildcards) {
 
 std::string UpperDos(std::string_view text) {
     std::string s(text);
-    for (char& c : s) c = Upper(c);
+    for (char& c : s) c = UpperDosChar(c);
     return s;
-}
-
-bool SameDosName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
 }
 
 std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t count) {
@@ -116,7 +109,7 @@ DosPath ParseDosPath(std::string_view text, const DosPathContext& context, NameU
     path.drive = context.currentDrive;
     if (text.size() >= 2 && text[1] == ':') {
         if (!IsLetter(text[0])) return Failed(dos_error::PathNotFound);
-        path.drive = Upper(text[0]);
+        path.drive = UpperDosChar(text[0]);
         text.remove_prefix(2);
     }
     if (path.drive < 'A' || path.drive > 'Z') return Failed(dos_error::InvalidDrive);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/DosNames.hpp"
+
 namespace zu::machine {
 
 inline constexpr std::size_t MaxPathText = 127;       // longest path a service takes
@@ -50,7 +52,7 @@ bool IsValidDosName(std::string_view name, bool wildcards = false);
 bool IsShortDosName(std::string_view name, bool wildcards = false);
 // DOS's upper case: the letters a to z only.
 std::string UpperDos(std::string_view text);
-bool SameDosName(std::string_view a, std::string_view b);
+using pc::SameDosName;
 // Parts joined with backslashes, as a current directory is kept.
 std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t count);
 

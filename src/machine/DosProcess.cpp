@@ -6,57 +6,25 @@
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosLayout.hpp"
 #include "machine/Machine.hpp"
+#include "pc/ProgramSegment.hpp"
 
 namespace zu::machine {
 
-namespace process_service {
-inline constexpr std::uint8_t Allocate = 0x48;
-inline constexpr std::uint8_t Free = 0x49;
-inline constexpr std::uint8_t Resize = 0x4A;
-inline constexpr std::uint8_t Execute = 0x4B;
-inline constexpr std::uint8_t Exit = 0x4C;
-inline constexpr std::uint8_t ReturnCode = 0x4D;
-inline constexpr std::uint8_t GetPsp = 0x51;
-inline constexpr std::uint8_t GetPspDocumented = 0x62;
-}  // namespace process_service
+namespace process_service = pc::dos_function;
 
 namespace {
+using pc::ParagraphBytes;
 constexpr std::uint8_t LoadAndExecute = 0x00;
-constexpr std::uint16_t ParagraphBytes = 16;
 constexpr std::size_t MaxTail = 126;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t FailedStartExit = 1;
 
-// The program segment prefix, as DOS lays it out.
-namespace psp {
-constexpr std::uint16_t Bytes = 256;
-constexpr std::uint16_t Paragraphs = Bytes / ParagraphBytes;
-constexpr std::uint16_t MemoryTop = 0x02;
-constexpr std::uint16_t TerminateVector = 0x0A;  // INT 22h, 23h, 24h as they were at the start
-constexpr std::uint16_t ParentPsp = 0x16;
-constexpr std::uint16_t HandleTable = 0x18;
-constexpr std::uint16_t Environment = 0x2C;
-constexpr std::uint16_t HandleCount = 0x32;
-constexpr std::uint16_t HandleTablePointer = 0x34;
-constexpr std::uint16_t PreviousPsp = 0x38;
-constexpr std::uint16_t DosCall = 0x50;
-constexpr std::uint16_t Fcb1 = 0x5C;
-constexpr std::uint16_t Fcb2 = 0x6C;
-constexpr std::uint16_t FcbCopied = 12;  // drive, name and extension
-constexpr std::uint16_t TailCount = 0x80;
-constexpr std::uint16_t TailText = 0x81;
-constexpr std::uint16_t Dta = 0x80;
-constexpr std::uint8_t Int20[] = {0xCD, 0x20};
-constexpr std::uint8_t Int21Retf[] = {0xCD, 0x21, 0xCB};
-}  // namespace psp
+namespace psp = pc::psp;
+namespace exec_block = pc::exec_block;
 
-// The load-and-execute parameter block.
-namespace exec_block {
-constexpr std::uint16_t Environment = 0x00;
-constexpr std::uint16_t Tail = 0x02;
-constexpr std::uint16_t Fcb1 = 0x06;
-constexpr std::uint16_t Fcb2 = 0x0A;
-}  // namespace exec_block
+// What a PSP holds of code: INT 20h at its start, INT 21h and RETF at DosCall.
+constexpr std::uint8_t Int20[] = {0xCD, pc::TerminateInterrupt};
+constexpr std::uint8_t Int21Retf[] = {0xCD, pc::DosInterrupt, 0xCB};
 
 std::uint16_t ParagraphsFor(std::size_t bytes) { return static_cast<std::uint16_t>((bytes + ParagraphBytes - 1) / ParagraphBytes); }
 
@@ -135,7 +103,8 @@ void DosProcess::Execute(Registers& r) {
     ProgramFile file = files_.LocateProgram(machine_.Mem().ReadString({r.ds, r.dx}, MaxPathText + 1));
     if (file.error != 0) return Fail(r, file.error);
     Launch launch;
-    if (file.name == InterpreterFileName) launch.program = machine_.FindProgram(InterpreterFileName);
+    bool builtIn = file.name == InterpreterFileName || file.path.starts_with(BuiltInDrive);
+    if (builtIn) launch.program = machine_.FindProgram(file.name);
     if (launch.program == nullptr) return Fail(r, dos_error::BadFormat);  // the machine runs no code of its own
     launch.path = file.path;
     launch.parent = machine_.CurrentPsp();
@@ -207,11 +176,12 @@ void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint
     Memory& m = machine_.Mem();
     auto at = [segment](std::uint16_t offset) { return FarPtr{segment, offset}; };
     for (std::uint16_t i = 0; i < psp::Bytes; ++i) m.Write8(at(i), 0);
-    m.WriteBytes(at(0).Linear(), {reinterpret_cast<const char*>(psp::Int20), sizeof psp::Int20});
+    m.WriteBytes(at(0).Linear(), {reinterpret_cast<const char*>(Int20), sizeof Int20});
     m.Write16(at(psp::MemoryTop), static_cast<std::uint16_t>(segment + paragraphs));
     for (std::uint16_t v = 0; v < 3; ++v) {
-        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v)), m.Read16((0x22u + v) * 4));
-        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v + 2)), m.Read16((0x22u + v) * 4 + 2));
+        const std::uint32_t vector = (pc::TerminateAddressInterrupt + v) * 4u;
+        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v)), m.Read16(vector));
+        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v + 2)), m.Read16(vector + 2));
     }
     m.Write16(at(psp::ParentPsp), launch.parent != 0 ? launch.parent : segment);
     for (std::uint16_t h = 0; h < MaxHandles; ++h)
@@ -222,7 +192,7 @@ void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint
     m.Write16(at(psp::HandleTablePointer + 2), segment);
     m.Write16(at(psp::PreviousPsp), 0xFFFF);
     m.Write16(at(psp::PreviousPsp + 2), 0xFFFF);
-    m.WriteBytes(at(psp::DosCall).Linear(), {reinterpret_cast<const char*>(psp::Int21Retf), sizeof psp::Int21Retf});
+    m.WriteBytes(at(psp::DosCall).Linear(), {reinterpret_cast<const char*>(Int21Retf), sizeof Int21Retf});
     for (auto [offset, fcb] : {std::pair{psp::Fcb1, launch.fcb1}, std::pair{psp::Fcb2, launch.fcb2}}) {
         bool given = !fcb.IsNull() && !(fcb.segment == 0xFFFF && fcb.offset == 0xFFFF);
         for (std::uint16_t i = 0; i < psp::FcbCopied; ++i)

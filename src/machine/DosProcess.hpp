@@ -9,7 +9,7 @@
 
 #include "machine/DosMemory.hpp"
 #include "machine/DosServices.hpp"
-#include "platform/GuestBus.hpp"
+#include "pc/GuestBus.hpp"
 
 namespace zu::machine {
 

@@ -3,10 +3,14 @@
 #include <array>
 
 #include "machine/Cp437.hpp"
+#include "pc/DosNames.hpp"
+#include "pc/ScanCodes.hpp"
 
 namespace zu::machine {
 
 namespace {
+
+namespace scan = pc::scan;
 
 struct NamedKeyEntry {
     std::string_view name;
@@ -15,12 +19,13 @@ struct NamedKeyEntry {
 
 // PC keyboard codes of the keys that have a name of their own.
 constexpr std::array<NamedKeyEntry, 21> NamedKeys{{
-    {"Enter", {13, 28}},     {"Esc", {27, 1}},         {"Tab", {9, 15}},        {"Bksp", {8, 14}},
-    {"Ins", {0, 82}},        {"Del", {0, 83}},         {"Home", {0, 71}},       {"End", {0, 79}},
-    {"PgUp", {0, 73}},       {"PgDn", {0, 81}},        {"Up", {0, 72}},         {"Down", {0, 80}},
-    {"Left", {0, 75}},       {"Right", {0, 77}},       {"Ctrl-Left", {0, 115}}, {"Ctrl-Right", {0, 116}},
-    {"Ctrl-End", {0, 117}},  {"Ctrl-Home", {0, 119}},  {"F11", {0, 133}},       {"F12", {0, 134}},
-    {"Ctrl-\\", {28, 43}},
+    {"Enter", {13, scan::Enter}},          {"Esc", {27, scan::Escape}},         {"Tab", {9, scan::Tab}},
+    {"Bksp", {8, scan::Backspace}},        {"Ins", {0, scan::Insert}},          {"Del", {0, scan::Delete}},
+    {"Home", {0, scan::Home}},             {"End", {0, scan::End}},             {"PgUp", {0, scan::PageUp}},
+    {"PgDn", {0, scan::PageDown}},         {"Up", {0, scan::Up}},               {"Down", {0, scan::Down}},
+    {"Left", {0, scan::Left}},             {"Right", {0, scan::Right}},         {"Ctrl-Left", {0, scan::CtrlLeft}},
+    {"Ctrl-Right", {0, scan::CtrlRight}},  {"Ctrl-End", {0, scan::CtrlEnd}},    {"Ctrl-Home", {0, scan::CtrlHome}},
+    {"F11", {0, scan::F11}},               {"F12", {0, scan::F12}},             {"Ctrl-\\", {28, scan::Backslash}},
 }};
 
 // Function keys 1 to 10 of each shift state: extended keys with consecutive scan codes.
@@ -29,60 +34,18 @@ struct FunctionKeyFamily {
     std::uint8_t scanOfF1;
 };
 constexpr std::array<FunctionKeyFamily, 4> FunctionKeyFamilies{{
-    {"F", 59},
-    {"Shift-F", 84},
-    {"Ctrl-F", 94},
-    {"Alt-F", 104},
+    {"F", scan::F1},
+    {"Shift-F", scan::ShiftF1},
+    {"Ctrl-F", scan::CtrlF1},
+    {"Alt-F", scan::AltF1},
 }};
 constexpr int FunctionKeysPerFamily = 10;
 
-// Scan codes of the letter keys A to Z.
-constexpr std::array<std::uint8_t, 26> LetterScanCodes{
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
-};
-
-struct CharacterScan {
-    char character;
-    std::uint8_t scanCode;
-};
-// The other US keys, plain and shifted, besides letters.
-constexpr std::array<CharacterScan, 44> SymbolScanCodes{{
-    {'1', 2},  {'2', 3},  {'3', 4},  {'4', 5},  {'5', 6},  {'6', 7},  {'7', 8},  {'8', 9},  {'9', 10},
-    {'0', 11}, {'!', 2},  {'@', 3},  {'#', 4},  {'$', 5},  {'%', 6},  {'^', 7},  {'&', 8},  {'*', 9},
-    {'(', 10}, {')', 11}, {'-', 12}, {'_', 12}, {'=', 13}, {'+', 13}, {'[', 26}, {'{', 26}, {']', 27},
-    {'}', 27}, {';', 39}, {':', 39}, {'\'', 40}, {'"', 40}, {'`', 41}, {'~', 41}, {'\\', 43}, {'|', 43},
-    {',', 51}, {'<', 51}, {'.', 52}, {'>', 52}, {'/', 53}, {'?', 53}, {' ', 57}, {'\t', 15},
-}};
-
-constexpr std::array<std::uint8_t, 128> BuildAsciiScanCodes() {
-    std::array<std::uint8_t, 128> scan{};
-    for (int i = 0; i < 26; ++i) {
-        scan['A' + i] = LetterScanCodes[i];
-        scan['a' + i] = LetterScanCodes[i];
-        scan[1 + i] = LetterScanCodes[i];  // Ctrl and the letter
-    }
-    for (const auto& s : SymbolScanCodes) scan[static_cast<unsigned char>(s.character)] = s.scanCode;
-    scan[8] = 14;
-    scan[13] = 28;
-    scan[27] = 1;
-    scan[28] = 43;
-    return scan;
-}
-constexpr std::array<std::uint8_t, 128> AsciiScanCodes = BuildAsciiScanCodes();
-static_assert(AsciiScanCodes['A'] == 30 && AsciiScanCodes['z'] == 44 && AsciiScanCodes[' '] == 57);
-static_assert(AsciiScanCodes[9] == 15 && AsciiScanCodes[20] == 20);
-
-constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}
+using pc::SameDosName;
+using pc::UpperDosChar;
 
 bool StartsWithName(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && SameDosName(text.substr(0, prefix.size()), prefix);
 }
 
 std::optional<int> SmallNumber(std::string_view digits) {
@@ -107,16 +70,16 @@ std::optional<Key> FunctionKey(std::string_view name) {
 std::optional<Key> ControlLetter(std::string_view name) {
     constexpr std::string_view Prefix = "Ctrl-";
     if (name.size() != Prefix.size() + 1 || !StartsWithName(name, Prefix)) return std::nullopt;
-    char letter = Upper(name.back());
+    char letter = UpperDosChar(name.back());
     if (letter < 'A' || letter > 'Z') return std::nullopt;
-    return Key{static_cast<std::uint8_t>(letter - 'A' + 1), LetterScanCodes[static_cast<std::size_t>(letter - 'A')]};
+    return Key{static_cast<std::uint8_t>(letter - 'A' + 1), pc::TypedScanCodes[static_cast<std::size_t>(letter)]};
 }
 
 std::optional<std::uint8_t> HexByte(std::string_view text) {
-    if (text.size() < 3 || text.size() > 4 || text[0] != '0' || Upper(text[1]) != 'X') return std::nullopt;
+    if (text.size() < 3 || text.size() > 4 || text[0] != '0' || UpperDosChar(text[1]) != 'X') return std::nullopt;
     unsigned value = 0;
     for (char c : text.substr(2)) {
-        char u = Upper(c);
+        char u = UpperDosChar(c);
         if (u >= '0' && u <= '9') value = value * 16 + static_cast<unsigned>(u - '0');
         else if (u >= 'A' && u <= 'F') value = value * 16 + static_cast<unsigned>(u - 'A' + 10);
         else return std::nullopt;
@@ -250,14 +213,14 @@ private:
 
 std::optional<Key> NamedKey(std::string_view name) {
     for (const auto& entry : NamedKeys)
-        if (SameName(entry.name, name)) return entry.key;
+        if (SameDosName(entry.name, name)) return entry.key;
     if (auto key = FunctionKey(name)) return key;
     if (auto key = ControlLetter(name)) return key;
     return CodedKey(name);
 }
 
 Key CharacterKey(std::uint8_t character) {
-    return {character, character < AsciiScanCodes.size() ? AsciiScanCodes[character] : std::uint8_t{0}};
+    return {character, character < pc::TypedScanCodes.size() ? pc::TypedScanCodes[character] : std::uint8_t{0}};
 }
 
 KeyScript ParseKeyScript(std::string_view script) { return ScriptReader(script).Read(); }

@@ -4,17 +4,12 @@
 
 #include "machine/Face.hpp"
 #include "machine/KeyQueue.hpp"
-#include "platform/Registers.hpp"
+#include "pc/Interrupts.hpp"
+#include "pc/Registers.hpp"
 
 namespace zu::machine {
 
-namespace keyboard_service {
-inline constexpr std::uint8_t ReadKey = 0x00;
-inline constexpr std::uint8_t KeyWaiting = 0x01;
-inline constexpr std::uint8_t ShiftFlags = 0x02;
-inline constexpr std::uint8_t ReadExtendedKey = 0x10;
-inline constexpr std::uint8_t ExtendedKeyWaiting = 0x11;
-}  // namespace keyboard_service
+namespace keyboard_service = pc::keyboard_service;
 
 // Thrown when the guest waits for a key and the face says none will come.
 struct RunEnded {};

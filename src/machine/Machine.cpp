@@ -1,6 +1,7 @@
 #include "machine/Machine.hpp"
 
-#include <algorithm>
+#include "machine/DosDrives.hpp"
+#include "pc/DosNames.hpp"
 
 namespace zu::machine {
 
@@ -16,16 +17,10 @@ constexpr std::uint16_t ReturnOffset = 0xFFF0;
 constexpr std::uint16_t InterruptFrameBytes = 6;  // flags, segment and offset of the return
 // VideoRoutine as its interrupt vector holds it: segment high, offset low.
 constexpr std::uint32_t VideoVector = std::uint32_t{VideoRoutine.segment} << 16 | VideoRoutine.offset;
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
-    });
-}
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> MachineOptions::DefaultEnvironment() {
-    return {{"COMSPEC", "Z:\\COMMAND.COM"}, {"PATH", "C:\\"}, {"PROMPT", "$P$G"}};
+    return {{"COMSPEC", "Z:\\" + std::string(InterpreterFileName)}, {"PATH", "C:\\;Z:\\"}, {"PROMPT", "$P$G"}};
 }
 
 Machine::Machine(MachineOptions options) : options_(std::move(options)), video_(memory_) {
@@ -162,9 +157,9 @@ void Machine::DispatchObserved(Registers& r) {
 }
 
 bool Machine::IsInterpreterRequest(const Registers& r) const {
-    if (r.ah() != 0x0A || running_.empty()) return false;
+    if (r.ah() != pc::dos_function::BufferedInput || running_.empty()) return false;
     const RunningProgram& current = running_.back();
-    return current.depth == depth_ && current.program != nullptr && SameName(current.program->name, "COMMAND.COM");
+    return current.depth == depth_ && current.program != nullptr && current.program->commandInterpreter;
 }
 
 void Machine::ReportInput(const Registers& r) {
@@ -182,9 +177,14 @@ void Machine::SetFace(Face* face) {
 
 void Machine::AddProgram(GuestProgramInfo program) { programs_.push_back(std::move(program)); }
 
+void Machine::AddBuiltInProgram(GuestProgramInfo program) {
+    dos_->Files().Drives().AddBuiltInFile(program.name);
+    AddProgram(std::move(program));
+}
+
 const GuestProgramInfo* Machine::FindProgram(std::string_view fileName) const {
     for (const auto& p : programs_)
-        if (SameName(p.name, fileName)) return &p;
+        if (pc::SameDosName(p.name, fileName)) return &p;
     return nullptr;
 }
 

@@ -16,14 +16,15 @@
 #include "machine/Keyboard.hpp"
 #include "machine/Memory.hpp"
 #include "machine/Video.hpp"
-#include "platform/GuestBus.hpp"
+#include "pc/GuestBus.hpp"
+#include "pc/Interrupts.hpp"
 
 namespace zu::machine {
 
-inline constexpr std::uint8_t VideoInterrupt = 0x10;
-inline constexpr std::uint8_t KeyboardInterrupt = 0x16;
-inline constexpr std::uint8_t TerminateInterrupt = 0x20;
-inline constexpr std::uint8_t DosInterrupt = 0x21;
+using pc::DosInterrupt;
+using pc::KeyboardInterrupt;
+using pc::TerminateInterrupt;
+using pc::VideoInterrupt;
 
 struct DriveMapping {
     char letter;                  // 'A' to 'Y'; Z: is the machine's own
@@ -69,6 +70,8 @@ public:
 
     // The built-in programs that load-and-execute can start, by file name.
     void AddProgram(GuestProgramInfo program);
+    // A program that stands as a file on drive Z: and runs from there.
+    void AddBuiltInProgram(GuestProgramInfo program);
     const GuestProgramInfo* FindProgram(std::string_view fileName) const;
 
     // Starts the first program with its command tail and runs until it ends or

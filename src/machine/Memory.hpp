@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Registers.hpp"
+#include "pc/Registers.hpp"
 
 namespace zu::machine {
 

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "machine/Memory.hpp"
-#include "platform/Registers.hpp"
+#include "pc/Interrupts.hpp"
+#include "pc/Registers.hpp"
 
 namespace zu::machine {
 
@@ -23,19 +24,7 @@ struct CursorShape {
 
 enum class CursorLook { Line, Block, Hidden };
 
-namespace video_service {
-inline constexpr std::uint8_t SetMode = 0x00;
-inline constexpr std::uint8_t SetCursorShape = 0x01;
-inline constexpr std::uint8_t SetCursorPosition = 0x02;
-inline constexpr std::uint8_t GetCursorPosition = 0x03;
-inline constexpr std::uint8_t ScrollUp = 0x06;
-inline constexpr std::uint8_t ScrollDown = 0x07;
-inline constexpr std::uint8_t ReadCharAttr = 0x08;
-inline constexpr std::uint8_t WriteCharAttr = 0x09;
-inline constexpr std::uint8_t WriteChar = 0x0A;
-inline constexpr std::uint8_t Teletype = 0x0E;
-inline constexpr std::uint8_t GetMode = 0x0F;
-}  // namespace video_service
+namespace video_service = pc::video_service;
 
 class Video {
 public:

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "dictionary/DictionaryPaths.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu {
@@ -31,10 +33,10 @@ static_assert(HelpSyntax.size() == 151 && HelpWords.size() == 186 && HelpFiles.s
 
 void SaveCommand(MetaContext& meta) {
     Message message("ZU: Saving your dictionary to \"");
-    message.Append(meta.dictionary.DictionaryName);
+    message.Append(SaveName(meta.dictionary));
     message.Append("\"\n\r");
     WriteText(meta.console, message);
-    SaveDictionary(meta.console, meta.dictionary);
+    SaveAndReport(meta.console, meta.files, meta.dictionary);
 }
 
 struct MetaKeyword {
@@ -65,7 +67,7 @@ void RunKeyword(MetaContext& meta, const Line& line) {
 
 void DispatchMetaCommand(MetaContext& meta) {
     WriteText(meta.console, LineEnd);
-    Line line = UpperCase(meta.edit.text);
+    Line line = UpperCase(meta.line);
     if (Piece(line, 1, static_cast<int>(Prefix.size())) == Prefix) {
         RunKeyword(meta, line);
     } else {

@@ -1,15 +1,16 @@
 #pragma once
 // The "ZU:" meta-commands: dispatcher, help and handlers. Each reads the
-// submitted line (upper-cased and trimmed) from the edit line.
+// submitted line: upper-cased and trimmed, its command word translated.
 #include "dictionary/DictionaryFile.hpp"
 #include "editor/Console.hpp"
-#include "editor/EditLine.hpp"
+#include "text/BoundedString.hpp"
 
 namespace zu {
 
 struct MetaContext {
     Console& console;
-    const EditLine& edit;
+    DictionaryFiles& files;
+    const Line& line;
     Dictionary& dictionary;
 };
 
@@ -19,7 +20,7 @@ void MacroCommand(MetaContext& meta);
 void ListCommand(MetaContext& meta);
 void LearnCommand(MetaContext& meta);
 void ForgetCommand(MetaContext& meta);
-void SwitchCommand(MetaContext& meta);  // may throw RuntimeError from LoadDictionary
+void SwitchCommand(MetaContext& meta);  // may throw RuntimeError from LoadAndReport
 void EpsilonCommand(MetaContext& meta);
 
 }  // namespace zu

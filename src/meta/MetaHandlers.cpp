@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "dictionary/Relations.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "meta/WholeNumber.hpp"
 #include "text/TextHelpers.hpp"
@@ -65,7 +66,7 @@ void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& o
         return WriteText(console, message);
     }
     case RelateOutcome::TableFull:
-        return;  // Relate has said so
+        return ReportTableFull(console);
     case RelateOutcome::EmptyWord:
         return WriteText(console, "ZU: Both words are needed to learn a relationship.\n\r");
     case RelateOutcome::WouldLoop:
@@ -76,12 +77,13 @@ void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& o
 }  // namespace
 
 void MacroCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int f = FindText(line, "F");
     int e = FindText(line, "=");
-    std::optional<std::int32_t> n = ParseWholeNumber(Piece(line, f + 1, e - f - 1).View());
-    if (!n || *n < FirstMacro || *n > LastMacro) return WriteText(meta.console, "ZU: Error changing macro.\n\r");
-    auto number = static_cast<std::uint8_t>(*n);
+    // The help writes "F<n> = <text>": spaces may stand on either side of the number.
+    WholeNumber n = ParseWholeNumber(TrimSpaces(Piece(line, f + 1, e - f - 1)).View());
+    if (!n.Within(FirstMacro, LastMacro)) return WriteText(meta.console, "ZU: Error changing macro.\n\r");
+    auto number = static_cast<std::uint8_t>(n.value);
     Word& macro = meta.dictionary.macros.Macro(number);
     macro = TrimSpaces(Piece(line, e + 1, Length(line) - e));
     Message message("ZU: F");
@@ -106,7 +108,7 @@ void ListCommand(MetaContext& meta) {
 }
 
 void LearnCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int s = FindText(line, " ");
     int e = FindText(line, "=");
     Word one = ArgumentWord(Piece(line, s, e - s));
@@ -117,11 +119,11 @@ void LearnCommand(MetaContext& meta) {
         return WriteText(meta.console, "ZU: Both words exist in your current dictionary.  Relationship ignored.\n\r");
     }
     auto uses = static_cast<std::uint8_t>(meta.dictionary.Epsilon + 1);
-    WriteRelationOutcome(meta.console, Relate(meta.console, table, two, one, uses), one, two);
+    WriteRelationOutcome(meta.console, Relate(table, two, one, uses), one, two);
 }
 
 void ForgetCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int s = FindText(line, " ");
     Word word = ArgumentWord(Piece(line, s, Length(line) + 1 - s));
     FoundWord found = FindWord(meta.dictionary.aliases, word);
@@ -140,7 +142,7 @@ void ForgetCommand(MetaContext& meta) {
 }
 
 void SwitchCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int h = FindText(line, "H ");
     // Without "H " there is no name to take.
     Word name = h == 0 ? Word() : ArgumentWord(Piece(line, h + 2, Length(line) - h - 1));
@@ -152,19 +154,19 @@ void SwitchCommand(MetaContext& meta) {
         message.Append("\".\n\r");
         return WriteText(meta.console, message);
     }
-    SaveDictionary(meta.console, d);
+    SaveAndReport(meta.console, meta.files, d);
     d.DictionaryName = name;
-    LoadDictionary(meta.console, d);
+    LoadAndReport(meta.console, meta.files, d);
 }
 
 void EpsilonCommand(MetaContext& meta) {
-    const Line& line = meta.edit.text;
+    const Line& line = meta.line;
     int e = FindText(line, "=");
-    std::optional<std::int32_t> value = ParseWholeNumber(Piece(line, e + 1, Length(line) - e).View());
+    WholeNumber value = ParseWholeNumber(Piece(line, e + 1, Length(line) - e).View());
     Dictionary& d = meta.dictionary;
     Message message;
-    if (value && *value >= LowestEpsilon && *value <= HighestEpsilon) {
-        d.Epsilon = static_cast<std::uint8_t>(*value);
+    if (value.Within(LowestEpsilon, HighestEpsilon)) {
+        d.Epsilon = static_cast<std::uint8_t>(value.value);
         message = "ZU: Epsilon changed to ";
     } else {
         message = "ZU: Epsilon must be greater than zero and less than 255.\n\r    Epsilon remains at ";

@@ -2,36 +2,18 @@
 
 #include <cstdlib>
 
+#include "pc/ProgramSegment.hpp"
+
 namespace zu::platform {
 
-namespace bios_keyboard {
-inline constexpr std::uint8_t ReadKeystroke = 0x00;
-inline constexpr std::uint8_t KeystrokeWaiting = 0x01;
-}  // namespace bios_keyboard
-
-namespace dos {
-inline constexpr std::uint8_t DirectConsoleIo = 0x06;
-inline constexpr std::uint8_t DirectInputNoEcho = 0x07;
-inline constexpr std::uint8_t GetCurrentDrive = 0x19;
-inline constexpr std::uint8_t SetVector = 0x25;
-inline constexpr std::uint8_t GetVector = 0x35;
-inline constexpr std::uint8_t CreateFile = 0x3C;
-inline constexpr std::uint8_t OpenFile = 0x3D;
-inline constexpr std::uint8_t CloseFile = 0x3E;
-inline constexpr std::uint8_t ReadFile = 0x3F;
-inline constexpr std::uint8_t WriteFile = 0x40;
-inline constexpr std::uint8_t DeleteFile = 0x41;
-inline constexpr std::uint8_t GetCurrentDirectory = 0x47;
-inline constexpr std::uint8_t AllocateMemory = 0x48;
-inline constexpr std::uint8_t FreeMemory = 0x49;
-inline constexpr std::uint8_t Execute = 0x4B;
-inline constexpr std::uint8_t Exit = 0x4C;
-inline constexpr std::uint8_t RenameFile = 0x56;
-inline constexpr std::uint8_t TrueName = 0x60;
-}  // namespace dos
+namespace bios_keyboard = pc::keyboard_service;
+namespace dos = pc::dos_function;
 
 namespace {
 DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
+
+constexpr std::uint16_t FoundName = 0x1E;  // in the transfer area, ASCIIZ
+constexpr std::uint16_t FoundNameBytes = 13;
 
 // Puts an ASCIIZ copy of path at the given offset of the data area.
 FarPtr StorePath(const Platform& p, std::uint16_t offset, std::string_view path) {
@@ -46,18 +28,18 @@ FarPtr StorePath(const Platform& p, std::uint16_t offset, std::string_view path)
 void SetCursorShape(const Platform& p, std::uint16_t startAndEnd) {
     Registers r = p.Call(bios_video::SetCursorShape);
     r.cx = startAndEnd;
-    p.Interrupt(VideoBios, r);
+    p.Interrupt(pc::VideoInterrupt, r);
 }
 
 BiosKey ReadKeystroke(const Platform& p) {
-    Registers r = p.Call(bios_keyboard::ReadKeystroke);
-    p.Interrupt(KeyboardBios, r);
+    Registers r = p.Call(bios_keyboard::ReadKey);
+    p.Interrupt(pc::KeyboardInterrupt, r);
     return {r.al(), r.ah()};
 }
 
 std::optional<BiosKey> PeekKeystroke(const Platform& p) {
-    Registers r = p.Call(bios_keyboard::KeystrokeWaiting);
-    p.Interrupt(KeyboardBios, r);
+    Registers r = p.Call(bios_keyboard::KeyWaiting);
+    p.Interrupt(pc::KeyboardInterrupt, r);
     if (r.zf()) return std::nullopt;
     return BiosKey{r.al(), r.ah()};
 }
@@ -65,26 +47,26 @@ std::optional<BiosKey> PeekKeystroke(const Platform& p) {
 void DirectConsoleOutput(const Platform& p, std::uint8_t character) {
     Registers r = p.Call(dos::DirectConsoleIo);
     r.set_dl(character);
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
 }
 
 std::uint8_t ReadKeyNoEcho(const Platform& p) {
     Registers r = p.Call(dos::DirectInputNoEcho);
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return r.al();
 }
 
 std::uint8_t GetCurrentDrive(const Platform& p) {
-    Registers r = p.Call(dos::GetCurrentDrive);
-    p.Interrupt(Dos, r);
+    Registers r = p.Call(dos::CurrentDisk);
+    p.Interrupt(pc::DosInterrupt, r);
     return r.al();
 }
 
 bool GetCurrentDirectory(const Platform& p, std::uint8_t drive, BoundedString<64>& directory) {
-    Registers r = p.Call(dos::GetCurrentDirectory);
+    Registers r = p.Call(dos::CurrentDirectory);
     r.set_dl(drive);
     r.si = Platform::DirectoryBuffer;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     directory.Clear();
     if (r.cf()) return false;
     for (std::uint16_t i = 0; i < 64; ++i) {
@@ -98,7 +80,7 @@ bool GetCurrentDirectory(const Platform& p, std::uint8_t drive, BoundedString<64
 FarPtr GetInterruptVector(const Platform& p, std::uint8_t number) {
     Registers r = p.Call(dos::GetVector);
     r.set_al(number);
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return {r.es, r.bx};
 }
 
@@ -107,20 +89,20 @@ void SetInterruptVector(const Platform& p, std::uint8_t number, FarPtr routine) 
     r.set_al(number);
     r.ds = routine.segment;
     r.dx = routine.offset;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
 }
 
 DosResult AllocateMemory(const Platform& p, std::uint16_t paragraphs) {
-    Registers r = p.Call(dos::AllocateMemory);
+    Registers r = p.Call(dos::Allocate);
     r.bx = paragraphs;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return Result(r);
 }
 
 DosResult FreeMemory(const Platform& p, std::uint16_t segment) {
-    Registers r = p.Call(dos::FreeMemory);
+    Registers r = p.Call(dos::Free);
     r.es = segment;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return Result(r);
 }
 
@@ -130,22 +112,23 @@ DosResult Execute(const Platform& p, std::string_view path, std::uint16_t enviro
     p.Bus().Write8(tail, 0);
     p.Bus().Write8(tail.Plus(1), 13);
     FarPtr block = p.Data(Platform::ParameterBlock);
-    p.Bus().Write16(block, environment);
-    p.Bus().Write16(block.Plus(2), tail.offset);
-    p.Bus().Write16(block.Plus(4), tail.segment);
-    for (std::uint16_t i = 6; i < 14; ++i) p.Bus().Write8(block.Plus(i), 0xFF);  // no FCBs
+    p.Bus().Write16(block.Plus(pc::exec_block::Environment), environment);
+    p.Bus().Write16(block.Plus(pc::exec_block::Tail), tail.offset);
+    p.Bus().Write16(block.Plus(pc::exec_block::Tail + 2), tail.segment);
+    // No FCBs.
+    for (std::uint16_t i = pc::exec_block::Fcb1; i < pc::exec_block::Bytes; ++i) p.Bus().Write8(block.Plus(i), 0xFF);
     Registers r = p.Call(dos::Execute);
     r.set_al(0);
     r.dx = name.offset;
     r.bx = block.offset;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return {!r.cf(), r.cf() ? r.ax : std::uint16_t{0}};
 }
 
 void ExitProgram(const Platform& p, std::uint8_t code) {
     Registers r = p.Call(dos::Exit);
     r.set_al(code);
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     std::abort();  // DOS never returns from function 4Ch
 }
 
@@ -153,7 +136,7 @@ DosResult OpenFile(const Platform& p, std::string_view path) {
     Registers r = p.Call(dos::OpenFile);
     r.set_al(0);  // read access
     r.dx = StorePath(p, Platform::PathBuffer, path).offset;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return Result(r);
 }
 
@@ -161,14 +144,14 @@ DosResult CreateFile(const Platform& p, std::string_view path) {
     Registers r = p.Call(dos::CreateFile);
     r.cx = 0;
     r.dx = StorePath(p, Platform::PathBuffer, path).offset;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return Result(r);
 }
 
 DosResult CloseFile(const Platform& p, std::uint16_t handle) {
     Registers r = p.Call(dos::CloseFile);
     r.bx = handle;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return Result(r);
 }
 
@@ -180,7 +163,7 @@ DosResult ReadFile(const Platform& p, std::uint16_t handle, std::uint8_t* dest, 
         r.bx = handle;
         r.cx = chunk;
         r.dx = Platform::TransferBuffer;
-        p.Interrupt(Dos, r);
+        p.Interrupt(pc::DosInterrupt, r);
         if (r.cf()) return Result(r);
         for (std::uint16_t i = 0; i < r.ax; ++i)
             dest[total + i] = p.Bus().Read8(p.Data(static_cast<std::uint16_t>(Platform::TransferBuffer + i)));
@@ -199,7 +182,7 @@ DosResult WriteFile(const Platform& p, std::uint16_t handle, std::string_view by
         r.bx = handle;
         r.cx = static_cast<std::uint16_t>(chunk);
         r.dx = Platform::TransferBuffer;
-        p.Interrupt(Dos, r);
+        p.Interrupt(pc::DosInterrupt, r);
         if (r.cf()) return Result(r);
         total += r.ax;
         if (r.ax < chunk) break;
@@ -210,15 +193,15 @@ DosResult WriteFile(const Platform& p, std::uint16_t handle, std::string_view by
 DosResult DeleteFile(const Platform& p, std::string_view path) {
     Registers r = p.Call(dos::DeleteFile);
     r.dx = StorePath(p, Platform::PathBuffer, path).offset;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return Result(r);
 }
 
 DosResult RenameFile(const Platform& p, std::string_view from, std::string_view to) {
-    Registers r = p.Call(dos::RenameFile);
+    Registers r = p.Call(dos::Rename);
     r.dx = StorePath(p, Platform::PathBuffer, from).offset;
     r.di = StorePath(p, Platform::TransferBuffer, to).offset;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     return Result(r);
 }
 
@@ -226,7 +209,7 @@ bool TrueName(const Platform& p, std::string_view path, BoundedString<127>& full
     Registers r = p.Call(dos::TrueName);
     r.si = StorePath(p, Platform::PathBuffer, path).offset;
     r.di = Platform::TransferBuffer;
-    p.Interrupt(Dos, r);
+    p.Interrupt(pc::DosInterrupt, r);
     full.Clear();
     if (r.cf()) return false;
     for (std::uint16_t i = 0; i < 127; ++i) {
@@ -237,7 +220,52 @@ bool TrueName(const Platform& p, std::string_view path, BoundedString<127>& full
     return true;
 }
 
-std::uint16_t EnvironmentSegment(const Platform& p) { return p.Bus().Read16({p.Psp(), 0x2C}); }
+FarPtr GetTransferArea(const Platform& p) {
+    Registers r = p.Call(dos::GetDta);
+    p.Interrupt(pc::DosInterrupt, r);
+    return {r.es, r.bx};
+}
+
+void SetTransferArea(const Platform& p, FarPtr area) {
+    Registers r = p.Call(dos::SetDta);
+    r.ds = area.segment;
+    r.dx = area.offset;
+    p.Interrupt(pc::DosInterrupt, r);
+}
+
+DosResult FindFirstFile(const Platform& p, std::string_view pattern, std::uint8_t attributes) {
+    Registers r = p.Call(dos::FindFirst);
+    r.cx = attributes;
+    r.dx = StorePath(p, Platform::PathBuffer, pattern).offset;
+    p.Interrupt(pc::DosInterrupt, r);
+    return Result(r);
+}
+
+DosResult FindNextFile(const Platform& p) {
+    Registers r = p.Call(dos::FindNext);
+    p.Interrupt(pc::DosInterrupt, r);
+    return Result(r);
+}
+
+BoundedString<12> FoundFileName(const Platform& p, FarPtr area) {
+    BoundedString<12> name;
+    for (std::uint16_t i = 0; i < FoundNameBytes; ++i) {
+        std::uint8_t c = p.Bus().Read8(area.Plus(static_cast<std::uint16_t>(FoundName + i)));
+        if (c == 0) break;
+        name.Append(c);
+    }
+    return name;
+}
+
+std::uint16_t CurrentProcess(const Platform& p) {
+    Registers r = p.Call(dos::GetPspDocumented);
+    p.Interrupt(pc::DosInterrupt, r);
+    return r.bx;
+}
+
+std::uint16_t EnvironmentSegment(const Platform& p) { return EnvironmentSegmentOf(p, p.Psp()); }
+
+std::uint16_t EnvironmentSegmentOf(const Platform& p, std::uint16_t psp) { return p.Bus().Read16({psp, pc::psp::Environment}); }
 
 std::uint16_t EnvironmentSize(const Platform& p, std::uint16_t env) {
     std::uint16_t i = 0;
@@ -271,10 +299,12 @@ bool FindEnvironmentValue(const Platform& p, std::uint16_t env, std::string_view
 }
 
 BoundedString<127> FirstParameter(const Platform& p) {
-    std::uint8_t length = p.Bus().Read8({p.Psp(), 0x80});
+    std::uint8_t length = p.Bus().Read8({p.Psp(), pc::psp::TailCount});
     BoundedString<127> out;
     std::uint16_t i = 0;
-    auto at = [&](std::uint16_t k) { return p.Bus().Read8({p.Psp(), static_cast<std::uint16_t>(0x81 + k)}); };
+    auto at = [&](std::uint16_t k) {
+        return p.Bus().Read8({p.Psp(), static_cast<std::uint16_t>(pc::psp::TailText + k)});
+    };
     auto separator = [](std::uint8_t c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; };
     while (i < length && i < 127 && separator(at(i))) ++i;
     while (i < length && i < 127 && at(i) != 13 && !separator(at(i))) out.Append(at(i++));

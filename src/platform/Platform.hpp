@@ -5,14 +5,15 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/GuestBus.hpp"
+#include "pc/DosFiles.hpp"
+#include "pc/GuestBus.hpp"
+#include "pc/Interrupts.hpp"
 #include "text/BoundedString.hpp"
 
 namespace zu::platform {
 
-inline constexpr std::uint8_t VideoBios = 0x10;
-inline constexpr std::uint8_t KeyboardBios = 0x16;
-inline constexpr std::uint8_t Dos = 0x21;
+using pc::DosResult;
+using pc::StandardOutput;
 
 // The program's own view of the PC: the bus, its segments, the stack it runs
 // on now, and a few buffers in its data area that DOS calls point at.
@@ -25,7 +26,8 @@ public:
     static constexpr std::uint16_t DirectoryBuffer = 0x00A0;  // 64 bytes, function 47h
     static constexpr std::uint16_t TransferBuffer = 0x0100;   // 512 bytes, file reads and writes
     static constexpr std::uint16_t TransferBytes = 512;
-    static constexpr std::uint16_t DataBytes = 0x0300;
+    static constexpr std::uint16_t SearchArea = 0x0300;       // 43 bytes, a directory search's transfer area
+    static constexpr std::uint16_t DataBytes = 0x0330;
 
     explicit Platform(const ProgramContext& context)
         : bus_(context.bus), psp_(context.psp),
@@ -66,22 +68,10 @@ private:
     CallSegments call_;
 };
 
-// A DOS result: the value in AX, or the error code when CF was set.
-struct DosResult {
-    bool ok;
-    std::uint16_t value;
-};
-
 // --- video BIOS (rows and columns from 0, as the BIOS counts) ---
-// Services and the calls that a screen read makes three times a cell (mode,
-// cursor move, read) are defined here, so that they inline into the console.
-namespace bios_video {
-inline constexpr std::uint8_t SetCursorShape = 0x01;
-inline constexpr std::uint8_t SetCursorPosition = 0x02;
-inline constexpr std::uint8_t GetCursorPosition = 0x03;
-inline constexpr std::uint8_t ReadCharacterAttribute = 0x08;
-inline constexpr std::uint8_t GetVideoMode = 0x0F;
-}  // namespace bios_video
+// The calls that a screen read makes three times a cell (mode, cursor move,
+// read) are defined here, so that they inline into the console.
+namespace bios_video = pc::video_service;
 
 struct VideoMode {
     std::uint8_t mode;
@@ -89,8 +79,8 @@ struct VideoMode {
     std::uint8_t page;
 };
 inline VideoMode GetVideoMode(const Platform& p) {
-    Registers r = p.Call(bios_video::GetVideoMode);
-    p.Interrupt(VideoBios, r);
+    Registers r = p.Call(bios_video::GetMode);
+    p.Interrupt(pc::VideoInterrupt, r);
     return {r.al(), r.ah(), r.bh()};
 }
 
@@ -101,7 +91,7 @@ struct BiosCursor {
 inline BiosCursor GetCursorPosition(const Platform& p, std::uint8_t page) {
     Registers r = p.Call(bios_video::GetCursorPosition);
     r.set_bh(page);
-    p.Interrupt(VideoBios, r);
+    p.Interrupt(pc::VideoInterrupt, r);
     return {r.dh(), r.dl()};
 }
 
@@ -110,15 +100,15 @@ inline void SetCursorPosition(const Platform& p, std::uint8_t page, std::uint8_t
     r.set_bh(page);
     r.set_dh(row);
     r.set_dl(column);
-    p.Interrupt(VideoBios, r);
+    p.Interrupt(pc::VideoInterrupt, r);
 }
 
 void SetCursorShape(const Platform& p, std::uint16_t startAndEnd);
 
 inline std::uint8_t ReadCharacterAtCursor(const Platform& p, std::uint8_t page) {
-    Registers r = p.Call(bios_video::ReadCharacterAttribute);
+    Registers r = p.Call(bios_video::ReadCharAttr);
     r.set_bh(page);
-    p.Interrupt(VideoBios, r);
+    p.Interrupt(pc::VideoInterrupt, r);
     return r.al();
 }
 
@@ -147,7 +137,6 @@ DosResult Execute(const Platform& p, std::string_view path, std::uint16_t enviro
 [[noreturn]] void ExitProgram(const Platform& p, std::uint8_t code);
 
 // --- DOS files ---
-inline constexpr std::uint16_t StandardOutput = 1;
 DosResult OpenFile(const Platform& p, std::string_view path);  // for reading
 DosResult CreateFile(const Platform& p, std::string_view path);
 DosResult CloseFile(const Platform& p, std::uint16_t handle);
@@ -160,8 +149,23 @@ DosResult RenameFile(const Platform& p, std::string_view from, std::string_view 
 // The full path of a name, with existing parts spelt as the disk keeps them.
 bool TrueName(const Platform& p, std::string_view path, BoundedString<127>& full);
 
+// --- DOS directory searches ---
+// Where searches leave what they find (the disk transfer area).
+FarPtr GetTransferArea(const Platform& p);
+void SetTransferArea(const Platform& p, FarPtr area);
+// Files with these attributes besides normal ones; no directories unless asked.
+inline constexpr std::uint8_t HiddenAndSystem = 0x06;
+DosResult FindFirstFile(const Platform& p, std::string_view pattern, std::uint8_t attributes);
+DosResult FindNextFile(const Platform& p);
+// The name of the entry the last search found, from the transfer area at area.
+BoundedString<12> FoundFileName(const Platform& p, FarPtr area);
+
 // --- the program's environment and command line ---
+// The program DOS runs now: inside a request, the one that made it.
+std::uint16_t CurrentProcess(const Platform& p);
 std::uint16_t EnvironmentSegment(const Platform& p);
+// The environment segment in the prefix of the program at psp.
+std::uint16_t EnvironmentSegmentOf(const Platform& p, std::uint16_t psp);
 // The value of NAME in the environment block at segment env; false when absent.
 bool FindEnvironmentValue(const Platform& p, std::uint16_t env, std::string_view name, BoundedString<255>& value);
 // Bytes of the environment block at env, the closing empty string included.

@@ -80,14 +80,14 @@ KeyDecoder::Step KeyDecoder::NextSequence(std::string_view bytes, bool morePossi
 KeyDecoder::Step KeyDecoder::NextCharacter(std::string_view bytes, bool morePossible) const {
     auto first = static_cast<unsigned char>(bytes[0]);
     if (first == Delete) return {1, delKey_};
-    if (first < 0x80) return {1, KeyForCharacter(first)};
+    if (first < 0x80) return {1, KeyForCharacter(first), first};
     // Beyond ASCII the locale says how many bytes make a character.
     std::mbstate_t state{};
     wchar_t wide = 0;
     std::size_t used = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
     if (used == static_cast<std::size_t>(-2)) return morePossible ? Step{} : Step{1, std::nullopt};
     if (used == static_cast<std::size_t>(-1) || used == 0) return {1, std::nullopt};
-    return {used, KeyForCharacter(static_cast<char32_t>(wide))};
+    return {used, KeyForCharacter(static_cast<char32_t>(wide)), static_cast<char32_t>(wide)};
 }
 
 }  // namespace zu::terminal

@@ -9,7 +9,7 @@ std::optional<Key> KeyForCharacter(char32_t character) {
     if (character == Delete) return BackspaceKey;
     auto byte = machine::UnicodeToCp437(character);
     if (!byte) return std::nullopt;
-    std::uint8_t scanCode = *byte < AsciiScanCodes.size() ? AsciiScanCodes[*byte] : 0;
+    std::uint8_t scanCode = *byte < pc::PrintableScanCodes.size() ? pc::PrintableScanCodes[*byte] : 0;
     return Key{*byte, scanCode};
 }
 

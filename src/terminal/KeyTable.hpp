@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "machine/KeyQueue.hpp"
+#include "pc/ScanCodes.hpp"
 
 namespace zu::terminal {
 
@@ -15,88 +16,24 @@ using machine::Key;
 
 inline constexpr Key Extended(std::uint8_t scanCode) { return {0, scanCode}; }
 
-// PC scan codes of the US layout.
-namespace scan {
-inline constexpr std::uint8_t Escape = 1;
-inline constexpr std::uint8_t Backspace = 14;
-inline constexpr std::uint8_t Tab = 15;
-inline constexpr std::uint8_t Enter = 28;
-inline constexpr std::uint8_t Backslash = 43;
-inline constexpr std::uint8_t F1 = 59;
-inline constexpr std::uint8_t Home = 71;
-inline constexpr std::uint8_t Up = 72;
-inline constexpr std::uint8_t PageUp = 73;
-inline constexpr std::uint8_t Left = 75;
-inline constexpr std::uint8_t Centre = 76;
-inline constexpr std::uint8_t Right = 77;
-inline constexpr std::uint8_t End = 79;
-inline constexpr std::uint8_t Down = 80;
-inline constexpr std::uint8_t PageDown = 81;
-inline constexpr std::uint8_t Insert = 82;
-inline constexpr std::uint8_t Delete = 83;
-inline constexpr std::uint8_t ShiftF1 = 84;
-inline constexpr std::uint8_t CtrlF1 = 94;
-inline constexpr std::uint8_t AltF1 = 104;
-inline constexpr std::uint8_t CtrlLeft = 115;
-inline constexpr std::uint8_t CtrlRight = 116;
-inline constexpr std::uint8_t CtrlEnd = 117;
-inline constexpr std::uint8_t CtrlPageDown = 118;
-inline constexpr std::uint8_t CtrlHome = 119;
-inline constexpr std::uint8_t CtrlPageUp = 132;
-inline constexpr std::uint8_t F11 = 133;
-inline constexpr std::uint8_t F12 = 134;
-inline constexpr std::uint8_t ShiftF11 = 135;
-inline constexpr std::uint8_t CtrlF11 = 137;
-inline constexpr std::uint8_t AltF11 = 139;
-inline constexpr std::uint8_t CtrlUp = 141;
-inline constexpr std::uint8_t CtrlDown = 145;
-inline constexpr std::uint8_t CtrlInsert = 146;
-inline constexpr std::uint8_t CtrlDelete = 147;
-}  // namespace scan
+namespace scan = pc::scan;
 
-// ---- Printable ASCII: the scan code of the key that types it.
+// ---- Typed characters.
 
 namespace detail {
-struct KeyCap {
-    std::uint8_t scanCode;
-    const char* characters;  // unshifted, then shifted
-};
-inline constexpr KeyCap UsLayout[] = {
-    {2, "1!"},  {3, "2@"},  {4, "3#"},  {5, "4$"},  {6, "5%"},  {7, "6^"},  {8, "7&"},  {9, "8*"},
-    {10, "9("}, {11, "0)"}, {12, "-_"}, {13, "=+"}, {16, "qQ"}, {17, "wW"}, {18, "eE"}, {19, "rR"},
-    {20, "tT"}, {21, "yY"}, {22, "uU"}, {23, "iI"}, {24, "oO"}, {25, "pP"}, {26, "[{"}, {27, "]}"},
-    {30, "aA"}, {31, "sS"}, {32, "dD"}, {33, "fF"}, {34, "gG"}, {35, "hH"}, {36, "jJ"}, {37, "kK"},
-    {38, "lL"}, {39, ";:"}, {40, "'\""}, {41, "`~"}, {43, "\\|"}, {44, "zZ"}, {45, "xX"}, {46, "cC"},
-    {47, "vV"}, {48, "bB"}, {49, "nN"}, {50, "mM"}, {51, ",<"}, {52, ".>"}, {53, "/?"}, {57, " "},
-};
-
-constexpr std::array<std::uint8_t, 128> BuildAsciiScanCodes() {
-    std::array<std::uint8_t, 128> table{};
-    for (const KeyCap& cap : UsLayout)
-        for (const char* c = cap.characters; *c != '\0'; ++c) table[static_cast<unsigned char>(*c)] = cap.scanCode;
-    return table;
-}
-
-// Ctrl with a letter gives its position in the alphabet, with the letter's scan code.
+// Ctrl and a key as the PC's keyboard gives them, and the four that a key
+// script leaves to the terminal: Ctrl-@ (Ctrl-2), Ctrl-], Ctrl-^ (Ctrl-6)
+// and Ctrl-_ (Ctrl-minus).
 constexpr std::array<Key, 32> BuildControlKeys() {
-    constexpr std::array<std::uint8_t, 128> ascii = BuildAsciiScanCodes();
     std::array<Key, 32> table{};
-    for (std::uint8_t n = 1; n <= 26; ++n) table[n] = {n, ascii['a' + n - 1]};
-    table[0] = {0, 3};                      // Ctrl-@ is Ctrl-2
-    table[8] = {8, scan::Backspace};        // Ctrl-H and Backspace are one byte
-    table[9] = {9, scan::Tab};              // Ctrl-I is Tab
-    table[13] = {13, scan::Enter};          // Ctrl-M is Enter
-    table[27] = {27, scan::Escape};
-    table[28] = {28, scan::Backslash};      // Ctrl-backslash
-    table[29] = {29, ascii[']']};
-    table[30] = {30, ascii['6']};           // Ctrl-^ is Ctrl-6
-    table[31] = {31, ascii['-']};           // Ctrl-_ is Ctrl-minus
+    for (std::uint8_t n = 1; n <= 28; ++n) table[n] = {n, pc::TypedScanCodes[n]};
+    table[0] = {0, pc::PrintableScanCodes['2']};
+    table[29] = {29, pc::PrintableScanCodes[']']};
+    table[30] = {30, pc::PrintableScanCodes['6']};
+    table[31] = {31, pc::PrintableScanCodes['-']};
     return table;
 }
 }  // namespace detail
-
-inline constexpr std::array<std::uint8_t, 128> AsciiScanCodes = detail::BuildAsciiScanCodes();
-static_assert(AsciiScanCodes['a'] == 30 && AsciiScanCodes['Z'] == 44 && AsciiScanCodes[' '] == 57);
 
 // Control characters 0 to 31 as typed.
 inline constexpr std::array<Key, 32> ControlKeys = detail::BuildControlKeys();

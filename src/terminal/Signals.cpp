@@ -12,7 +12,8 @@
 namespace zu::terminal {
 
 namespace {
-constexpr std::array<int, 4> EndSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array<int, 2> KeepingEndSignals{SIGTERM, SIGHUP};
+constexpr std::array<int, 2> PlainEndSignals{SIGINT, SIGQUIT};
 constexpr std::array<int, 5> CrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int ExitAfterSignal = 128;
 
@@ -142,7 +143,11 @@ bool Ignored(int sig) {
 }
 }  // namespace
 
-SignalGuard::SignalGuard() {
+bool KeepsWorkOnEnd(int sig) {
+    return std::find(KeepingEndSignals.begin(), KeepingEndSignals.end(), sig) != KeepingEndSignals.end();
+}
+
+SignalGuard::SignalGuard(Guarding guarding) {
     int fds[2];
     if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
         state.wakeRead = fds[0];
@@ -151,13 +156,16 @@ SignalGuard::SignalGuard() {
     state.resized = 0;
     state.continued = 0;
     state.endSignal = 0;
+    for (int sig : KeepingEndSignals)
+        if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
+    if (guarding == Guarding::EndsOnly) return;
     stack_t stack{};
     stack.ss_sp = alternateStack.data();
     stack.ss_size = alternateStack.size();
     sigaltstack(&stack, nullptr);
     Install(SIGWINCH, OnResize, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
-    for (int sig : EndSignals)
+    for (int sig : PlainEndSignals)
         if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
     if (!Ignored(SIGTSTP)) Install(SIGTSTP, OnStop, SA_RESTART);
     for (int sig : CrashSignals) Install(sig, OnCrash, SA_ONSTACK | SA_RESETHAND);

@@ -7,6 +7,10 @@
 // calls only: the saved reset bytes and the saved terminal modes. A stop
 // from outside (SIGTSTP) gives the terminal back the same way while zu is
 // stopped; SIGCONT is noted for zu to take the terminal again.
+//
+// SIGTERM and SIGHUP end zu the way EXIT does, keeping what it learnt;
+// SIGINT and SIGQUIT end it at once. Without a terminal only the first two
+// are caught, to be acted on at zu's next key.
 #include <optional>
 #include <string_view>
 
@@ -14,10 +18,14 @@
 
 namespace zu::terminal {
 
+// Whether an end signal asks zu to keep its work on the way out.
+bool KeepsWorkOnEnd(int sig);
+
 class SignalGuard {
 public:
+    enum class Guarding { Terminal, EndsOnly };
     // Installs the handlers.
-    SignalGuard();
+    explicit SignalGuard(Guarding guarding = Guarding::Terminal);
     ~SignalGuard();
     SignalGuard(const SignalGuard&) = delete;
     SignalGuard& operator=(const SignalGuard&) = delete;

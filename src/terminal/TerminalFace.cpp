@@ -16,9 +16,21 @@ int BytesWaiting(int fd) {
     return ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
 }
 
+// A terminal that went away, not an input that merely ended (zu < /dev/null).
+bool InputHungUp(int fd) {
+    pollfd input{fd, POLLIN, 0};
+    return poll(&input, 1, 0) > 0 && (input.revents & POLLHUP) != 0;
+}
+
 void RepeatClosingRows(const TextScreen& screen, const ScreenCopy& atLastWait) {
     for (const std::string& row : ClosingRows(screen, atLastWait, Glyphs(LocaleIsUtf8())))
         std::fprintf(stderr, "%s\n", row.c_str());
+}
+
+// From here on a signal has nothing to give back.
+void GiveBack(SignalGuard& signals, TerminalSession& session) {
+    signals.SetReset(session.OutputFd(), session.SavedModes(), "");
+    session.Close();
 }
 
 struct FaceBinding {
@@ -40,7 +52,11 @@ bool TerminalFace::PollKey(machine::KeyQueue& keys, unsigned repeated) {
 }
 
 void TerminalFace::ScreenWritten() {
-    if (signals_.PendingEnd() != 0) End(signals_.PendingEnd());
+    if (int sig = signals_.PendingEnd(); sig != 0) [[unlikely]] {
+        Clock::time_point now = Clock::now();
+        if (!endSeen_) endSeen_ = now;
+        if (!KeepsWorkOnEnd(sig) || now - *endSeen_ >= EndGrace) RequestEnd(sig);
+    }
     if (++writes_ % WritesPerClockCheck != 0) return;
     Clock::time_point now = Clock::now();
     if (now - lastFlush_ < StreamInterval) return;
@@ -75,12 +91,12 @@ bool TerminalFace::Gather(machine::KeyQueue& keys, bool block) {
                 lastFlush_ = Clock::now();
                 return true;
             }
-            if (got.ended) return false;
+            if (got.ended) return InputHungUp(session_.InputFd()) && HungUp();
             if (!block) return true;
         }
         Flush();
         Woken woken = AwaitInput();
-        if (woken == Woken::AtEnd) return false;
+        if (woken == Woken::AtEnd) return HungUp();
         inputReady = woken == Woken::ByInput;
     }
 }
@@ -98,7 +114,7 @@ TerminalFace::Woken TerminalFace::AwaitInput() {
 }
 
 void TerminalFace::HandleSignals() {
-    if (signals_.PendingEnd() != 0) End(signals_.PendingEnd());
+    if (signals_.PendingEnd() != 0) RequestEnd(signals_.PendingEnd());
     if (signals_.TakeContinued()) session_.TakeAgain();
     if (signals_.TakeResize()) Resize();
 }
@@ -108,10 +124,31 @@ void TerminalFace::Resize() {
     Flush();
 }
 
+// Once asked, the programs' own way out (a save, a message) runs on.
+void TerminalFace::RequestEnd(int sig) {
+    if (sig != 0 && !KeepsWorkOnEnd(sig)) End(sig);
+    if (endRequested_) return;
+    endRequested_ = true;
+    throw EndRequested{sig};
+}
+
+// The terminal is gone: no one is left to type EXIT. Its SIGHUP, when one
+// comes, often comes later, passed on by the shell.
+bool TerminalFace::HungUp() {
+    HandleSignals();
+    RequestEnd(0);
+    return false;
+}
+
+void TerminalFace::Finish(const EndRequested& end) {
+    GiveBack(signals_, session_);
+    if (end.dataLost) RepeatClosingRows(screen_, atLastWait_);
+    int sig = end.signal != 0 ? end.signal : signals_.PendingEnd();
+    if (sig != 0) signals_.Deliver(sig);
+}
+
 void TerminalFace::End(int sig) {
-    // From here on a signal has nothing to give back.
-    signals_.SetReset(session_.OutputFd(), session_.SavedModes(), "");
-    session_.Close();
+    GiveBack(signals_, session_);
     signals_.Deliver(sig);
 }
 
@@ -131,13 +168,15 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
     TextScreen screen(machine.Mem(), machine.Screen());
     TerminalFace face(screen, *session, signals);
     machine::RunResult result;
-    {
+    try {
         FaceBinding binding{machine};
         machine.SetFace(&face);
         result = machine.Run(program, commandTail);
+    } catch (const EndRequested& end) {
+        face.Finish(end);
+        return 0;
     }
-    signals.SetReset(session->OutputFd(), session->SavedModes(), "");
-    session->Close();
+    GiveBack(signals, *session);
     if (result.ended && result.exitCode != 0) RepeatClosingRows(screen, face.AtLastWait());
     return result.ended ? result.exitCode : 0;
 }

@@ -2,6 +2,7 @@
 // The machine shown in the user's real terminal.
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "machine/Machine.hpp"
@@ -13,7 +14,8 @@ namespace zu::terminal {
 
 // Takes over the terminal, runs the program until it ends, gives the terminal
 // back as it was found (also on SIGTERM, SIGHUP and crashes) and returns the
-// program's exit code.
+// program's exit code. SIGTERM, SIGHUP and a terminal that hangs up first ask
+// the programs to end (EndRequested), so that they keep their work.
 int RunInTerminal(machine::Machine& machine, std::string_view program, std::string_view commandTail);
 
 // The face itself: the screen is flushed whenever the guest waits for a key
@@ -34,9 +36,17 @@ public:
     // The screen as it was when the guest last waited for a key.
     const ScreenCopy& AtLastWait() const { return atLastWait_; }
 
+    // Once the programs are out, ends as the request asked: the terminal
+    // given back, what a program said of data it lost repeated on standard
+    // error, and the signal delivered. After a hang-up with no signal it returns.
+    void Finish(const EndRequested& end);
+
 private:
     // Reading the clock on every character written would cost more than the drawing.
     static constexpr unsigned WritesPerClockCheck = 16;
+    // How long output may go on after an end signal before the programs are
+    // stopped where they write: zu between two keys finishes well within it.
+    static constexpr auto EndGrace = std::chrono::milliseconds(100);
 
     void EnterWait();
     void Flush();
@@ -45,6 +55,8 @@ private:
     Woken AwaitInput();
     void HandleSignals();
     void Resize();
+    void RequestEnd(int sig);
+    bool HungUp();
     [[noreturn]] void End(int sig);
 
     TextScreen screen_;
@@ -57,6 +69,8 @@ private:
     ScreenCopy atLastWait_;
     std::uint64_t copiedChanges_ = ~std::uint64_t{0};
     bool readerEmpty_ = false;  // the reader holds no typed bytes back
+    std::optional<Clock::time_point> endSeen_;  // when output first met the end signal
+    bool endRequested_ = false;  // the programs are on their way out
 };
 
 }  // namespace zu::terminal

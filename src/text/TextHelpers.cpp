@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/Decimal.hpp"
+
 namespace zu {
 
 bool IsCommandDelimiter(std::uint8_t c) {
@@ -15,18 +17,10 @@ Line SplitCommandWord(const Line& line) {
 }
 
 BoundedString<6> IntToText(std::int16_t value) {
-    char digits[6];
-    int count = 0;
     int v = value;
-    bool negative = v < 0;
-    if (negative) v = -v;
-    do {
-        digits[count++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
     BoundedString<6> out;
-    if (negative) out.Append(static_cast<std::uint8_t>('-'));
-    while (count > 0) out.Append(static_cast<std::uint8_t>(digits[--count]));
+    if (v < 0) out.Append(static_cast<std::uint8_t>('-'));
+    out.Append(Decimal(static_cast<std::uint32_t>(v < 0 ? -v : v)).View());
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/TestMachine.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu {
 namespace {
@@ -56,7 +57,7 @@ protected:
     }
 
     test::TestMachine m;
-    Console c{m.platform()};
+    PcConsole c{m.platform()};
     AliasTable table;
     Correction correction;
 };
@@ -71,7 +72,8 @@ TEST_F(Dialog, AsksForAnUnknownWordAndLearnsTheAnswer) {
                                "press [Enter]:dir",
                                "",
                            }));
-    ExpectCursor(12, 15);
+    // Back where the answer began, so that what runs next starts below it.
+    ExpectCursor(13, 15);
     EXPECT_EQ(correction.CorrectionWord, "DIR");
     EXPECT_TRUE(correction.LearnCorrection);
 }
@@ -96,7 +98,7 @@ TEST_F(Dialog, ThinkBandProposesAndEnterAccepts) {
                                "and press [Enter]:",
                                "",
                            }));
-    ExpectCursor(12, 19);
+    ExpectCursor(13, 19);
     EXPECT_EQ(correction.CorrectionWord, "dir");
     EXPECT_FALSE(correction.LearnCorrection);
 }
@@ -112,7 +114,7 @@ TEST_F(Dialog, SureBandScreen) {
                                "and press [Enter]:",
                                "",
                            }));
-    ExpectCursor(12, 19);
+    ExpectCursor(13, 19);
     EXPECT_EQ(correction.CorrectionWord, "dir");
 }
 
@@ -126,7 +128,7 @@ TEST_F(Dialog, AssumeBandScreen) {
                                "the command you really meant, and press [Enter]:",
                                "",
                            }));
-    ExpectCursor(11, 49);
+    ExpectCursor(12, 49);
     EXPECT_EQ(correction.CorrectionWord, "dir");
     EXPECT_FALSE(correction.LearnCorrection);
 }
@@ -170,7 +172,7 @@ TEST_F(Dialog, BandBoundaries) {
     };
     for (const Case& k : cases) {
         test::TestMachine fresh;
-        Console console(fresh.platform());
+        PcConsole console(fresh.platform());
         AliasTable t;
         t.count = 2;
         t.Entry(1) = {Word("dir"), 0, 0};
@@ -203,7 +205,7 @@ TEST_F(Dialog, AReplacementIsLearntUpperCased) {
     EXPECT_TRUE(correction.LearnCorrection);
     EXPECT_EQ(correction.CorrectionWord, "COPY");
     EXPECT_EQ(m.Row(13), "and press [Enter]:copy");
-    ExpectCursor(12, 19);
+    ExpectCursor(13, 19);
 }
 
 TEST_F(Dialog, AProposalAnswerKeepsTwelveCharacters) {
@@ -228,9 +230,12 @@ TEST_F(Dialog, AskedAgainUntilTheAnswerHasMoreThanSpaces) {
     Run("\r   \r  dir  \r");
     EXPECT_EQ(correction.CorrectionWord, "DIR");
     EXPECT_TRUE(correction.LearnCorrection);
-    // Every answer after the first is read at the place the cursor went back to.
-    ExpectCursor(12, 15);
-    EXPECT_EQ(m.Row(12).substr(14, 7), "  dir  ");
+    // Every answer after the first is read where the first began, and the
+    // question above it stays whole.
+    ExpectCursor(13, 15);
+    EXPECT_EQ(m.Row(13, false).substr(0, 21), "press [Enter]:  dir  ");
+    EXPECT_EQ(m.Row(12), "the command you really meant (without any parameters), and");
+    EXPECT_EQ(m.Row(14), "");
 }
 
 TEST_F(Dialog, AnswerOnTheBottomRowReturnsWhereItBegan) {
@@ -242,6 +247,36 @@ TEST_F(Dialog, AnswerOnTheBottomRowReturnsWhereItBegan) {
     EXPECT_EQ(m.Row(24), "press [Enter]:dir");
     EXPECT_EQ(m.Row(21), "I don't understand \"DRI\" as it is not a valid DOS command nor");
     ExpectCursor(24, 15);
+}
+
+// An answer that runs on to the next row: the cursor still goes back to
+// where it began, whether or not its rows scrolled the screen.
+TEST_F(Dialog, ALongAnswerReturnsWhereItBegan) {
+    struct Case {
+        int messageRow;
+        int answerLength;
+        int beganRow;  // where the answer's first cell is afterwards
+        int lastRow;   // the row that holds its last character
+    };
+    constexpr Case cases[] = {
+        {10, 70, 13, 14},  // ends on the row below
+        {10, 66, 13, 14},  // fills its row to column 80 exactly
+        {21, 70, 23, 24},  // its second row is the bottom row: one scroll
+        {22, 70, 23, 24},  // begins on the bottom row: two scrolls
+    };
+    for (const Case& k : cases) {
+        test::TestMachine fresh;
+        PcConsole console(fresh.platform());
+        Correction result;
+        result.ErrorPosition = MakeScreenPos(static_cast<std::uint8_t>(k.messageRow), 1);
+        std::string answer(static_cast<std::size_t>(k.answerLength), 'a');
+        fresh.Type(answer + "\r");
+        CorrectionDialog(console, table, 3, Line("DRI"), result);
+        EXPECT_EQ(fresh.CursorRow(), k.beganRow) << k.messageRow << "/" << k.answerLength;
+        EXPECT_EQ(fresh.CursorColumn(), 15) << k.messageRow << "/" << k.answerLength;
+        EXPECT_EQ(fresh.Row(k.beganRow), "press [Enter]:" + answer.substr(0, 66)) << k.messageRow;
+        EXPECT_EQ(fresh.Row(k.lastRow), answer.substr(66)) << k.messageRow;
+    }
 }
 
 TEST_F(Dialog, TheAskMessageIsCutAt255Characters) {

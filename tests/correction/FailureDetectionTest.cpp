@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "kit/TestMachine.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu {
 namespace {
@@ -21,7 +22,7 @@ protected:
     void Put(int row, int column, std::string_view text) { PutText(m, row, column, text); }
 
     test::TestMachine m;
-    Console c{m.platform()};
+    PcConsole c{m.platform()};
     ScreenPos found = 0x0909;  // a value no detection here would give
 };
 
@@ -49,7 +50,7 @@ TEST_F(FailureDetection, OnlyTheExactMessageFromColumnOneCounts) {
     };
     for (const Case& k : cases) {
         test::TestMachine fresh;
-        Console console(fresh.platform());
+        PcConsole console(fresh.platform());
         PutText(fresh, 10, 1, k.row);
         fresh.PutCursor(12, 3);
         ScreenPos at = 0;

@@ -13,6 +13,9 @@
 #include "dictionary/DictionaryPaths.hpp"
 #include "text/TextHelpers.hpp"
 #include "kit/TestMachine.hpp"
+#include "host/DosDictionaryFiles.hpp"
+#include "host/PcConsole.hpp"
+#include "meta/DictionaryReports.hpp"
 
 namespace zu {
 namespace {
@@ -74,7 +77,8 @@ protected:
     }
 
     test::TestMachine machine;
-    Console console{machine.platform()};
+    PcConsole console{machine.platform()};
+    DosDictionaryFiles files{machine.platform()};
     Dictionary dictionary;
 };
 
@@ -83,7 +87,7 @@ TEST_F(DictionaryFile, MissingFileIsCreatedWithDefaultsAndTheHistoryKept) {
     dictionary.aliases = MakeTable({{"OLD", 0, 0}});
     dictionary.history.Slot(3) = std::string_view("kept");
     dictionary.history.head = 4;
-    LoadDictionary(console, dictionary);
+    LoadAndReport(console, files, dictionary);
 
     EXPECT_EQ(machine.Row(1), "Dictionary not found, but created.  New words will be stored in \"Default.ZU\"");
     EXPECT_EQ(machine.Row(2), "");
@@ -100,7 +104,7 @@ TEST_F(DictionaryFile, MissingFileIsCreatedWithDefaultsAndTheHistoryKept) {
 
 TEST_F(DictionaryFile, AnEmptyNameIsCreatedWithoutTheNotFoundMessage) {
     dictionary.DictionaryName.Clear();
-    LoadDictionary(console, dictionary);
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(machine.Row(1), "ZU: Unable to save your dictionary to \"C:\\\".");
     EXPECT_EQ(dictionary.Epsilon, 3);
 }
@@ -108,7 +112,7 @@ TEST_F(DictionaryFile, AnEmptyNameIsCreatedWithoutTheNotFoundMessage) {
 TEST_F(DictionaryFile, LoadSaysWhichFileItUsesAndReadsIt) {
     Dictionary learnt = Learnt();
     Write("DEFAULT.ZU", Format(learnt));
-    LoadDictionary(console, dictionary);
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
     EXPECT_EQ(machine.CursorRow(), 2);
     EXPECT_EQ(Format(dictionary), Format(learnt));
@@ -116,8 +120,8 @@ TEST_F(DictionaryFile, LoadSaysWhichFileItUsesAndReadsIt) {
 
 TEST_F(DictionaryFile, SaveAndLoadGiveTheSameDictionary) {
     Dictionary learnt = Learnt();
-    ASSERT_TRUE(SaveDictionary(console, learnt));
-    LoadDictionary(console, dictionary);
+    ASSERT_TRUE(SaveAndReport(console, files, learnt));
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(Describe(dictionary.aliases), Describe(learnt.aliases));
     EXPECT_EQ(Format(dictionary), Format(learnt));
 }
@@ -128,7 +132,7 @@ TEST_F(DictionaryFile, MalformedFileEndsWithError106AndClosesIt) {
     // More loads than DOS has handles: a handle kept open would show.
     for (int load = 1; load <= 25; ++load) {
         try {
-            LoadDictionary(console, dictionary);
+            LoadAndReport(console, files, dictionary);
             ADD_FAILURE() << "no error at load " << load;
             return;
         } catch (const RuntimeError& e) {
@@ -154,7 +158,7 @@ TEST_F(DictionaryFile, SaveGoesHomeUnlessTheNameHasItsOwnPlace) {
     };
     for (const Case& c : cases) {
         dictionary.DictionaryName = std::string_view(c.name);
-        EXPECT_TRUE(SaveDictionary(console, dictionary)) << c.name;
+        EXPECT_TRUE(SaveAndReport(console, files, dictionary)) << c.name;
         EXPECT_EQ(Read(c.file, machine.root() / c.folder), Format(dictionary)) << c.name;
     }
     EXPECT_EQ(Names(machine.root() / "HOME"), std::set<std::string>{"MY.ZU"});
@@ -170,7 +174,7 @@ TEST_F(DictionaryFile, TheDeepestHomeDirectoryIsUsedWhole) {
     fs::create_directories(machine.root() / hostFolders);
     dictionary.HomeDirectory = std::string_view("C:\\" + folders + "\\");
     ASSERT_EQ(dictionary.HomeDirectory.Length(), 67u);
-    EXPECT_TRUE(SaveDictionary(console, dictionary));
+    EXPECT_TRUE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Read("Default.ZU", machine.root() / hostFolders), Format(dictionary));
 }
 
@@ -178,7 +182,7 @@ TEST_F(DictionaryFile, SaveReplacesTheOldFileAndLeavesNothingBeside) {
     Write("DEFAULT.ZU", std::string(20000, 'o'));
     Write("DEFAULT.ZU~", "stale backup");
     Dictionary learnt = Learnt();
-    ASSERT_TRUE(SaveDictionary(console, learnt));
+    ASSERT_TRUE(SaveAndReport(console, files, learnt));
     EXPECT_EQ(Read("Default.ZU"), Format(learnt));
     EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
     EXPECT_EQ(machine.Row(1), "");
@@ -187,7 +191,7 @@ TEST_F(DictionaryFile, SaveReplacesTheOldFileAndLeavesNothingBeside) {
 TEST_F(DictionaryFile, SaveKeepsTheNameAsTheDiskSpellsIt) {
     Write("other.zu", "3\r\n");
     dictionary.DictionaryName = std::string_view("OTHER.ZU");  // as SWITCH hands it over
-    ASSERT_TRUE(SaveDictionary(console, Learnt()));
+    ASSERT_TRUE(SaveAndReport(console, files, Learnt()));
     std::set<std::string> exact;
     for (const auto& entry : fs::directory_iterator(machine.root())) exact.insert(entry.path().filename().string());
     EXPECT_EQ(exact, std::set<std::string>{"other.zu"});
@@ -197,14 +201,14 @@ TEST_F(DictionaryFile, FailedSaveLeavesTheOldFileWholeAndSaysSo) {
     std::string old = Format(Learnt());
     Write("DEFAULT.ZU", old);
     fs::create_directories(machine.root() / "DEFAULT.ZU$");  // the new file cannot be written
-    EXPECT_FALSE(SaveDictionary(console, dictionary));
+    EXPECT_FALSE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Read("Default.ZU"), old);
     EXPECT_EQ(machine.Row(1), "ZU: Unable to save your dictionary to \"C:\\Default.ZU\".");
     EXPECT_EQ(machine.CursorRow(), 2);
     EXPECT_EQ(Names(), (std::set<std::string>{"DEFAULT.ZU", "DEFAULT.ZU$"}));
 
     dictionary.HomeDirectory = std::string_view("C:\\NOWHERE\\");
-    EXPECT_FALSE(SaveDictionary(console, dictionary));
+    EXPECT_FALSE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(machine.Row(2), "ZU: Unable to save your dictionary to \"C:\\NOWHERE\\Default.ZU\".");
 }
 
@@ -212,10 +216,10 @@ TEST_F(DictionaryFile, LoadFallsBackToTheOldFileOfAnInterruptedSave) {
     Dictionary learnt = Learnt();
     Write("DEFAULT.ZU~", Format(learnt));
     Write("DEFAULT.ZU$", "3\r\npartial");
-    LoadDictionary(console, dictionary);
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
     EXPECT_EQ(Format(dictionary), Format(learnt));
-    ASSERT_TRUE(SaveDictionary(console, dictionary));
+    ASSERT_TRUE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
 }
 
@@ -228,7 +232,7 @@ TEST_F(DictionaryFile, ANameMissingHereIsReadFromWhereItIsSaved) {
     Dictionary learnt = Learnt();
     std::string saved = Format(learnt);
     std::ofstream(machine.root() / "HOME" / "DEFAULT.ZU", std::ios::binary) << saved;
-    LoadDictionary(console, dictionary);
+    LoadAndReport(console, files, dictionary);
     EXPECT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
     EXPECT_EQ(Format(dictionary), saved);
     EXPECT_EQ(Read("Default.ZU", machine.root() / "HOME"), saved);
@@ -239,8 +243,65 @@ TEST_F(DictionaryFile, ANameMissingHereIsReadFromWhereItIsSaved) {
     Dictionary again;
     again.DictionaryName = dictionary.DictionaryName;
     again.HomeDirectory = dictionary.HomeDirectory;
-    LoadDictionary(console, again);
+    LoadAndReport(console, files, again);
     EXPECT_EQ(Format(again), saved);
+}
+
+// The user changes directory with DOS, as the interpreter's CD does.
+void ChangeDirectory(const platform::Platform& p, std::string_view path) {
+    FarPtr buffer = p.Data(platform::Platform::PathBuffer);
+    for (std::size_t i = 0; i <= path.size(); ++i)
+        p.Bus().Write8(buffer.Plus(static_cast<std::uint16_t>(i)), i < path.size() ? static_cast<std::uint8_t>(path[i]) : 0);
+    Registers r = p.Call(pc::dos_function::ChangeDirectory);
+    r.dx = buffer.offset;
+    p.Interrupt(pc::DosInterrupt, r);
+    ASSERT_FALSE(r.cf()) << path;
+}
+
+// Read in a folder other than home, the dictionary goes back to that file,
+// wherever the user is when it is saved, and SAVE names it whole.
+TEST_F(DictionaryFile, ADictionaryReadElsewhereIsSavedWhereItWasRead) {
+    fs::create_directories(machine.root() / "SUB");
+    std::ofstream(machine.root() / "SUB" / "SUBDICT.ZU", std::ios::binary) << Format(Learnt());
+    ChangeDirectory(machine.platform(), "\\SUB");
+    dictionary.DictionaryName = std::string_view("SUBDICT.ZU");
+    LoadAndReport(console, files, dictionary);
+    ASSERT_EQ(dictionary.Epsilon, 4);
+    ChangeDirectory(machine.platform(), "\\");
+    dictionary.Epsilon = 9;
+    ASSERT_TRUE(SaveAndReport(console, files, dictionary));
+    EXPECT_EQ(Read("SUBDICT.ZU", machine.root() / "SUB"), Format(dictionary));
+    EXPECT_EQ(Names(), std::set<std::string>{"SUB"});
+    EXPECT_EQ(Names(machine.root() / "SUB"), std::set<std::string>{"SUBDICT.ZU"});
+    EXPECT_EQ(SaveName(dictionary), std::string_view("C:\\SUB\\SUBDICT.ZU"));
+}
+
+// Not found where the user is nor at home, it is created at home and stays there.
+TEST_F(DictionaryFile, ADictionaryCreatedIsSavedWhereItWasCreated) {
+    fs::create_directories(machine.root() / "SUB");
+    ChangeDirectory(machine.platform(), "\\SUB");
+    dictionary.DictionaryName = std::string_view("NEW.ZU");
+    LoadAndReport(console, files, dictionary);
+    dictionary.Epsilon = 9;
+    ASSERT_TRUE(SaveAndReport(console, files, dictionary));
+    EXPECT_EQ(Read("NEW.ZU"), Format(dictionary));
+    EXPECT_TRUE(Names(machine.root() / "SUB").empty());
+    EXPECT_EQ(SaveName(dictionary), std::string_view("NEW.ZU"));
+}
+
+// A save there that was cut short left the old file under its backup name only.
+TEST_F(DictionaryFile, TheBackupOfAnInterruptedSaveElsewhereIsReadAndReplaced) {
+    fs::create_directories(machine.root() / "SUB");
+    Dictionary learnt = Learnt();
+    std::ofstream(machine.root() / "SUB" / "SUBDICT.ZU~", std::ios::binary) << Format(learnt);
+    ChangeDirectory(machine.platform(), "\\SUB");
+    dictionary.DictionaryName = std::string_view("SUBDICT.ZU");
+    LoadAndReport(console, files, dictionary);
+    EXPECT_EQ(Format(dictionary), Format(learnt));
+    ChangeDirectory(machine.platform(), "\\");
+    ASSERT_TRUE(SaveAndReport(console, files, dictionary));
+    EXPECT_EQ(Names(machine.root() / "SUB"), std::set<std::string>{"SUBDICT.ZU"});
+    EXPECT_EQ(Names(), std::set<std::string>{"SUB"});
 }
 
 TEST(DictionaryPaths, NamesBesideTheFileNeverMeetIt) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "TableText.hpp"
-#include "kit/TestMachine.hpp"
 
 namespace zu {
 namespace {
@@ -27,7 +26,7 @@ AliasTable NumberedTable(int count) {
 class Relations : public ::testing::Test {
 protected:
     RelateOutcome Learn(const char* target, const char* misspelt, std::uint8_t uses = 0) {
-        return Relate(console, table, Word(target), Word(misspelt), uses);
+        return Relate(table, Word(target), Word(misspelt), uses);
     }
     std::string Translate(const char* word, std::uint8_t threshold) {
         Line line(word);
@@ -35,8 +34,6 @@ protected:
         return std::string(line.View());
     }
 
-    test::TestMachine machine;
-    Console console{machine.platform()};
     AliasTable table;
 };
 
@@ -91,14 +88,12 @@ TEST_F(Relations, At253TwoNewWordsFillTheTable) {
     EXPECT_EQ(table.Entry(255).link, 254);
 }
 
-TEST_F(Relations, At254EvenKnownWordsAreRefusedWithAMessage) {
+// Its callers say so: the meta-command's and the driver's tests pin the message.
+TEST_F(Relations, At254EvenKnownWordsAreRefused) {
     table = NumberedTable(254);
     AliasTable before = table;
     EXPECT_EQ(Learn("W1001", "W1002"), RelateOutcome::TableFull);
     EXPECT_EQ(Describe(table), Describe(before));
-    EXPECT_EQ(machine.Row(1), "Alias table is full.");
-    EXPECT_EQ(machine.CursorRow(), 2);
-    EXPECT_EQ(machine.CursorColumn(), 1);
 }
 
 TEST_F(Relations, RefusesEveryRelationThatWouldLeadBackToTheMisspeltWord) {

@@ -2,6 +2,7 @@
 // user sees it on the screen and as the interpreter receives the lines.
 #include <gtest/gtest.h>
 
+#include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "kit/TestMachine.hpp"
 
@@ -10,7 +11,9 @@ namespace {
 
 class CorrectionTest : public ::testing::Test {
 protected:
-    ZuResult Run(std::string_view keys) { return RunZuHeadless(root.path, keys); }
+    ZuResult Run(std::string_view keys, const std::vector<std::string>& extra = {}) {
+        return RunZuHeadless(root.path, keys, extra);
+    }
     test::TempFolder root;
 };
 
@@ -67,6 +70,58 @@ TEST_F(CorrectionTest, AReplacementInAProposalIsLearntInstead) {
     ASSERT_GE(inputs.size(), 5u);
     EXPECT_EQ(inputs[4], "ver HI");
     EXPECT_NE(RowOf(r, "    EHCO might be VER"), 0);
+}
+
+// The message blames the last command only when that command could not run:
+// a batch file whose own last line failed, a command of the interpreter's and
+// a meta-command are not asked about, and the message is left alone.
+TEST_F(CorrectionTest, AMessageIsNotBlamedOnACommandThatRan) {
+    const std::vector<std::string> statusPrompt = {"--env", "PROMPT=$P$_$G"};
+    const std::vector<std::string> batchAlongPath = {"--env", "PROMPT=$P$_$G", "--env", "PATH=C:\\NOPE;C:\\BIN"};
+    struct Case {
+        std::string_view name;
+        std::string_view batchFolder;  // where LOWER.BAT is
+        std::vector<std::string> options;
+        std::string_view keys;
+        std::vector<std::string> inputs;
+        std::string_view askedAbout;  // empty: no dialog
+    };
+    const Case cases[] = {
+        {"a batch file in the current directory, then a real typo", "", {},
+         "cls{Enter}lower{Enter}lower{Enter}lowr{Enter}", {"CLS", "LOWER", "LOWER", "LOWR"}, "LOWR"},
+        {"a message left by plain input, then VER", "", statusPrompt,
+         "cls{Enter}{Ctrl-\\}frob{Enter}{Ctrl-\\}ver{Enter}echo done{Enter}", {"CLS", "frob", "VER", "ECHO DONE"}, ""},
+        {"a batch file along PATH, then a meta-command", "BIN", batchAlongPath,
+         "cls{Enter}lower{Enter}zu:save{Enter}echo done{Enter}", {"CLS", "LOWER", "", "ECHO DONE"}, ""},
+    };
+    for (const Case& k : cases) {
+        test::TempFolder folder;
+        std::filesystem::create_directories(folder.path / k.batchFolder);
+        WriteHostFile(folder.path / k.batchFolder / "LOWER.BAT", "@echo off\r\necho lowering\r\ny\r\n");
+        ZuResult r = RunZuHeadless(folder.path, k.keys, k.options);
+        EXPECT_EQ(r.Inputs(), k.inputs) << k.name;
+        EXPECT_EQ(RowOf(r, "I don't understand \"LOWER\""), 0) << k.name;
+        EXPECT_EQ(RowOf(r, "I don't understand \"VER\""), 0) << k.name;
+        EXPECT_EQ(RowOf(r, "I don't understand \"ZU:SAVE\""), 0) << k.name;
+        if (k.askedAbout.empty()) {
+            EXPECT_NE(RowOf(r, "Bad command or file name"), 0) << k.name << ": the message stays";
+        } else {
+            EXPECT_NE(RowOf(r, "I don't understand \"" + std::string(k.askedAbout) + "\""), 0) << k.name;
+        }
+    }
+}
+
+// The answer stays where it was typed: an answer asked again is typed in the
+// same place, and what the corrected line prints starts on the row below.
+TEST_F(CorrectionTest, TheAnswerKeepsItsRowAndWhatRunsComesBelowIt) {
+    WriteHostFile(root.path / "README.TXT", "Hello from host\r\n");
+    ZuResult r = Run("cls{Enter}tyype readme.txt{Enter}{Enter}type{Enter}");
+    EXPECT_EQ(r.Row(4), "the command you really meant (without any parameters), and");
+    EXPECT_EQ(r.Row(5), "press [Enter]:type");
+    EXPECT_EQ(r.Row(6), "Hello from host");
+    EXPECT_EQ(r.Row(7), "");
+    EXPECT_EQ(r.Row(8), "C:\\>");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"CLS", "TYYPE README.TXT", "type README.TXT"}));
 }
 
 }  // namespace

@@ -56,9 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"FortyColumnsLeftToTheRowAbove", AtTop + Times("w", 40) + Times("{Left}", 5) + "{Del}", {"--mode", "1"},
                    {{1, "C:\\>" + Times("w", 36)}, {2, "www"}}, "1,40 line"},
         // The rest of the row is blanked up to column 79 even 40 columns wide:
-        // on the bottom row that scrolls, and the cursor goes back to where it was.
+        // on the bottom row that scrolls, and the cursor goes up with the line.
         ScreenCase{"FortyColumnsMacroOnTheBottomRow", AtBottom + "{F7}x", {"--mode", "1"},
-                   {{24, "C:\\>Dir"}, {25, "       x"}}, "25,9 line"}),
+                   {{24, "C:\\>Dirx"}, {25, ""}}, "24,9 line"},
+        // A shorter line leaves nothing of the one it replaces, on any row.
+        ScreenCase{"CtrlYAfterEightyCharacters", AtTop + Times("a", 80) + "{Ctrl-Y}", {},
+                   {{1, "C:\\>"}, {2, ""}}, "1,5 line"},
+        ScreenCase{"RecallShortAfterLongThenEnter",
+                   AtTop + "ver{Enter}echo " + Times("e", 99) + "{Enter}{Up}{Up}{Enter}", {},
+                   {{10, "C:\\>ver"}, {11, ""}, {12, "zu DOS Version 5.00"}}, "14,5 line"},
+        // The line's last character went into the bottom right corner, scrolled
+        // up to column 80 of the row above; blanking it wraps without a scroll.
+        ScreenCase{"CtrlYAfterTheLineReachedTheBottomRightCorner", AtBottom + Times("q", 76) + "{Ctrl-Y}", {},
+                   {{23, "C:\\>"}, {24, "C:\\>"}, {25, ""}}, "24,5 line"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -109,5 +109,24 @@ TEST(MetaSessionTest, MessagesAsTheyStandOnTheScreen) {
     EXPECT_EQ(list.Row(16), "    F10 = \"Exit\"");
 }
 
+// MACRO as the help and --help write it, with spaces around the number.
+TEST(MetaSessionTest, TheHelpsOwnMacroFormIsTaken) {
+    test::TempFolder root;
+    ZuResult r = RunZuHeadless(root.path, "cls{Enter}zu:macro f3 = ver{Enter}zu:macro f 4 5 = x{Enter}{F3}{Enter}");
+    EXPECT_EQ(r.Row(2), "ZU: F3 macro is now \"VER\"");
+    EXPECT_EQ(r.Row(4), "ZU: Error changing macro.");
+    EXPECT_EQ(r.Inputs().back(), "VER");
+}
+
+// After Enter the command's messages stand where the line was; emptying the
+// line for the interpreter must not blank them.
+TEST(MetaSessionTest, AMetaLineOverTwoRowsLeavesItsMessageStanding) {
+    test::TempFolder root;
+    ZuResult r = RunZuHeadless(root.path, "cls{Enter}zu:forget " + std::string(90, 'w') + "{Enter}");
+    EXPECT_NE(r.Row(3).find("I can't forget \"" + std::string(24, 'W') + "\" as it is not in the dictionary."),
+              std::string::npos)
+        << r.out;
+}
+
 }  // namespace
 }  // namespace zu::e2e

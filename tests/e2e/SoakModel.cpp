@@ -297,7 +297,7 @@ void SessionModel::Meta(const std::string& line) {
     auto& d = current_;
     if (keyword == "MACR") {
         int f = FindText(line, "F"), e = FindText(line, "=");
-        auto n = WholeNumber(Piece(line, f + 1, e - f - 1));
+        auto n = WholeNumber(Trim(Piece(line, f + 1, e - f - 1)));
         if (n && *n >= 1 && *n <= 10) d.macros[static_cast<std::size_t>(*n - 1)] = Cut(Trim(Piece(line, e + 1, length - e)), WordLength);
     } else if (keyword == "LEAR") {
         int s = FindText(line, " "), e = FindText(line, "=");

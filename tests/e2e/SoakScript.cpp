@@ -262,7 +262,7 @@ private:
         std::string text(random_.Of(MacroTexts));
         std::size_t form = random_.Below(10);
         std::string line = "zu:macro f" + std::to_string(n) + "=" + text;
-        if (form == 0) line = "zu:macro f" + std::to_string(n) + " = " + text;  // refused: space before "="
+        if (form == 0) line = "zu:macro f" + std::to_string(n) + " = " + text;  // the help's own form
         if (form == 1) line = "zu:macro f11=" + text;
         if (form == 2) line = "zu:macro f" + std::to_string(n) + "= " + text;
         Enter(RandomCase(line));

@@ -9,6 +9,7 @@
 
 #include "dictionary/DictionaryFile.hpp"
 #include "e2e/HostFiles.hpp"
+#include "e2e/MemoryTrace.hpp"
 #include "e2e/RunZu.hpp"
 #include "e2e/SoakScript.hpp"
 #include "e2e/ZuChild.hpp"
@@ -23,7 +24,13 @@ namespace fs = std::filesystem;
 constexpr std::size_t QuickLines = 5000;
 constexpr std::size_t QuickLinesSanitized = 1500;
 constexpr std::uint64_t DefaultSeed = 20261222;
-constexpr double AllowedGrowth = 0.10;
+// Past the start-up, zu's heap and stacks must not grow with the lines typed:
+// the peak of the script's second half against that of its first. A few
+// pages of slack take the guest's memory touched late for the first time.
+constexpr double WarmedUp = 0.1;
+constexpr double Halfway = 0.5;
+constexpr long AllowedBytesPerLine = 16;
+constexpr long SlackKilobytes = 16;
 
 std::size_t EnvironmentNumber(const char* name, std::size_t otherwise) {
     const char* text = std::getenv(name);
@@ -31,8 +38,6 @@ std::size_t EnvironmentNumber(const char* name, std::size_t otherwise) {
 }
 
 std::size_t SoakLines() { return EnvironmentNumber("ZU_SOAK_LINES", SanitizedBuild() ? QuickLinesSanitized : QuickLines); }
-// The shorter run that the memory check compares with.
-std::size_t ShortLines() { return EnvironmentNumber("ZU_SOAK_SHORT_LINES", SoakLines() / 10); }
 std::uint64_t Seed() { return EnvironmentNumber("ZU_SOAK_SEED", DefaultSeed); }
 
 struct SoakRun {
@@ -40,6 +45,7 @@ struct SoakRun {
     test::TempFolder root;
     ChildResult child;
     ZuResult report;
+    std::optional<MemoryTrace> memory;
 };
 
 std::unique_ptr<SoakRun> RunSession(std::size_t lines) {
@@ -52,6 +58,8 @@ std::unique_ptr<SoakRun> RunSession(std::size_t lines) {
     ChildRun child = ZuWithScriptFile(run->root.path, script);
     child.patience = std::chrono::milliseconds(600000);
     child.watchPeak = true;
+    run->memory.emplace(child.command[0], script);
+    child.watch = [&memory = *run->memory](int pid) { memory.Sample(pid); };
     run->child = RunChild(child);
     run->report = run->child.Report();
     return run;
@@ -106,17 +114,17 @@ void ExpectFilesHoldWhatWasLearnt(const SoakRun& run) {
     }
 }
 
-// The same session cut to a tenth must peak at the same memory.
-void ExpectFlatMemory(const SoakRun& longRun) {
-    auto shortRun = RunSession(ShortLines());
-    ASSERT_TRUE(shortRun->child.Exited()) << shortRun->child.Describe();
-    EXPECT_EQ(shortRun->report.Inputs().size(), shortRun->session.inputs.size());
-    long small = shortRun->child.peakKilobytes, large = longRun.child.peakKilobytes;
-    std::cout << "[ soak     ] peak " << small << " KB at " << shortRun->session.inputs.size() << " lines ("
-              << shortRun->child.seconds << " s), " << large << " KB at " << longRun.session.inputs.size() << " lines\n";
-    ASSERT_GT(small, 0);
-    EXPECT_LE(std::abs(large - small), static_cast<long>(std::min(small, large) * AllowedGrowth))
-        << "zu's peak memory differs between a short and a long session";
+void ExpectFlatMemory(const SoakRun& run) {
+    const MemoryTrace& memory = *run.memory;
+    MemorySample early{}, late{};
+    ASSERT_TRUE(memory.Peak(WarmedUp, Halfway, early) && memory.Peak(Halfway, 1, late))
+        << memory.Samples().size() << " samples leave a half of the script unseen";
+    double lines = (late.progress - early.progress) * static_cast<double>(run.session.inputs.size());
+    long growth = late.anonKilobytes - early.anonKilobytes;
+    std::cout << "[ soak     ] heap and stacks " << early.anonKilobytes << " KB at " << early.progress * 100 << "% of the script, "
+              << late.anonKilobytes << " KB at " << late.progress * 100 << "% (" << memory.Samples().size() << " samples)\n";
+    EXPECT_LE(growth, SlackKilobytes + static_cast<long>(lines) * AllowedBytesPerLine / 1024)
+        << "zu's memory grows by " << growth << " KB over " << static_cast<long>(lines) << " lines";
 }
 
 TEST(SoakTest, LongSessionGetsEveryLineRightKeepsWhatItLearntAndStaysFlat) {

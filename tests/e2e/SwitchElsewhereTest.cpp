@@ -33,5 +33,26 @@ TEST(SwitchElsewhereTest, TheDictionaryOfHomeIsReadNotReplacedByDefaults) {
     EXPECT_NE(file.find("\r\n2\r\n   0   4 echo\r\n   1   4 EHCO\r\n"), std::string::npos) << file;
 }
 
+// A dictionary SWITCH found in the user's directory is saved back to it, not
+// to a new file of that name at home, so the next session there has its words.
+TEST(SwitchElsewhereTest, ADictionaryFoundHereIsSavedHere) {
+    test::TempFolder root;
+    ZuResult r = RunZuHeadless(root.path,
+                               "md sub{Enter}cd sub{Enter}zu:switch subdict.zu{Enter}cd \\{Enter}"
+                               "zu:switch subdict.zu{Enter}zu:learn ehco = echo{Enter}cls{Enter}zu:save{Enter}");
+    ASSERT_TRUE(std::filesystem::exists(root.path / "SUBDICT.ZU")) << r.out;  // created at home
+    std::filesystem::rename(root.path / "SUBDICT.ZU", root.path / "SUB" / "SUBDICT.ZU");
+
+    r = RunZuHeadless(root.path, "cd sub{Enter}zu:switch subdict.zu{Enter}zu:learn cpy = copy{Enter}cls{Enter}zu:save{Enter}"
+                                 "cd \\{Enter}exit{Enter}");
+    EXPECT_EQ(r.Row(1), "C:\\SUB>zu:save");
+    EXPECT_EQ(r.Row(2), "ZU: Saving your dictionary to \"C:\\SUB\\SUBDICT.ZU\"");
+    EXPECT_FALSE(std::filesystem::exists(root.path / "SUBDICT.ZU"));
+    std::string file = HostFile(root.path / "SUB" / "SUBDICT.ZU");
+    // The words of both sessions.
+    EXPECT_NE(file.find("   4 EHCO\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("   4 CPY\r\n"), std::string::npos) << file;
+}
+
 }  // namespace
 }  // namespace zu::e2e

@@ -1,5 +1,6 @@
-// A session with every meta-command under valgrind's memcheck: no error and
-// no leak. Needs the plain build: a sanitizer build cannot run under valgrind.
+// A session with every meta-command, refused numbers included, under
+// valgrind's memcheck: no error and no leak. Needs the plain build: a
+// sanitizer build cannot run under valgrind.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ constexpr const char* Session =
     "zu:learn ecoh = echo{Enter}ecoh learnt{Enter}zu:learn ecoh = echo{Enter}"
     "zu:list{Enter}zu:forget dri{Enter}zu:forget nothing{Enter}"
     "zu:epsilon = 5{Enter}zu:epsilon = 0{Enter}"
+    "zu:epsilon = 5x{Enter}zu:epsilon ={Enter}zu:macro f3 = ver{Enter}zu:macro f3 4=x{Enter}zu:macro f =x{Enter}"
     "zu:save{Enter}zu:switch other.zu{Enter}dri{Enter}ver{Enter}zu:switch default.zu{Enter}zu:switch{Enter}"
     "zu:help{Enter}zux{Enter}{Up}{Up}{Enter}md sub{Enter}cd sub{Enter}run{Enter}cd ..{Enter}"
     "exit{Enter}";
@@ -56,7 +58,7 @@ TEST(ValgrindTest, SessionWithEveryMetaCommandHasNoErrorAndNoLeak) {
     EXPECT_EQ(report.End(), "-- exited 0");
     const std::vector<std::string> expected{
         "", "ECHO FROM F3", "", "DRI", "dir", "DRI /W", "dir /W", "", "echo LEARNT", "", "", "", "", "", "", "",
-        "", "DRI", "ver", "", "", "", "", "", "MD SUB", "CD SUB", "RUN", "CD ..", "EXIT"};
+        "", "", "", "", "", "", "DRI", "ver", "", "", "", "", "", "MD SUB", "CD SUB", "RUN", "CD ..", "EXIT"};
     EXPECT_EQ(report.Inputs(), expected);
 }
 

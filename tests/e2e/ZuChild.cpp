@@ -137,6 +137,7 @@ ChildResult RunChild(const ChildRun& run) {
             result.timedOut = true;
         }
         if (run.watchPeak && !reaped) result.peakKilobytes = std::max(result.peakKilobytes, HighWaterMark(child, run.command[0]));
+        if (run.watch && !reaped) run.watch(child);
         if (!reaped && waitpid(child, &status, WNOHANG) == child) reaped = true;
         std::array<pollfd, 2> fds{{{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}}};
         int wait = reaped ? Milliseconds(deadline - Clock::now()) : 1;

@@ -4,6 +4,7 @@
 // child's peak memory as the kernel counted it.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct ChildRun {
     std::optional<std::chrono::microseconds> killAfter;  // SIGKILL this long after the start
     std::optional<unsigned long> fileSizeLimit;          // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
     bool watchPeak = false;                              // follow the child's VmHWM while it runs
+    std::function<void(int pid)> watch;                  // called about once a millisecond while it runs
 };
 
 struct ChildResult {

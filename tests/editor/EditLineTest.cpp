@@ -276,20 +276,84 @@ INSTANTIATE_TEST_SUITE_P(
         ScrollCase{"AtEndOfBottomRow", 3, 25, 70, 10, 11, 1},
         ScrollCase{"NoScrollMidScreen", 3, 10, 75, 30, 3, 0}), CaseName<ScrollCase>);
 
-// The rows below a line are left as they were; the first row is blanked up to column 79.
+// Every cell the line took is blanked, column 80 and the row below included.
 TEST(EditLine, CtrlYOnTwoRowLine) {
     EditorFixture f;
     std::string line;
     for (int i = 0; i < 100; ++i) line += static_cast<char>('a' + i % 26);
     f.BeginWith(5, 10, line, 40);
-    std::string secondRow = f.m.Row(6, false);
     Press(f.c, f.e, CtrlYKey);
-    EXPECT_EQ(f.m.Row(5, false), std::string(79, ' ') + line[70]);
-    EXPECT_EQ(f.m.Row(6, false), secondRow);
+    EXPECT_EQ(f.m.Row(5, false), std::string(80, ' '));
+    EXPECT_EQ(f.m.Row(6, false), std::string(80, ' '));
     EXPECT_EQ(f.m.CursorRow(), 5);
     EXPECT_EQ(f.m.CursorColumn(), 10);
     EXPECT_TRUE(f.ShowsLine());
 }
+
+enum class Shrink { CtrlY, CtrlEnd, Replace };
+
+struct ShrinkCase {
+    const char* name;
+    std::uint8_t videoMode;
+    int row, column;  // where the line begins
+    int length, cursor;
+    Shrink action;
+    std::string replacement;  // for Replace
+    int scrolledTyping;       // rows the screen scrolled as the old line was typed
+    int scrolledShrinking;    // ... and as it was replaced
+    int untouchedRow;         // a row below the old line that must keep what it showed; 0 for none
+};
+
+std::ostream& operator<<(std::ostream& os, const ShrinkCase& k) { return os << k.name; }
+
+class ShrunkenLine : public ::testing::TestWithParam<ShrinkCase> {};
+
+// On a screen full of filler, the old line's cells beyond the new line end up
+// blank wherever they lie, and the new line stays where the cursor expects it.
+TEST_P(ShrunkenLine, LeavesNothingOfTheOldLine) {
+    const ShrinkCase& k = GetParam();
+    EditorFixture f(k.videoMode);
+    int columns = f.m.screen().Columns();
+    for (int r = 0; r < 25; ++r)
+        for (int col = 0; col < columns; ++col)
+            f.m.screen().SetCell(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(col), {'x', 7});
+    std::string line;
+    for (int i = 0; i < k.length; ++i) line += static_cast<char>('a' + i % 26);
+    f.BeginWith(k.row, k.column, line, k.cursor);
+    f.Scrolled(k.scrolledTyping);
+    ASSERT_TRUE(f.ShowsLine());
+    std::string filler = f.m.Row(k.untouchedRow == 0 ? 1 : k.untouchedRow, false);
+    switch (k.action) {
+    case Shrink::CtrlY: Press(f.c, f.e, CtrlYKey); break;
+    case Shrink::CtrlEnd: Press(f.c, f.e, CtrlEndKey); break;
+    case Shrink::Replace: ReplaceLine(f.c, f.e, Line(k.replacement)); break;
+    }
+    f.Scrolled(k.scrolledShrinking);
+    EXPECT_TRUE(f.ShowsLine());
+    for (int i = static_cast<int>(f.e.text.Length()) + 1; i <= k.length; ++i) {
+        auto [row, column] = f.CellOf(i);
+        EXPECT_EQ(f.m.screen().CellAt(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1)).character, ' ')
+            << "character " << i << " of the old line at row " << row << " column " << column;
+    }
+    if (k.untouchedRow != 0) {
+        EXPECT_EQ(f.m.Row(k.untouchedRow, false), filler);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shrinks, ShrunkenLine,
+    ::testing::Values(
+        // Eighty characters after a four-character prompt: the last four on the next row.
+        ShrinkCase{"CtrlYAfterEighty", 3, 5, 5, 80, 81, Shrink::CtrlY, "", 0, 0, 7},
+        ShrinkCase{"CtrlEndInsideThreeRows", 3, 5, 60, 127, 30, Shrink::CtrlEnd, "", 0, 0, 8},
+        ShrinkCase{"RecallShortAfterLong", 3, 5, 5, 104, 105, Shrink::Replace, "ver", 0, 0, 7},
+        ShrinkCase{"RecallLongFromTheMiddle", 3, 5, 5, 104, 50, Shrink::Replace, std::string(90, 'R'), 0, 0, 7},
+        ShrinkCase{"FortyColumnsThreeRows", 1, 3, 5, 100, 101, Shrink::CtrlY, "", 0, 0, 6},
+        // The old line filled the bottom row up to its corner, so it scrolled once more.
+        ShrinkCase{"EndedInTheBottomRightCorner", 3, 24, 34, 127, 128, Shrink::CtrlY, "", 1, 0, 0},
+        // Forty columns wide the blanks up to column 79 run past the bottom row.
+        ShrinkCase{"FortyColumnsOnTheBottomRow", 1, 25, 5, 10, 11, Shrink::Replace, "ab", 0, 1, 0}),
+    CaseName<ShrinkCase>);
 
 TEST(EditLine, CtrlEndBlanksRestOfRow) {
     EditorFixture f;

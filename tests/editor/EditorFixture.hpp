@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "editor/Console.hpp"
+#include "editor/EditCommand.hpp"
 #include "editor/EditLine.hpp"
 #include "kit/TestMachine.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu::test {
 
@@ -23,35 +25,12 @@ inline constexpr EditKey HomeKey{0, 71}, EndKey{0, 79}, CtrlEndKey{0, 117}, DelK
 inline constexpr EditKey BackspaceKey{8}, CtrlTKey{20}, CtrlYKey{25};
 constexpr EditKey Char(char c) { return {static_cast<std::uint8_t>(c)}; }
 
-// The editing part of the driver's key table.
+// The key as the driver binds and applies it; the editing tests press no
+// recall keys, so an empty history and macro table stand in for zu's.
 inline void Press(Console& c, EditLine& e, EditKey key) {
-    if (key.character != 0) {
-        switch (key.character) {
-        case 8: DeleteBeforeCursor(c, e); return;
-        case 20: DeleteWord(c, e); return;
-        case 25: ClearLine(c, e); return;
-        default: break;
-        }
-        if (key.character < 32) return;
-        if (e.insertMode) {
-            InsertChar(c, e, key.character);
-        } else {
-            OverwriteChar(c, e, key.character);
-        }
-        return;
-    }
-    switch (key.scan) {
-    case 75: MoveLeft(c, e); break;
-    case 77: MoveRight(c, e); break;
-    case 115: WordLeft(c, e); break;
-    case 116: WordRight(c, e); break;
-    case 71: MoveHome(c, e); break;
-    case 79: MoveEnd(c, e); break;
-    case 117: DeleteToEnd(c, e); break;
-    case 83: DeleteAtCursor(c, e); break;
-    case 82: ToggleInsert(c, e); break;
-    default: break;
-    }
+    CommandHistory history;
+    MacroTable macros;
+    ApplyEditCommand(c, e, {history, macros}, CommandForKey(key.character, key.scan), key.character, key.scan);
 }
 
 // Parameterised cases are named after their name field.
@@ -71,8 +50,7 @@ public:
         m.PutCursor(row, column);
         startRow = row;
         startColumn = column;
-        e = EditLine{};
-        e.maxLength = maxLength;
+        StartLine(e, maxLength);
     }
     // Starts a line already showing text, with the cursor on character cursor.
     void BeginWith(int row, int column, std::string_view text, int cursor, std::uint8_t maxLength = 128) {
@@ -112,7 +90,7 @@ public:
     }
 
     TestMachine m;
-    Console c;
+    PcConsole c;
     EditLine e;
     int startRow = 1;
     int startColumn = 1;

@@ -64,6 +64,14 @@ TEST_F(Macros, SecondKeyReplacesFirst) {
     EXPECT_EQ(f.m.Row(3), "    B:");
 }
 
+// The line the macro replaces is still on the screen until then: all of it goes.
+TEST_F(Macros, MacroInPlaceOfALineOverTwoRows) {
+    f.BeginWith(3, 5, std::string(100, 'o'), 101);
+    Press(F1 + 6);
+    EXPECT_EQ(f.m.Row(3), "    Dir");
+    EXPECT_EQ(f.m.Row(4), "");
+}
+
 // F11, F12, shifted, Ctrl and Alt function keys, and the codes just outside F1 to F10.
 TEST_F(Macros, OtherExtendedKeysDoNothing) {
     std::string screen = f.m.Screen();

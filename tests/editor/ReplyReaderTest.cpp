@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EditorFixture.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu {
 namespace {
@@ -36,7 +37,7 @@ class Replies : public ::testing::TestWithParam<ReplyCase> {};
 TEST_P(Replies, EchoAndErase) {
     const ReplyCase& k = GetParam();
     test::TestMachine m;
-    Console c(m.platform());
+    PcConsole c(m.platform());
     m.PutCursor(4, 1);
     WriteText(c, "Word? ");
     for (machine::Key key : k.keys) m.face().Add(key);
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReplyReader, KeepsAtMost255Characters) {
     test::TestMachine m;
-    Console c(m.platform());
+    PcConsole c(m.platform());
     m.Type(std::string(255, 'a') + "b");
     m.face().Add(Backspace);
     m.face().Add(Enter);
@@ -83,7 +84,7 @@ void ReadUntilKeysRunOut(Console& c, Message& reply) { EXPECT_THROW(ReadReply(c,
 TEST(ReplyReader, EraseAcrossRowStart) {
     for (std::uint8_t mode : {3, 1}) {
         test::TestMachine m(mode);
-        Console c(m.platform());
+        PcConsole c(m.platform());
         int columns = m.screen().Columns();
         m.PutCursor(3, columns - 2);
         m.Type("abcd");  // a b c to the row's end, d in column 1 below
@@ -101,7 +102,7 @@ TEST(ReplyReader, EraseAcrossRowStart) {
 
 TEST(ReplyReader, CtrlXWalksBackOverRows) {
     test::TestMachine m;
-    Console c(m.platform());
+    PcConsole c(m.platform());
     m.PutCursor(3, 78);
     m.Type("abcdef");
     m.face().Add(CtrlX);

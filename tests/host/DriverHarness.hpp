@@ -24,7 +24,7 @@ public:
         zu.dictionary.DictionaryName = "Default.ZU";
         zu.dictionary.HomeDirectory = "C:\\";
         zu.driver.EditorEnabled = true;
-        interception.RegisterDriver(zu, &LineInputDriver);
+        interception.RegisterDriver(&LineInputDriver);
     }
 
     // One request with the given maximum; returns the text handed back.

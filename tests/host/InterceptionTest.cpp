@@ -82,7 +82,7 @@ TEST_F(InterceptionTest, CompleteRequestGivesBackRegistersAndFlags) {
     ZuState zu(Context());
     Interception interception;
     interception.InstallInterception(zu);
-    interception.RegisterDriver(zu, &CompleteAfterWriting);
+    interception.RegisterDriver(&CompleteAfterWriting);
     Registers r = Caller(0x0A);
     Registers expected = r;
     expected.bx = 0xBEEF;
@@ -99,7 +99,7 @@ TEST_F(InterceptionTest, PassRequestThroughLetsDosServe) {
     ZuState zu(Context());
     Interception interception;
     interception.InstallInterception(zu);
-    interception.RegisterDriver(zu, &PassThrough);
+    interception.RegisterDriver(&PassThrough);
     Registers r = Caller(0x0A);
     Registers sent = r;
     m.machine().Interrupt(0x21, r);
@@ -120,7 +120,7 @@ TEST_F(InterceptionTest, RequestWhileServingGoesToDos) {
     ZuState zu(Context());
     Interception interception;
     interception.InstallInterception(zu);
-    interception.RegisterDriver(zu, &AskAgainInside);
+    interception.RegisterDriver(&AskAgainInside);
     Registers r = Caller(0x0A);
     m.machine().Interrupt(0x21, r);
     ASSERT_EQ(spy.seen.size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(InterceptionTest, AfterRemovalRequestsGoStraightToThePreviousHandler) {
     ZuState zu(Context());
     Interception interception;
     interception.InstallInterception(zu);
-    interception.RegisterDriver(zu, &CompleteAfterWriting);
+    interception.RegisterDriver(&CompleteAfterWriting);
     interception.RemoveInterception(zu);
     EXPECT_EQ(platform::GetInterruptVector(m.platform(), 0x21), spy.address);
     Registers r = Caller(0x0A);

@@ -190,6 +190,24 @@ TEST(LineInputDriver, ACorrectedLineIsTreatedAsTyped) {
     }
 }
 
+// Relate only tells the driver; the driver says it, over the answer it could not keep.
+TEST(LineInputDriver, AnAnswerThatFindsTheTableFullIsRefusedWithAMessage) {
+    DriverHarness h;
+    AliasTable& table = h.zu.dictionary.aliases;
+    for (std::uint16_t i = 1; i <= 254; ++i) table.Entry(i) = {Word("W" + std::to_string(1000 + i)), 0, 0};
+    table.count = 254;
+    h.m.Type("xyz\r");
+    EXPECT_EQ(h.Request(), "XYZ");
+    ShowBadCommand(h);
+    h.m.Type("dir\r");
+    h.Request();
+    EXPECT_EQ(table.count, 254);
+    int row = 1;
+    while (row < 25 && h.m.Row(row) != "press [Enter]:Alias table is full.") ++row;
+    EXPECT_EQ(h.m.Row(row), "press [Enter]:Alias table is full.");
+    EXPECT_EQ(h.m.CursorRow(), row + 1);
+}
+
 TEST(LineInputDriver, CtrlBackslashHandsTheRequestToDosAndBack) {
     DriverHarness h;
     h.m.Type("abc\x1C");

@@ -80,15 +80,16 @@ TEST_F(ConsoleCommandsTest, PauseWithoutAKeyEndsTheRun) {
 }
 
 TEST_F(ConsoleCommandsTest, VerVolDateAndTimeShowOnlyAndReturnToThePrompt) {
-    Run("ver\rvol\rdate\rtime\r");
-    ASSERT_EQ(requests.size(), 5u);
+    // DATE and TIME ask for a new value; Enter keeps the clock as it is.
+    Run("ver\rvol\rdate\r\rtime\r\r");
+    ASSERT_EQ(requests.size(), 7u);
     EXPECT_EQ(RowAfter("C:\\>ver"), "");
-    EXPECT_TRUE(ScreenHas("MS-DOS Version 5.00"));
+    EXPECT_TRUE(ScreenHas("zu DOS Version 5.00"));
     EXPECT_TRUE(ScreenHas(" Volume in drive C has no label"));
     std::string date = RowAfter("C:\\>date");
     std::string time = RowAfter("C:\\>time");
     EXPECT_TRUE(std::regex_match(date, std::regex(R"(Current date is (Sun|Mon|Tue|Wed|Thu|Fri|Sat) \d\d-\d\d-\d{4})"))) << date;
-    EXPECT_TRUE(std::regex_match(time, std::regex(R"(Current time is \d{1,2}:\d\d:\d\d\.\d\d)"))) << time;
+    EXPECT_TRUE(std::regex_match(time, std::regex(R"(Current time is [ 1]\d:\d\d:\d\d\.\d\d[ap])"))) << time;
     EXPECT_EQ(keyPolls, 0u);
 }
 

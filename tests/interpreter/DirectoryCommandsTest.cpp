@@ -51,9 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Messages, DirectoryErrors,
                                            ErrorCase{"rd", "Required parameter missing"},
                                            ErrorCase{"rd nowhere", "Invalid path, not directory,"},
                                            ErrorCase{"rd full", "Invalid path, not directory,"},
-                                           ErrorCase{"cd q:", "Invalid drive"},
-                                           ErrorCase{"q:", "Invalid drive"},
-                                           ErrorCase{"vol q:", "Invalid drive"}));
+                                           ErrorCase{"cd q:", "Invalid drive specification"},
+                                           ErrorCase{"q:", "Invalid drive specification"},
+                                           ErrorCase{"vol q:", "Invalid drive specification"}));
 
 TEST_F(DirectoryCommandsTest, RemoveDirectoryMessageHasItsSecondLine) {
     Run("rd nowhere\r");

@@ -9,7 +9,7 @@ TEST_F(EnvironmentCommandsTest, SetShowsSetsAndRemoves) {
     Run("set msg=Hello World\rset\rset msg\rset msg=\rset msg\r");
     ASSERT_EQ(requests.size(), 6u);
     EXPECT_TRUE(ScreenHas("COMSPEC=Z:\\COMMAND.COM"));
-    EXPECT_TRUE(ScreenHas("PATH=C:\\"));
+    EXPECT_TRUE(ScreenHas("PATH=C:\\;Z:\\"));
     EXPECT_TRUE(ScreenHas("MSG=Hello World"));
     EXPECT_EQ(RowAfter("C:\\>set msg"), "MSG=Hello World");
     EXPECT_EQ(requests[5].rowTwoAbove, "Environment variable MSG not defined");
@@ -31,7 +31,7 @@ TEST_F(EnvironmentCommandsTest, AFullEnvironmentSaysSoAndKeepsWhatItHad) {
 TEST_F(EnvironmentCommandsTest, PathShowsSetsAndClears) {
     Run("path\rpath c:\\bin;c:\\tools\rpath\rpath ;\rpath\r");
     ASSERT_EQ(requests.size(), 6u);
-    EXPECT_EQ(RowAfter("C:\\>path"), "PATH=C:\\");
+    EXPECT_EQ(RowAfter("C:\\>path"), "PATH=C:\\;Z:\\");
     EXPECT_TRUE(ScreenHas("PATH=C:\\BIN;C:\\TOOLS"));
     EXPECT_EQ(requests[5].rowTwoAbove, "No Path");
 }

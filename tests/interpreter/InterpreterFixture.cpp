@@ -32,6 +32,7 @@ void WriteVector(machine::Memory& memory, std::uint8_t number, FarPtr at) {
 
 InterpreterTest::InterpreterTest(std::uint8_t videoMode) : tm(videoMode) {
     tm.machine().AddProgram(interpreter::InterpreterProgramInfo());
+    for (auto& tool : interpreter::BuiltInTools()) tm.machine().AddBuiltInProgram(std::move(tool));
     HookInterrupts();
 }
 
@@ -117,6 +118,14 @@ std::string InterpreterTest::RowAfter(std::string_view row) const {
     auto rows = Rows();
     auto at = std::find(rows.begin(), rows.end(), row);
     return at == rows.end() || at + 1 == rows.end() ? std::string("<none>") : *(at + 1);
+}
+
+std::vector<std::string> InterpreterTest::RowsAfter(std::string_view row) const {
+    auto rows = Rows();
+    auto at = std::find(rows.begin(), rows.end(), row);
+    if (at == rows.end()) return {"<none>"};
+    auto end = std::find(at + 1, rows.end(), std::string());
+    return {at + 1, end};
 }
 
 }  // namespace zu::test

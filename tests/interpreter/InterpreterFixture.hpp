@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interpreter/Interpreter.hpp"
+#include "interpreter/Tools.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::test {
@@ -48,6 +49,9 @@ protected:
     bool ScreenHas(std::string_view row) const;
     // The row below the first one that holds text, for output after a command line.
     std::string RowAfter(std::string_view row) const;
+    // The rows below the first one that holds text, up to the next empty row:
+    // what a command wrote.
+    std::vector<std::string> RowsAfter(std::string_view row) const;
 
     // Everything written to standard output (functions 02h, 09h, 40h on handle 1).
     const std::string& Output() const { return *output_; }

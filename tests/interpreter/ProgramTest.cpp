@@ -27,16 +27,18 @@ TEST_F(ProgramTest, TheInterpreterByItsFullPathAndWithSlashC) {
     Run("z:\\command.com /c echo once\rcommand.com /C ver\r");
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(RowAfter("C:\\>z:\\command.com /c echo once"), "once");
-    EXPECT_TRUE(ScreenHas("MS-DOS Version 5.00"));
+    EXPECT_TRUE(ScreenHas("zu DOS Version 5.00"));
 }
 
-TEST_F(ProgramTest, ProgramsThatCannotRunAndOtherFilesAreBadCommands) {
+TEST_F(ProgramTest, ProgramsThatCannotRunSaySoAndOtherFilesAreBadCommands) {
     Put("GAME.COM", "\xB4\x4C\xCD\x21");
     Put("TOOL.EXE", "MZ");
     Put("README.TXT", "text");
     Run("game\rtool.exe\rreadme.txt\rreadme\r*.txt\r");
     ASSERT_EQ(requests.size(), 6u);
-    for (std::size_t i = 1; i < requests.size(); ++i) EXPECT_EQ(requests[i].rowTwoAbove, "Bad command or file name") << i;
+    EXPECT_EQ(requests[1].rowTwoAbove, "Cannot run GAME.COM: this virtual PC runs no x86 programs");
+    EXPECT_EQ(requests[2].rowTwoAbove, "Cannot run TOOL.EXE: this virtual PC runs no x86 programs");
+    for (std::size_t i = 3; i < requests.size(); ++i) EXPECT_EQ(requests[i].rowTwoAbove, "Bad command or file name") << i;
 }
 
 TEST_F(ProgramTest, ComComesBeforeBat) {
@@ -44,7 +46,7 @@ TEST_F(ProgramTest, ComComesBeforeBat) {
     Put("RUN.BAT", "@echo batch ran\r\n");
     Run("run\rrun.bat\r");
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[1].rowTwoAbove, "Bad command or file name");
+    EXPECT_EQ(requests[1].rowTwoAbove, "Cannot run RUN.COM: this virtual PC runs no x86 programs");
     EXPECT_EQ(requests[2].rowTwoAbove, "batch ran");
 }
 

@@ -36,7 +36,7 @@ TEST_P(PromptForms, ShowsTheCodesReplaced) {
 INSTANTIATE_TEST_SUITE_P(Codes, PromptForms,
                          ::testing::Values(PromptCase{"$P$G", R"(C:\\GAMES>)"}, PromptCase{"$p$g", R"(C:\\GAMES>)"},
                                            PromptCase{"$N$G", "C>"}, PromptCase{"[$L$B$Q$$]", R"(\[<\|=\$\])"},
-                                           PromptCase{"$V", R"(MS-DOS Version 5\.00)"},
+                                           PromptCase{"$V", R"(zu DOS Version 5\.00)"},
                                            PromptCase{"$D", R"((Sun|Mon|Tue|Wed|Thu|Fri|Sat) \d\d-\d\d-\d{4})"},
                                            PromptCase{"$T", R"(\d{1,2}:\d\d:\d\d\.\d\d)"},
                                            PromptCase{"AB$HC", "AC"}, PromptCase{"$E[1mX", "X"},

@@ -107,7 +107,7 @@ TEST_F(DosPrograms, ExecCopiesTheEnvironmentAndTheTailAndKeepsTheExitCode) {
     Registers r = Exec("z:\\command.com", 0, " /C DIR");
     EXPECT_EQ(Outcome(r), "ok");
     ASSERT_EQ(probe.runs, 1);
-    EXPECT_EQ(probe.strings, "COMSPEC=Z:\\COMMAND.COM\0PATH=C:\\\0PROMPT=$P$G\0"s);
+    EXPECT_EQ(probe.strings, "COMSPEC=Z:\\COMMAND.COM\0PATH=C:\\;Z:\\\0PROMPT=$P$G\0"s);
     EXPECT_EQ(probe.trailerWord, 1);
     EXPECT_EQ(probe.programPath, "Z:\\COMMAND.COM");
     EXPECT_EQ(probe.tail, " /C DIR\r");
@@ -190,7 +190,7 @@ TEST_F(DosPrograms, TheFirstProgramGetsTheMachineEnvironmentAndItsChildACopy) {
     RunResult result = machine.Run("ZU.COM", " MYDICT.ZU");
     EXPECT_TRUE(result.ended);
     EXPECT_EQ(result.exitCode, 0x2A);
-    EXPECT_EQ(first.strings, "COMSPEC=Z:\\COMMAND.COM\0PATH=C:\\\0PROMPT=$P$G\0"s);
+    EXPECT_EQ(first.strings, "COMSPEC=Z:\\COMMAND.COM\0PATH=C:\\;Z:\\\0PROMPT=$P$G\0"s);
     EXPECT_EQ(first.programPath, "C:\\ZU.COM");
     EXPECT_EQ(first.tail, " MYDICT.ZU\r");
     EXPECT_EQ(probe.strings, first.strings);

@@ -130,8 +130,8 @@ GuestProgramInfo EchoProgram() {
 }
 
 // A stand-in interpreter that reads two lines through DOS buffered input.
-GuestProgramInfo LineReader() {
-    return {"COMMAND.COM", 4096, 1024, [](ProgramContext& context) -> std::uint8_t {
+GuestProgramInfo LineReader(std::string_view name = "COMMAND.COM", bool commandInterpreter = true) {
+    return {name, 4096, 1024, [](ProgramContext& context) -> std::uint8_t {
                 for (int line = 0; line < 2; ++line) {
                     Registers r;
                     r.ss = context.stackSegment;
@@ -143,7 +143,8 @@ GuestProgramInfo LineReader() {
                     context.bus.Interrupt(DosInterrupt, r);
                 }
                 return 0;
-            }};
+            },
+            commandInterpreter};
 }
 
 class HeadlessRunTest : public ::testing::Test {
@@ -174,6 +175,15 @@ TEST_F(HeadlessRunTest, InterpreterLinesAreRecordedOldestFirst) {
                                   {{'d', 32}, {'i', 23}, {'r', 19}, {13, 28}, {'"', 40}, {0x82, 0}, {13, 28}});
     EXPECT_TRUE(run.result.ended);
     EXPECT_EQ(run.inputs, (std::vector<std::string>{"dir", "\"\x82"}));
+}
+
+// The program tells the machine that it is the interpreter; its file name does not.
+TEST_F(HeadlessRunTest, OnlyTheCommandInterpretersLinesAreRecorded) {
+    machine.AddProgram(LineReader("COMMAND.COM", false));
+    machine.AddProgram(LineReader("SHELL.COM", true));
+    std::vector<Key> twoLines{{'a', 30}, {13, 28}, {'b', 48}, {13, 28}};
+    EXPECT_TRUE(RunHeadless(machine, "COMMAND.COM", "", twoLines).inputs.empty());
+    EXPECT_EQ(RunHeadless(machine, "SHELL.COM", "", twoLines).inputs, (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

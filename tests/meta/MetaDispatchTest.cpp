@@ -67,8 +67,17 @@ TEST_F(MetaTest, SaveNamesTheFileThenSavesIt) {
     ASSERT_TRUE(HostFileExists("Default.ZU"));
     Dictionary reread;
     reread.DictionaryName = "Default.ZU";
-    LoadDictionary(c, reread);
+    LoadAndReport(c, files, reread);
     EXPECT_EQ(reread.Epsilon, 9);
+}
+
+// A dictionary read from another folder is saved there, and named so.
+TEST_F(MetaTest, SaveNamesAFileElsewhereByItsWholePath) {
+    std::filesystem::create_directories(m.root() / "SUB");
+    d.FilePath = "C:\\SUB\\DEFAULT.ZU";
+    EXPECT_EQ(Run("ZU:SAVE"), Framed("ZU: Saving your dictionary to \"C:\\SUB\\DEFAULT.ZU\"\n\r"));
+    EXPECT_TRUE(std::filesystem::exists(m.root() / "SUB" / "DEFAULT.ZU"));
+    EXPECT_FALSE(HostFileExists("Default.ZU"));
 }
 
 // A failed save still names the file first; the save's own line follows.

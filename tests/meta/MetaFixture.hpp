@@ -1,5 +1,5 @@
 #pragma once
-// A dictionary in memory, the edit line as the driver leaves it, and every
+// A dictionary in memory, the line as the driver submits it, and every
 // byte the meta-commands write.
 #include <gtest/gtest.h>
 
@@ -9,8 +9,11 @@
 
 #include "kit/ConsoleTap.hpp"
 #include "kit/TestMachine.hpp"
+#include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "text/TextHelpers.hpp"
+#include "host/DosDictionaryFiles.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu::test {
 
@@ -23,7 +26,7 @@ protected:
 
     // The whole output of one submitted line, framing included.
     std::string Run(std::string_view line) {
-        edit.text = line;
+        submitted = line;
         tap.Take();
         DispatchMetaCommand(meta);
         return tap.Take();
@@ -46,10 +49,11 @@ protected:
 
     TestMachine m;
     ConsoleTap tap{m.machine()};
-    Console c{m.platform()};
+    PcConsole c{m.platform()};
+    DosDictionaryFiles files{m.platform()};
     Dictionary d;
-    EditLine edit;
-    MetaContext meta{c, edit, d};
+    Line submitted;
+    MetaContext meta{c, files, submitted, d};
 };
 
 }  // namespace zu::test

@@ -27,6 +27,9 @@ TEST_F(MetaTest, MacroStoresTheTextAfterTheFirstEquals) {
     };
     constexpr Case cases[] = {
         {"ZU:MACRO F3=DIR /W", 3, "DIR /W"},
+        {"ZU:MACRO F3 = DIR", 3, "DIR"},  // as the help writes it
+        {"ZU:MACRO F3 =DIR", 3, "DIR"},
+        {"ZU:MACRO F 9  = CLS", 9, "CLS"},
         {"ZU:MACRO F  7=  CD \\", 7, "CD \\"},
         {"ZU:MACRO F10=EXIT", 10, "EXIT"},
         {"ZU:MACRO F+4=A=B", 4, "A=B"},
@@ -46,7 +49,7 @@ TEST_F(MetaTest, MacroStoresTheTextAfterTheFirstEquals) {
 TEST_F(MetaTest, MacroWithABadNumberChangesNothing) {
     for (int n = 1; n <= 10; ++n) d.macros.Macro(static_cast<std::uint8_t>(n)) = "M" + std::to_string(n);
     MacroTable before = d.macros;
-    for (std::string_view line : {"ZU:MACRO F3 =DIR", "ZU:MACRO F3 DIR", "ZU:MACRO F0=DIR", "ZU:MACRO F11=DIR",
+    for (std::string_view line : {"ZU:MACRO F3 4=DIR", "ZU:MACRO F =DIR", "ZU:MACRO F3X =DIR", "ZU:MACRO F3 DIR", "ZU:MACRO F0=DIR", "ZU:MACRO F11=DIR",
                                   "ZU:MACRO FX=DIR", "ZU:MACRO F3X=DIR", "ZU:MACRO F-1=DIR", "ZU:MACRO 3=DIR",
                                   "ZU:MACRO F=DIR", "ZU:MACRO =F3"}) {
         EXPECT_EQ(Run(line), Framed("ZU: Error changing macro.\n\r")) << line;
@@ -203,7 +206,7 @@ TEST_F(SwitchTest, ToAnExistingFileLoadsIt) {
     d.DictionaryName = "MINE.ZU";
     d.Epsilon = 12;
     Run("ZU:LEARN CPY = COPY");
-    ASSERT_TRUE(SaveDictionary(c, d));
+    ASSERT_TRUE(SaveAndReport(c, files, d));
     d.DictionaryName = "Default.ZU";
     d.Epsilon = 3;
     d.aliases = AliasTable();

@@ -16,16 +16,18 @@ TEST(WholeNumber, AcceptsSignsDecimalAndHexAfterLeadingSpaces) {
         {"2147483647", 2147483647},            {"-2147483648", -2147483647 - 1},    {"$7FFFFFFF", 2147483647},
     };
     for (const Case& k : cases) {
-        std::optional<std::int32_t> n = ParseWholeNumber(k.text);
-        ASSERT_TRUE(n.has_value()) << k.text;
-        EXPECT_EQ(*n, k.value) << k.text;
+        WholeNumber n = ParseWholeNumber(k.text);
+        ASSERT_TRUE(n.valid) << k.text;
+        EXPECT_EQ(n.value, k.value) << k.text;
     }
 }
 
 TEST(WholeNumber, RefusesAnythingElse) {
     for (std::string_view text : {"", "   ", "+", "-", "$", "+$", "5 ", "5A", "A5", "3.0", "1,000", "- 5", "$G",
                                   "$ F", "2147483648", "-2147483649", "$80000000", "99999999999999999999", "\t5"}) {
-        EXPECT_FALSE(ParseWholeNumber(text).has_value()) << '"' << text << '"';
+        WholeNumber n = ParseWholeNumber(text);
+        EXPECT_FALSE(n.valid) << '"' << text << '"';
+        EXPECT_EQ(n.value, 0) << '"' << text << '"';
     }
 }
 

@@ -96,9 +96,16 @@ TEST_F(TerminalFaceTest, PollKeyLooksFirstAndSleepsWhenAskedAgain) {
     EXPECT_EQ(keys.Pop(), (machine::Key{'q', 16}));
 }
 
+// The programs are asked to end, so that zu keeps what it learnt.
 TEST_F(TerminalFaceTest, AHungUpTerminalEndsTheRun) {
     pty.HangUp();
-    EXPECT_FALSE(face.WaitForKey(keys));
+    try {
+        face.WaitForKey(keys);
+        ADD_FAILURE() << "the run goes on";
+    } catch (const EndRequested& end) {
+        EXPECT_EQ(end.signal, 0);
+    }
+    EXPECT_FALSE(face.WaitForKey(keys)) << "asked once, the run then ends";
 }
 
 TEST(TerminalSessionOpen, RefusesTerminalsItCannotDrawOn) {
@@ -267,9 +274,14 @@ Child StartZuLikeChild(Doing doing, bool orphaned = false) {
     SetShape(screen.video, 0x20, 0);
     TerminalFace face({screen.memory, screen.video}, *session, signals);
     machine::KeyQueue keys;
-    face.PollKey(keys, 0);
-    if (doing == Doing::WaitingForAKey) face.WaitForKey(keys);
-    for (;;) pause();
+    try {
+        face.PollKey(keys, 0);
+        if (doing == Doing::WaitingForAKey) face.WaitForKey(keys);
+        for (;;) pause();
+    } catch (const EndRequested& end) {
+        face.Finish(end);  // as zu does once its programs are out
+    }
+    _exit(101);
 }
 
 struct SignalCase {

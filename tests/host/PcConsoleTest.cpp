@@ -6,13 +6,14 @@
 #include <string>
 
 #include "kit/TestMachine.hpp"
+#include "host/PcConsole.hpp"
 
 namespace zu {
 namespace {
 
 TEST(Console, WritesThroughTeletypeAndReadsCursorFromOne) {
     test::TestMachine m;
-    Console c(m.platform());
+    PcConsole c(m.platform());
     EXPECT_EQ(GetCursor(c), 0x0101);
     WriteText(c, "ab\xFF");
     EXPECT_EQ(m.Row(1, false).substr(0, 4), "ab  ");
@@ -24,7 +25,7 @@ TEST(Console, WritesThroughTeletypeAndReadsCursorFromOne) {
 
 TEST(Console, ReadKeySplitsExtendedKeys) {
     test::TestMachine m;
-    Console c(m.platform());
+    PcConsole c(m.platform());
     m.Extended(72);
     m.Key('a', 30);
     EXPECT_EQ(ReadKey(c), 0);
@@ -35,7 +36,7 @@ TEST(Console, ReadKeySplitsExtendedKeys) {
 
 TEST(Console, TextKeepsFFWhileScreenShowsSpace) {
     test::TestMachine m;
-    Console c(m.platform());
+    PcConsole c(m.platform());
     Line text("a\xFF" "b");
     WriteText(c, text);
     EXPECT_EQ(m.Row(1), "a b");
@@ -44,7 +45,7 @@ TEST(Console, TextKeepsFFWhileScreenShowsSpace) {
 
 TEST(Console, WriteRunOfNothingWritesNothing) {
     test::TestMachine m;
-    Console c(m.platform());
+    PcConsole c(m.platform());
     WriteRun(c, Line("abc"), 2, 0);
     EXPECT_EQ(m.Row(1), "");
     EXPECT_EQ(GetCursor(c), 0x0101);
@@ -65,7 +66,7 @@ class ClearToRowEndCases : public ::testing::TestWithParam<ClearCase> {};
 TEST_P(ClearToRowEndCases, BlanksUpToColumn79AndReturns) {
     const ClearCase& k = GetParam();
     test::TestMachine m(k.videoMode);
-    Console c(m.platform());
+    PcConsole c(m.platform());
     int columns = m.screen().Columns();
     for (int r = 0; r < 25; ++r)
         for (int col = 0; col < columns; ++col)
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClearToRowEndCases,
 
 TEST(Console, CursorPositionsCountFromOne) {
     test::TestMachine m;
-    Console c(m.platform());
+    PcConsole c(m.platform());
     m.PutCursor(25, 80);
     EXPECT_EQ(GetCursor(c), 0x1950);
     SetCursor(c, 0x0101);
@@ -102,7 +103,7 @@ TEST(Console, CursorPositionsCountFromOne) {
 TEST(Console, CursorShapesPerVideoMode) {
     for (std::uint8_t mode : {3, 7}) {
         test::TestMachine m(mode);
-        Console c(m.platform());
+        PcConsole c(m.platform());
         bool mono = mode == 7;
         LineCursor(c);
         EXPECT_EQ(m.screen().Shape(), (mono ? machine::CursorShape{11, 12} : machine::CursorShape{6, 7}));
@@ -116,7 +117,7 @@ TEST(Console, CursorShapesPerVideoMode) {
 
 TEST(Console, KeyWithNoCharacterAndNoScanCodeIsOneZero) {
     test::TestMachine m;
-    Console c(m.platform());
+    PcConsole c(m.platform());
     m.Key(0, 0);
     m.Key('b', 48);
     EXPECT_EQ(ReadKey(c), 0);

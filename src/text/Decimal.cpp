@@ -1,4 +1,4 @@
-#include "dictionary/Decimal.hpp"
+#include "text/Decimal.hpp"
 
 namespace zu {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/Registers.hpp"
+#include "pc/Registers.hpp"
 
 namespace zu {
 
@@ -52,6 +52,15 @@ struct ProgramContext {
     std::uint16_t stackTop;     // SP at entry; the stack grows down from here
 };
 
+// Thrown through the running programs when the host must stop the machine
+// at once: its terminal hung up, or it was told to terminate. A program that
+// keeps data on a normal end keeps it on the way out, and lets the throw go
+// on; one that could not keep it sets dataLost.
+struct EndRequested {
+    int signal;
+    bool dataLost = false;
+};
+
 // A built-in guest program: runs to its end and returns its exit code (as
 // INT 21h function 4Ch would pass it). INT 21h 4Ch from inside ends it too.
 struct GuestProgramInfo {
@@ -59,6 +68,9 @@ struct GuestProgramInfo {
     std::uint16_t memoryBytes;      // what it asks for after the PSP: data and stack
     std::uint16_t stackBytes;
     std::function<std::uint8_t(ProgramContext&)> entry;
+    // The command interpreter: the lines it reads itself (INT 21h 0Ah) are the
+    // session's commands, which the machine tells its input observer.
+    bool commandInterpreter = false;
 };
 
 }  // namespace zu

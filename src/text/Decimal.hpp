@@ -1,4 +1,5 @@
 #pragma once
+// The one way numbers become decimal text, in zu's files and messages and the interpreter's.
 #include <cstdint>
 
 #include "text/BoundedString.hpp"

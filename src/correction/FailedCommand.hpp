@@ -1,0 +1,24 @@
+#pragma once
+// Whether the interpreter's failure message can be about a command word. It
+// can only when the interpreter neither runs the word itself nor finds a
+// program of that name: a message from a batch file's line, or one left on
+// the screen from before, must not be blamed on a command that ran.
+#include <string_view>
+
+#include "platform/Platform.hpp"
+#include "text/BoundedString.hpp"
+
+namespace zu {
+
+// One of the interpreter's own commands (those of DOS 5), a drive change
+// among them, read up to the separators with which DOS ends a command word.
+bool IsInternalCommand(std::string_view word);
+// A .COM, .EXE or .BAT of that name, looked up through DOS where the
+// interpreter looks: only where the name says when it names a drive, else in
+// the current directory and then in each directory of searchPath (PATH's text).
+bool ProgramFound(const platform::Platform& p, std::string_view name, std::string_view searchPath);
+// The word is neither, judged with the PATH of the program DOS runs now: the
+// interpreter, whose line-input request is being served.
+bool CommandFailed(const platform::Platform& p, const Line& commandWord);
+
+}  // namespace zu

@@ -1,0 +1,36 @@
+#include "host/DosDictionaryFiles.hpp"
+
+namespace zu {
+
+namespace {
+// A chunk is one transfer buffer, so a chunk is one DOS call.
+static_assert(DictionaryFiles::ChunkBytes == platform::Platform::TransferBytes);
+
+FileResult From(platform::DosResult r) { return {r.ok, r.value}; }
+}  // namespace
+
+FileResult DosDictionaryFiles::Open(std::string_view path) { return From(platform::OpenFile(p_, path)); }
+
+FileResult DosDictionaryFiles::Create(std::string_view path) { return From(platform::CreateFile(p_, path)); }
+
+FileResult DosDictionaryFiles::Read(std::uint16_t handle, std::uint8_t* dest, std::uint16_t count) {
+    return From(platform::ReadFile(p_, handle, dest, count));
+}
+
+FileResult DosDictionaryFiles::Write(std::uint16_t handle, std::string_view bytes) {
+    return From(platform::WriteFile(p_, handle, bytes));
+}
+
+bool DosDictionaryFiles::Close(std::uint16_t handle) { return platform::CloseFile(p_, handle).ok; }
+
+bool DosDictionaryFiles::Delete(std::string_view path) { return platform::DeleteFile(p_, path).ok; }
+
+bool DosDictionaryFiles::Rename(std::string_view from, std::string_view to) {
+    return platform::RenameFile(p_, from, to).ok;
+}
+
+bool DosDictionaryFiles::TrueName(std::string_view path, BoundedString<127>& full) {
+    return platform::TrueName(p_, path, full);
+}
+
+}  // namespace zu

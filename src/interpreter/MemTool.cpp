@@ -1,0 +1,20 @@
+// MEM: conventional memory and the largest program that would fit now.
+#include "interpreter/CommandText.hpp"
+#include "interpreter/Tools.hpp"
+
+namespace zu::interpreter {
+
+namespace {
+constexpr std::uint32_t ConventionalBytes = 640 * 1024;
+constexpr std::size_t NumberWidth = 10;
+}  // namespace
+
+std::uint8_t RunMem(DosCalls& dos) {
+    std::string text = "\r\n";
+    text += PadLeft(Decimal(ConventionalBytes), NumberWidth) + " bytes total conventional memory\r\n";
+    text += PadLeft(Decimal(dos.LargestFreeBytes()), NumberWidth) + " largest executable program size\r\n";
+    dos.Write(StandardOutput, text);
+    return 0;
+}
+
+}  // namespace zu::interpreter

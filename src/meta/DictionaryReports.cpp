@@ -1,0 +1,55 @@
+#include "meta/DictionaryReports.hpp"
+
+#include "dictionary/DictionaryPaths.hpp"
+
+namespace zu {
+
+namespace {
+
+void ReportUse(Console& console, const Word& name) {
+    Message message("Using \"");
+    message.Append(name);
+    message.Append("\" for dictionary file.\n\r");
+    WriteText(console, message);
+}
+
+// As the program's output, like the rest of what start-up reports.
+void ReportCreated(Console& console, const Word& name) {
+    Message message("Dictionary not found, but created.  New words will be stored in \"");
+    message.Append(name);
+    message.Append("\"\n\n\r");
+    console.WriteOutput(message.View());
+}
+
+void ReportSaveFailure(Console& console, const Dictionary& dictionary) {
+    Message message("ZU: Unable to save your dictionary to \"");
+    message.Append(SavePath(dictionary));
+    message.Append("\".\n\r");
+    WriteText(console, message);
+}
+
+}  // namespace
+
+void LoadAndReport(Console& console, DictionaryFiles& files, Dictionary& dictionary) {
+    LoadResult result = LoadDictionary(files, dictionary);
+    switch (result.outcome) {
+    case LoadOutcome::Read: return ReportUse(console, dictionary.DictionaryName);
+    case LoadOutcome::Malformed: ReportUse(console, dictionary.DictionaryName); throw result.error;
+    case LoadOutcome::Created:
+    case LoadOutcome::CreatedUnsaved:
+        // Without a name there is nothing to name; the failed save is said all the same.
+        if (!dictionary.DictionaryName.Empty()) ReportCreated(console, dictionary.DictionaryName);
+        if (result.outcome == LoadOutcome::CreatedUnsaved) ReportSaveFailure(console, dictionary);
+        return;
+    }
+}
+
+bool SaveAndReport(Console& console, DictionaryFiles& files, const Dictionary& dictionary) {
+    bool saved = SaveDictionary(files, dictionary);
+    if (!saved) ReportSaveFailure(console, dictionary);
+    return saved;
+}
+
+void ReportTableFull(Console& console) { WriteText(console, "Alias table is full.\n\r"); }
+
+}  // namespace zu

@@ -1,0 +1,127 @@
+// The shell mode without a terminal: keys from a script, each typed only when
+// zu waits for one, so that a run gives the same report every time.
+#include <csignal>
+#include <clocale>
+#include <ostream>
+#include <thread>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "machine/HeadlessFace.hpp"
+#include "shell/DataFolder.hpp"
+#include "shell/ShellLaunch.hpp"
+#include "shell/ShellRun.hpp"
+#include "shell/ShellSession.hpp"
+
+namespace zu::shell {
+
+namespace {
+constexpr int WaitStepMs = 5;
+constexpr auto DrainAfterExit = std::chrono::milliseconds(200);
+constexpr auto HangUpPatience = std::chrono::milliseconds(500);
+
+class InputRecord final : public ShellEvents {
+public:
+    void OnLineHandedOver(std::string_view line, bool) override { report += machine::HeadlessInputLine(line); }
+    std::string report;
+};
+
+std::string CursorLine(const ShellSession& session) {
+    const screen::ScreenModel& model = session.Model();
+    screen::Position at = model.Cursor();
+    std::string look = !model.CursorVisible() ? "hidden" : session.Editing() && !session.InsertMode() ? "block" : "line";
+    return "-- cursor " + std::to_string(at.row + 1) + "," + std::to_string(at.column + 1) + " " + look + "\n";
+}
+
+std::string ScreenRows(const screen::ScreenModel& model) {
+    std::string rows;
+    for (int row = 0; row < model.Rows(); ++row) rows += model.RowText(row) + "\n";
+    return rows;
+}
+
+// Ends a program the keys left running: the hang-up of its terminal first,
+// as a closed terminal window does.
+void EndProgram(pid_t pid) {
+    auto end = Clock::now() + HangUpPatience;
+    while (Clock::now() < end) {
+        if (Reap(pid)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(WaitStepMs));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+class HeadlessRun {
+public:
+    HeadlessRun(ShellSession& session, const std::vector<ShellKey>& keys) : session_(session), keys_(keys) {}
+    // The program's status; none when the keys ran out first.
+    std::optional<int> Loop();
+
+private:
+    void Step();
+    bool Drained(Clock::time_point now);
+
+    ShellSession& session_;
+    const std::vector<ShellKey>& keys_;
+    std::size_t next_ = 0;
+    std::optional<int> status_;
+    std::optional<Clock::time_point> exitedAt_;
+    bool masterOpen_ = true;
+};
+
+std::optional<int> HeadlessRun::Loop() {
+    for (;;) {
+        if (!status_) status_ = Reap(session_.Program());
+        Clock::time_point now = Clock::now();
+        if (status_ && !exitedAt_) {
+            exitedAt_ = now;
+            session_.CloseSlave();
+        }
+        if (status_ && Drained(now)) return status_;
+        if (!status_ && session_.WaitsForKey(now)) {
+            if (next_ == keys_.size()) return std::nullopt;
+            session_.TypeKey(keys_[next_++], now);
+            continue;
+        }
+        Step();
+    }
+}
+
+bool HeadlessRun::Drained(Clock::time_point now) { return !masterOpen_ || now - *exitedAt_ >= DrainAfterExit; }
+
+void HeadlessRun::Step() {
+    int timeout = session_.TimeoutMs(Clock::now());
+    if (timeout < 0 || timeout > WaitStepMs) timeout = WaitStepMs;
+    pollfd fd{masterOpen_ ? session_.Master() : -1, static_cast<short>(POLLIN | (session_.WaitsToWrite() ? POLLOUT : 0)), 0};
+    if (poll(&fd, 1, timeout) > 0) {
+        if ((fd.revents & POLLOUT) != 0) session_.FlushToProgram();
+        if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(Clock::now());
+    }
+    session_.OnTimer(Clock::now());
+}
+}  // namespace
+
+int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& keys, PtySize size, std::ostream& out) {
+    std::setlocale(LC_CTYPE, "");
+    StartupFiles files;
+    std::optional<Launched> launched = Launch(request, files, std::nullopt, size);
+    if (!launched) return 1;
+    std::optional<std::string> historyPath = ShellHistoryPath();
+    ShellHistory history;
+    if (historyPath) history.Load(*historyPath);
+    MacroTexts macros;
+    InputRecord inputs;
+    ShellSession session({launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs}, history,
+                         macros);
+    std::optional<int> status = HeadlessRun(session, keys).Loop();
+    out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
+        << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
+    close(session.Master());
+    if (!status) EndProgram(launched->program.pid);
+    if (historyPath) history.Save(*historyPath);
+    return status.value_or(0);
+}
+
+}  // namespace zu::shell

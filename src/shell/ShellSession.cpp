@@ -1,0 +1,283 @@
+#include "shell/ShellSession.hpp"
+
+#include "shell/PrivateMarks.hpp"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace zu::shell {
+
+namespace {
+constexpr std::size_t LongestPromptTail = 1024;
+constexpr auto QuietForPrompt = std::chrono::milliseconds(40);
+constexpr auto QuietBeforeFirstMark = std::chrono::milliseconds(500);
+constexpr auto QuietForRedraw = std::chrono::milliseconds(15);
+constexpr auto TypeAheadRecheck = std::chrono::milliseconds(50);
+constexpr std::string_view RawShellMessage =
+    "zu: the shell reads its terminal itself (its own line editor is on, set by its start-up files); "
+    "zu passes the keys through.";
+
+int MillisecondsUntil(Clock::time_point at, Clock::time_point now) {
+    if (at <= now) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(at - now).count());
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+}  // namespace
+
+ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros)
+    : master_(setup.program.master),
+      slave_(setup.program.slave),
+      program_(setup.program.pid),
+      size_(setup.size),
+      marksExpected_(setup.marksExpected),
+      terminalFd_(setup.terminalFd),
+      watchForReads_(setup.watchForReads),
+      decoder_(setup.decoder),
+      events_(setup.events),
+      model_(setup.size.rows, setup.size.columns),
+      history_(history),
+      editor_(history, macros),
+      writer_(setup.program.master) {
+    terminalOut_.reserve(readBuffer_.size() + 4096);
+    scratch_.reserve(4096);
+    toProgram_.reserve(2 * LongestLine + 2);
+    lineTail_.reserve(LongestPromptTail);
+    lastOutput_ = Clock::now();  // quiet counts from the start
+}
+
+ShellSession::~ShellSession() { CloseSlave(); }
+
+void ShellSession::CloseSlave() {
+    if (slave_ >= 0) close(slave_);
+    slave_ = -1;
+}
+
+// ---- Output
+
+bool ShellSession::ReadOutput(Clock::time_point now) {
+    ssize_t n = read(master_, readBuffer_.data(), readBuffer_.size());
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+    if (n <= 0) return false;  // EIO: every slave descriptor is closed
+    lastOutput_ = now;
+    if (editing_ && !hidden_) HideLine();
+    if (!editing_) quietCheckPending_ = true;
+    filter_.Feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
+                 [this](std::string_view bytes) { ShowProgram(bytes); },
+                 [this](const screen::Mark& mark) { OnMark(mark); });
+    if (lineRequested_ && !editing_) StartFromMark();
+    FlushTerminal();
+    return true;
+}
+
+void ShellSession::ShowProgram(std::string_view bytes) {
+    terminalOut_.append(bytes);
+    auto newline = bytes.rfind('\n');
+    if (newline == std::string_view::npos) {
+        model_.Feed(bytes);
+        KeepLineTail(bytes);
+        return;
+    }
+    model_.Feed(bytes.substr(0, newline + 1));
+    lineStart_ = model_.Cursor();
+    model_.Feed(bytes.substr(newline + 1));
+    lineTail_.clear();
+    lineTailKnown_ = true;
+    KeepLineTail(bytes.substr(newline + 1));
+}
+
+// A flood without newlines is no prompt anyone will want drawn again.
+void ShellSession::KeepLineTail(std::string_view bytes) {
+    if (!lineTailKnown_ || lineTail_.size() + bytes.size() > LongestPromptTail) {
+        lineTailKnown_ = false;
+        lineTail_.clear();
+        return;
+    }
+    lineTail_.append(bytes);
+}
+
+void ShellSession::Show(std::string_view bytes) {
+    model_.Feed(bytes);
+    terminalOut_.append(bytes);
+}
+
+void ShellSession::ShowTerminalOnly(std::string_view bytes) { terminalOut_.append(bytes); }
+
+void ShellSession::FlushTerminal() {
+    if (terminalFd_ >= 0 && !terminalOut_.empty()) WriteAll(terminalFd_, terminalOut_);
+    terminalOut_.clear();
+}
+
+void ShellSession::Say(std::string_view message) {
+    scratch_.clear();
+    if (model_.Cursor().column != 0) scratch_ += "\r\n";
+    scratch_.append(message);
+    scratch_ += "\r\n";
+    Show(scratch_);
+    FlushTerminal();
+}
+
+void ShellSession::OnMark(const screen::Mark& mark) {
+    if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
+    if (mark.kind == screen::MarkKind::InputStart) {
+        lineRequested_ = true;
+        marksSeen_ = true;
+        continuation_ = false;
+    }
+    if (mark.kind == screen::MarkKind::Private && mark.payload == privatemark::Continuation) {
+        lineRequested_ = true;
+        continuation_ = true;
+    }
+    if (mark.kind == screen::MarkKind::OutputStart) lineRequested_ = false;
+}
+
+// ---- Line requests
+
+void ShellSession::StartFromMark() {
+    SlaveState state = ReadSlaveState(master_);
+    lineRequested_ = false;
+    if (state.mode == SlaveMode::Edit) {
+        StartEditing(!continuation_ && (state.foreground == program_ || state.foreground < 0));
+        ProcessInput(lastOutput_);
+        return;
+    }
+    if (state.mode == SlaveMode::PassThrough && !toldRaw_ && state.foreground == program_) {
+        toldRaw_ = true;
+        Say(RawShellMessage);
+    }
+}
+
+void ShellSession::StartEditing(bool shellLine) {
+    editing_ = true;
+    hidden_ = false;
+    plain_ = false;
+    quietCheckPending_ = false;
+    shellLine_ = shellLine;
+    promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
+    screen::Position start = model_.Cursor();
+    promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
+    editor_.Start(start, size_.rows, size_.columns, LongestLine);
+    ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
+    if (!pastedLines_.empty()) TakePastedLine();
+}
+
+void ShellSession::StopEditing() {
+    if (!editing_) return;
+    if (hidden_) RevealLine();
+    editing_ = false;
+    scratch_.clear();
+    editor_.RestoreCursorShape(scratch_);
+    ShowTerminalOnly(scratch_);
+    ShowTerminalOnly("\x1b[?2004l");
+}
+
+// Without a mark: at a key, a program other than the marking shell that
+// waits in its read.
+bool ShellSession::MayStartAtKey(const SlaveState& state) const {
+    if (state.mode != SlaveMode::Edit || plain_) return false;
+    if (marksExpected_ && state.foreground == program_) return false;
+    return ReadsAfresh(state.foreground) && BytesWaiting(master_) == 0;
+}
+
+// In its read, with nothing sent before left unread: a process woken by a
+// line it has not yet been scheduled to take still shows the read.
+bool ShellSession::ReadsAfresh(pid_t foreground) const {
+    return BytesWaiting(slave_) == 0 && ReadsTerminal(foreground);
+}
+
+// Without a mark, once output has been quiet: the prompt is what follows the
+// last newline.
+void ShellSession::CheckQuietRequest(Clock::time_point now) {
+    // A shell's start-up (the user's rc files) may read for a while before
+    // its first prompt: only a long silence there means a read of its own.
+    auto quiet = marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt;
+    if (editing_ || plain_ || !quietCheckPending_ || now - std::max(lastOutput_, lastKeyWritten_) < quiet) return;
+    quietCheckPending_ = watchForReads_;
+    SlaveState state = ReadSlaveState(master_);
+    if (state.mode != SlaveMode::Edit || !ReadsAfresh(state.foreground)) return;
+    // Output written before the read began is all on the master by now.
+    if (BytesWaiting(master_) > 0) return;
+    quietCheckPending_ = false;
+    StartEditing(false);
+    ProcessInput(now);
+}
+
+// Output of a background job: the prompt and the line make way, and come
+// back below it once it is quiet.
+void ShellSession::HideLine() {
+    scratch_.clear();
+    editor_.EraseDrawn(scratch_);
+    scratch_ += '\r';
+    if (promptRows_ > 0) scratch_ += "\x1b[" + std::to_string(promptRows_) + "A";
+    scratch_ += "\x1b[J";
+    Show(scratch_);
+    hidden_ = true;
+}
+
+void ShellSession::RevealLine() {
+    hidden_ = false;
+    if (model_.Cursor().column != 0) Show("\r\n");
+    lineStart_ = model_.Cursor();
+    Show(promptText_);
+    screen::Position start = model_.Cursor();
+    promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
+    scratch_.clear();
+    editor_.RedrawAt(start, scratch_);
+    Show(scratch_);
+}
+
+// ---- Timers
+
+int ShellSession::TimeoutMs(Clock::time_point now) const {
+    int timeout = -1;
+    auto consider = [&](Clock::time_point at) {
+        int ms = MillisecondsUntil(at, now);
+        if (timeout < 0 || ms < timeout) timeout = ms;
+    };
+    if (escapeDeadline_) consider(*escapeDeadline_);
+    if (editing_ && hidden_) consider(lastOutput_ + QuietForRedraw);
+    if (!editing_ && quietCheckPending_)
+        consider(lastOutput_ + (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt));
+    if (!editing_ && !input_.empty()) consider(now + TypeAheadRecheck);
+    return timeout;
+}
+
+void ShellSession::OnTimer(Clock::time_point now) {
+    if (escapeDeadline_ && now >= *escapeDeadline_) {
+        escapeDeadline_.reset();
+        if (editing_) EditFromInput(true, now);
+    }
+    if (editing_ && hidden_ && now - lastOutput_ >= QuietForRedraw) RevealLine();
+    CheckQuietRequest(now);
+    if (!input_.empty()) ProcessInput(now);
+    FlushTerminal();
+}
+
+void ShellSession::Resize(PtySize size) {
+    size_ = size;
+    SetPtySize(master_, size);
+    model_.Resize(size.rows, size.columns);
+    // The terminal may have rewrapped the line: it is drawn afresh from its
+    // row, under the prompt's last row.
+    if (editing_) {
+        editor_.Resize(size.rows, size.columns);
+        Show("\r\x1b[J");
+        lineStart_ = model_.Cursor();
+        Show(promptText_);
+        scratch_.clear();
+        editor_.RedrawAt(model_.Cursor(), scratch_);
+        Show(scratch_);
+    }
+    FlushTerminal();
+}
+
+}  // namespace zu::shell

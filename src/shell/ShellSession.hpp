@@ -1,0 +1,171 @@
+#pragma once
+// One program on a pty in front of zu: its output passed on unchanged (less
+// zu's markers) and fed to the screen model, the mode of its terminal read
+// before each key and after each chunk of output, its lines edited by zu and
+// handed over whole. Interactive and headless runs drive the same session;
+// they differ only in where keys come from and whether a terminal is drawn.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+#include "screen/MarkFilter.hpp"
+#include "screen/ScreenModel.hpp"
+#include "shell/LineEditor.hpp"
+#include "shell/MasterWriter.hpp"
+#include "shell/Pty.hpp"
+#include "shell/ShellEvents.hpp"
+#include "shell/ShellHistory.hpp"
+#include "shell/ShellKeys.hpp"
+#include "shell/SlaveMode.hpp"
+
+namespace zu::terminal {
+class KeyDecoder;
+}
+
+namespace zu::shell {
+
+using Clock = std::chrono::steady_clock;
+
+struct SessionSetup {
+    SpawnedProgram program;
+    PtySize size;
+    bool marksExpected = false;   // zu's start-up file marks the shell's prompts
+    int terminalFd = -1;          // the user's terminal; -1 in a headless run
+    // A program without marks is looked at until it reads (a headless run
+    // has no first key to wait for); else once, when output goes quiet.
+    bool watchForReads = false;
+    const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
+    ShellEvents* events = nullptr;
+};
+
+class ShellSession {
+public:
+    // The kernel keeps 4,095 bytes of a canonical line and drops the rest.
+    static constexpr std::size_t LongestLine = 4094;
+
+    ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros);
+    ~ShellSession();
+    ShellSession(const ShellSession&) = delete;
+    ShellSession& operator=(const ShellSession&) = delete;
+
+    // One read of the program's output; false once the master has ended.
+    bool ReadOutput(Clock::time_point now);
+    void FlushToProgram() { writer_.Flush(); }
+    bool WaitsToWrite() const { return writer_.Waiting(); }
+
+    // Interactive: what the user typed, as the terminal sent it.
+    void TakeTerminalBytes(std::string_view bytes, Clock::time_point now);
+    // Headless: one key of the script.
+    void TypeKey(const ShellKey& key, Clock::time_point now);
+    // Headless: zu waits for a key (a line being edited, or a program that
+    // reads its terminal itself waiting and quiet).
+    bool WaitsForKey(Clock::time_point now);
+
+    // Milliseconds until OnTimer has something to do; -1 for none.
+    int TimeoutMs(Clock::time_point now) const;
+    void OnTimer(Clock::time_point now);
+
+    void Resize(PtySize size);
+    // A message of zu's on a line of its own below what is shown.
+    void Say(std::string_view message);
+
+    int Master() const { return master_; }
+    // Once the program has ended: the master then ends when every other
+    // holder of the slave (a job left behind) has let go of it.
+    void CloseSlave();
+    pid_t Program() const { return program_; }
+    const screen::ScreenModel& Model() const { return model_; }
+    bool Editing() const { return editing_; }
+    bool InsertMode() const { return editor_.InsertMode(); }
+
+private:
+    // Output.
+    void ShowProgram(std::string_view bytes);
+    void Show(std::string_view bytes);  // zu's own drawing: the model and the terminal
+    void ShowTerminalOnly(std::string_view bytes);
+    void FlushTerminal();
+    void OnMark(const screen::Mark& mark);
+    void KeepLineTail(std::string_view bytes);
+
+    // Line requests.
+    void StartFromMark();
+    void StartEditing(bool shellLine);
+    void StopEditing();
+    bool MayStartAtKey(const SlaveState& state) const;
+    bool ReadsAfresh(pid_t foreground) const;
+    void CheckQuietRequest(Clock::time_point now);
+    void HideLine();
+    void RevealLine();
+
+    // Keys.
+    void ProcessInput(Clock::time_point now);
+    bool EditFromInput(bool final, Clock::time_point now);
+    void ApplyKey(const ShellKey& key);
+    void DrawEditor();
+    void Act(LineEditor::Outcome outcome);
+    void HandOver();
+    bool QuoteLine(std::string_view line, char literalNext);
+    void SwitchToPlain();
+    void SendControl(char slaveCharacter);
+    void PassInput();
+    void HoldTypeAhead(const SlaveState& state);
+    bool TakePaste();
+    void TakePastedLine();
+    void DropInput(std::size_t bytes);
+
+    int master_;
+    int slave_;
+    pid_t program_;
+    PtySize size_;
+    bool marksExpected_;
+    int terminalFd_;
+    bool watchForReads_;
+    const terminal::KeyDecoder* decoder_;
+    ShellEvents* events_;
+    screen::ScreenModel model_;
+    screen::MarkFilter filter_;
+    ShellHistory& history_;
+    LineEditor editor_;
+    MasterWriter writer_;
+
+    std::array<char, 64 * 1024> readBuffer_{};
+    std::string terminalOut_;  // bytes for the user's terminal, written once per event
+    std::string scratch_;      // zu's drawing, before it is shown
+    std::string toProgram_;    // a line being handed over
+
+    // What the program printed since its last newline: the prompt, when no mark tells.
+    std::string lineTail_;
+    bool lineTailKnown_ = true;
+    screen::Position lineStart_;  // where the tail starts on the screen
+
+    bool editing_ = false;
+    bool shellLine_ = false;        // the line edited is read by the shell at its prompt
+    bool hidden_ = false;           // output came while editing: prompt and line erased for now
+    bool plain_ = false;            // Ctrl-\: keys go to the program as typed until its next prompt
+    bool lineRequested_ = false;    // the shell marked its input start and has not been served
+    bool continuation_ = false;     // ... at its second prompt
+    bool marksSeen_ = false;
+    bool quietCheckPending_ = true;  // a program without marks may read at once, silently
+    bool toldRaw_ = false;
+    std::string promptText_;        // the prompt's last row, drawn again under background output
+    int promptRows_ = 0;            // rows of the prompt's last line above the line's start
+
+    std::string input_;  // typed bytes not yet taken
+    std::optional<Clock::time_point> escapeDeadline_;
+    struct PastedLine {
+        std::string text;
+        bool complete;  // ended with a newline: handed over as soon as it is on the line
+    };
+    std::deque<PastedLine> pastedLines_;  // one per line request
+
+    Clock::time_point lastOutput_{};
+    Clock::time_point lastKeyWritten_{};
+};
+
+}  // namespace zu::shell

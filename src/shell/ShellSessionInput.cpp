@@ -1,0 +1,242 @@
+// The keys' side of a session: editing, hand-over, pass-through and typed-ahead text.
+#include <algorithm>
+
+#include "shell/ShellSession.hpp"
+#include "terminal/KeyDecoder.hpp"
+
+namespace zu::shell {
+
+namespace {
+constexpr auto EscapeDelay = std::chrono::milliseconds(25);
+constexpr std::string_view PasteStart = "\x1b[200~";
+constexpr std::string_view PasteEnd = "\x1b[201~";
+constexpr char UserInterrupt = 3, UserSuspend = 26, UserQuit = 28;  // what the user's raw terminal sends
+constexpr std::string_view TooLongMessage = "zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run.";
+constexpr std::string_view ControlMessage = "zu: the line holds control characters the terminal cannot pass; it was not run.";
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+void Wipe(std::string& bytes) {
+    std::fill(bytes.begin(), bytes.end(), '\0');
+    bytes.clear();
+}
+}  // namespace
+
+void ShellSession::TakeTerminalBytes(std::string_view bytes, Clock::time_point now) {
+    input_.append(bytes);
+    ProcessInput(now);
+    FlushTerminal();
+}
+
+// Before each key, the slave's mode decides where it goes.
+void ShellSession::ProcessInput(Clock::time_point now) {
+    while (!input_.empty()) {
+        SlaveState state = ReadSlaveState(master_);
+        if (editing_ && state.mode != SlaveMode::Edit) StopEditing();
+        if (editing_) {
+            if (!EditFromInput(false, now)) return;
+            continue;
+        }
+        if (state.mode != SlaveMode::Edit || plain_) {
+            PassInput();
+            return;
+        }
+        if (!MayStartAtKey(state)) {
+            HoldTypeAhead(state);
+            return;
+        }
+        StartEditing(false);
+    }
+}
+
+// One key from the typed bytes; false when it waits for more of them.
+bool ShellSession::EditFromInput(bool final, Clock::time_point now) {
+    if (hidden_) RevealLine();
+    std::string_view pending(input_);
+    if (pending.starts_with(PasteStart)) return TakePaste();
+    terminal::KeyDecoder::Step step = decoder_->Next(pending, !final);
+    if (step.used == 0) {
+        escapeDeadline_ = now + EscapeDelay;
+        return false;
+    }
+    escapeDeadline_.reset();
+    DropInput(step.used);
+    if (step.key || step.character != 0) ApplyKey({step.key.value_or(machine::Key{}), step.character});
+    return true;
+}
+
+void ShellSession::TypeKey(const ShellKey& key, Clock::time_point now) {
+    if (editing_) {
+        if (hidden_) RevealLine();
+        ApplyKey(key);
+    } else {
+        toProgram_.clear();
+        AppendTerminalBytes(key, toProgram_);
+        writer_.Write(toProgram_);
+        Wipe(toProgram_);
+        lastKeyWritten_ = now;
+    }
+    FlushTerminal();
+}
+
+bool ShellSession::WaitsForKey(Clock::time_point now) {
+    if (editing_) return !hidden_;
+    SlaveState state = ReadSlaveState(master_);
+    if (state.mode == SlaveMode::Edit && !plain_) return false;  // a line request is on its way, or a job runs
+    auto quietSince = std::max(lastOutput_, lastKeyWritten_);
+    return now - quietSince >= std::chrono::milliseconds(40) && BytesWaiting(slave_) == 0 &&
+           WaitsForInput(state.foreground) && BytesWaiting(master_) == 0;
+}
+
+void ShellSession::ApplyKey(const ShellKey& key) {
+    EditorKey e = ForEditor(key);
+    LineEditor::Outcome outcome = e.controlByte != 0 ? editor_.ApplyControl(e.controlByte)
+                                                     : editor_.Apply(e.command, e.character, e.macroNumber);
+    DrawEditor();
+    Act(outcome);
+}
+
+void ShellSession::DrawEditor() {
+    scratch_.clear();
+    editor_.TakeOutput(scratch_);
+    Show(scratch_);
+}
+
+void ShellSession::Act(LineEditor::Outcome outcome) {
+    switch (outcome) {
+    case LineEditor::Outcome::Editing: break;
+    case LineEditor::Outcome::Submitted: HandOver(); break;
+    case LineEditor::Outcome::SwitchToPlain: SwitchToPlain(); break;
+    case LineEditor::Outcome::Interrupted:
+        StopEditing();
+        SendControl(KeysOf(ReadSlaveState(master_).modes).interrupt);
+        break;
+    case LineEditor::Outcome::EndOfFile:
+        StopEditing();
+        SendControl(KeysOf(ReadSlaveState(master_).modes).endOfFile);
+        break;
+    }
+}
+
+// Erase what zu drew (the prompt stays) and write the line with its newline
+// in one write: the kernel's echo then shows what is actually run.
+void ShellSession::HandOver() {
+    std::string_view line = editor_.Text();
+    char literalNext = KeysOf(ReadSlaveState(master_).modes).literalNext;
+    if (line.size() > LongestLine || !QuoteLine(line, literalNext)) {
+        scratch_.clear();
+        editor_.EraseDrawn(scratch_);
+        Show(scratch_);
+        Say(line.size() > LongestLine ? TooLongMessage : ControlMessage);
+        lineStart_ = model_.Cursor();
+        Show(promptText_);
+        scratch_.clear();
+        editor_.RedrawAt(model_.Cursor(), scratch_);
+        Show(scratch_);
+        return;
+    }
+    scratch_.clear();
+    editor_.EraseDrawn(scratch_);
+    Show(scratch_);
+    StopEditing();
+    FlushTerminal();
+    writer_.Write(toProgram_);
+    // The program may not have woken to the line yet: quiet counts from here.
+    lastOutput_ = Clock::now();
+    quietCheckPending_ = true;
+    if (shellLine_) history_.Add(line);  // only the shell's own lines
+    if (events_ != nullptr) events_->OnLineHandedOver(line, shellLine_);
+    Wipe(toProgram_);
+}
+
+// Control characters go quoted by the slave's literal-next character, so the
+// line discipline takes them as text.
+bool ShellSession::QuoteLine(std::string_view line, char literalNext) {
+    toProgram_.clear();
+    for (char c : line) {
+        if (IsControl(c)) {
+            if (literalNext == '\0') return false;
+            toProgram_.push_back(literalNext);
+        }
+        toProgram_.push_back(c);
+    }
+    toProgram_.push_back('\n');
+    return true;
+}
+
+// Ctrl-\: the editor has dropped the line; the keys go to the program as
+// typed, its terminal editing them, until the program's next prompt.
+void ShellSession::SwitchToPlain() {
+    scratch_.clear();
+    editor_.EraseDrawn(scratch_);
+    Show(scratch_);
+    StopEditing();
+    plain_ = true;
+}
+
+void ShellSession::SendControl(char slaveCharacter) {
+    if (slaveCharacter != '\0') writer_.Write(std::string_view(&slaveCharacter, 1));
+}
+
+// Raw and password reads: the bytes as typed, and nothing of them kept.
+void ShellSession::PassInput() {
+    writer_.Write(input_);
+    Wipe(input_);
+    escapeDeadline_.reset();
+}
+
+// A job runs and does not read: typed text waits for the next line request,
+// but Ctrl-C, Ctrl-Z and Ctrl-\ reach the job at once as the slave's own
+// characters, and drop the text typed before them as the kernel would.
+void ShellSession::HoldTypeAhead(const SlaveState& state) {
+    SlaveKeys keys = KeysOf(state.modes);
+    bool flush = (state.modes.c_lflag & NOFLSH) == 0;
+    for (std::size_t i = 0; i < input_.size(); ++i) {
+        char c = input_[i];
+        char slave = c == UserInterrupt ? keys.interrupt : c == UserSuspend ? keys.suspend : c == UserQuit ? keys.quit : '\0';
+        if (c != UserInterrupt && c != UserSuspend && c != UserQuit) continue;
+        SendControl(slave);
+        if (flush) {
+            input_.erase(0, i + 1);
+            i = static_cast<std::size_t>(-1);
+        } else {
+            input_.erase(i, 1);
+            --i;
+        }
+    }
+}
+
+// A bracketed paste: its first line goes on the line being edited, each
+// further line waits for a line request of its own.
+bool ShellSession::TakePaste() {
+    auto end = input_.find(PasteEnd, PasteStart.size());
+    if (end == std::string::npos) return false;  // the rest of the paste is on its way
+    std::string_view text = std::string_view(input_).substr(PasteStart.size(), end - PasteStart.size());
+    while (!text.empty()) {
+        auto lineEnd = text.find_first_of("\r\n");
+        bool complete = lineEnd != std::string_view::npos;
+        pastedLines_.push_back({std::string(text.substr(0, lineEnd)), complete});
+        if (!complete) break;
+        std::size_t skip = text.substr(lineEnd).starts_with("\r\n") ? 2 : 1;
+        text.remove_prefix(lineEnd + skip);
+    }
+    DropInput(end + PasteEnd.size());
+    TakePastedLine();
+    return true;
+}
+
+void ShellSession::TakePastedLine() {
+    if (pastedLines_.empty()) return;
+    PastedLine line = std::move(pastedLines_.front());
+    pastedLines_.pop_front();
+    editor_.Paste(line.text);
+    DrawEditor();
+    if (line.complete) HandOver();
+}
+
+void ShellSession::DropInput(std::size_t bytes) {
+    std::fill_n(input_.begin(), std::min(bytes, input_.size()), '\0');
+    input_.erase(0, bytes);
+}
+
+}  // namespace zu::shell

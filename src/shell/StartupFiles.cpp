@@ -1,0 +1,175 @@
+#include "shell/StartupFiles.hpp"
+
+#include "shell/PrivateMarks.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace zu::shell {
+
+namespace {
+namespace fs = std::filesystem;
+
+// Literal control characters in the files, so that every shell prints them
+// without needing $'...' or printf.
+constexpr std::string_view Osc = "\x1b]133;";
+constexpr char Bel[] = "\x07";
+
+std::string Mark(std::string_view letter) { return std::string(Osc) + std::string(letter) + std::string(Bel); }
+std::string ContinuationMark() {
+    return "\x1b]6973;" + std::string(privatemark::Continuation) + Bel;
+}
+
+std::string BaseName(std::string_view name) {
+    auto slash = name.rfind('/');
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+const char* EnvironmentOr(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : fallback;
+}
+}  // namespace
+
+ShellKind KindOfShell(std::string_view name) {
+    std::string base = BaseName(name);
+    if (base == "bash") return ShellKind::Bash;
+    if (base == "zsh") return ShellKind::Zsh;
+    if (base == "mksh" || base == "lksh") return ShellKind::Mksh;
+    if (base == "dash" || base == "sh") return ShellKind::Dash;
+    return ShellKind::Other;
+}
+
+std::string StartupScript::Text() const { return sourceUserFile + editorOff + promptMarks; }
+
+StartupScript BashStartup() {
+    StartupScript s;
+    s.sourceUserFile = "[ -f ~/.bashrc ] && . ~/.bashrc\n";
+    s.editorOff = "set +o emacs +o vi\n";
+    // The status first, before anything else changes $?; the marks wrap PS1
+    // again whenever something (a prompt theme) sets it anew.
+    s.promptMarks =
+        "__zu_status() { local s=$?; printf '" + Mark("D;%s") + "' \"$s\"; return $s; }\n"
+        "__zu_marks() { local s=$?; case $PS1 in *'133;B'*) ;; *) PS1='\\[" + Mark("A") + "\\]'\"$PS1\"'\\[" +
+        Mark("B") + "\\]' ;; esac; case $PS2 in *'6973;'*) ;; *) PS2=\"$PS2\"'\\[" + ContinuationMark() +
+        "\\]' ;; esac; return $s; }\n"
+        "if [ \"${BASH_VERSINFO[0]}\" -gt 5 ] || { [ \"${BASH_VERSINFO[0]}\" -eq 5 ] && [ \"${BASH_VERSINFO[1]}\" -ge 1 ]; }; then\n"
+        "  PROMPT_COMMAND=(__zu_status \"${PROMPT_COMMAND[@]}\" __zu_marks)\n"
+        "else\n"
+        "  PROMPT_COMMAND=\"__zu_status;${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_marks\"\n"
+        "fi\n"
+        "PS0='" + Mark("C") + "'\"$PS0\"\n";
+    return s;
+}
+
+// Neither has a hook before a command runs: the status and the prompt come
+// from PS1 alone, which both expand before each prompt.
+StartupScript MkshOrDashStartup(ShellKind kind) {
+    StartupScript s;
+    if (kind == ShellKind::Mksh) {
+        s.sourceUserFile = "__zu_env=${ZU_USER_ENV-$HOME/.mkshrc}\n";
+        s.editorOff = "set +o emacs +o vi\n";
+    } else {
+        s.sourceUserFile = "__zu_env=${ZU_USER_ENV-}\n";
+    }
+    s.sourceUserFile += "unset ZU_USER_ENV\n[ -n \"$__zu_env\" ] && [ -r \"$__zu_env\" ] && . \"$__zu_env\"\nunset __zu_env\n";
+    s.promptMarks = "PS1='" + Mark("D;$?") + Mark("A") + "'\"$PS1\"'" + Mark("B") + "'\n" + "PS2=\"$PS2\"'" +
+                    ContinuationMark() + "'\n";
+    return s;
+}
+
+// Runs first: the user's .zshenv in the user's ZDOTDIR, then zsh goes on to
+// zu's .zshrc.
+std::string ZshEnvironmentFile() {
+    return "__zu_dotdir=$ZDOTDIR\n"
+           "if [[ -n $ZU_USER_ZDOTDIR ]]; then ZDOTDIR=$ZU_USER_ZDOTDIR; else unset ZDOTDIR; fi\n"
+           "[[ -r ${ZDOTDIR:-$HOME}/.zshenv ]] && . ${ZDOTDIR:-$HOME}/.zshenv\n"
+           "ZU_USER_ZDOTDIR=${ZDOTDIR-}\n"  // the user's .zshenv may have set it
+           "ZDOTDIR=$__zu_dotdir\n"
+           "unset __zu_dotdir\n";
+}
+
+StartupScript ZshStartup() {
+    StartupScript s;
+    s.sourceUserFile =
+        "if [[ -n $ZU_USER_ZDOTDIR ]]; then ZDOTDIR=$ZU_USER_ZDOTDIR; else unset ZDOTDIR; fi\n"
+        "unset ZU_USER_ZDOTDIR\n"
+        "[[ -r ${ZDOTDIR:-$HOME}/.zshrc ]] && . ${ZDOTDIR:-$HOME}/.zshrc\n";
+    s.editorOff = "unsetopt zle\nsetopt no_prompt_sp\n";
+    s.promptMarks =
+        "__zu_status() { local s=$?; print -rn -- '" + std::string(Osc) + "D;'$s'" + Bel + "'; return $s }\n"
+        "__zu_marks() { local s=$?; [[ $PS1 == *'133;B'* ]] || PS1='%{" + Mark("A") + "%}'$PS1'%{" + Mark("B") +
+        "%}'; [[ $PS2 == *'6973;'* ]] || PS2=$PS2'%{" + ContinuationMark() + "%}'; return $s }\n"
+        "__zu_output() { print -rn -- '" + Mark("C") + "' }\n"
+        "precmd_functions=(__zu_status $precmd_functions __zu_marks)\n"
+        "preexec_functions+=(__zu_output)\n";
+    return s;
+}
+
+StartupFiles::~StartupFiles() { Remove(); }
+
+bool StartupFiles::MakeFolder(std::string& error) {
+    std::string pattern = (fs::path(EnvironmentOr("TMPDIR", "/tmp")) / "zu-shell-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        error = "cannot make a temporary folder for the shell's start-up files: " + std::string(std::strerror(errno));
+        return false;
+    }
+    folder_ = pattern;
+    return true;
+}
+
+bool StartupFiles::Write(const std::string& name, const std::string& text, std::string& error) {
+    std::ofstream file(folder_ / name, std::ios::binary);
+    file << text;
+    file.close();
+    if (file) return true;
+    error = "cannot write the shell's start-up file " + (folder_ / name).string();
+    return false;
+}
+
+ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error) {
+    ShellLaunch launch;
+    std::string name(shellName);
+    ShellKind kind = KindOfShell(shellName);
+    if (kind == ShellKind::Other) {
+        launch.command = {name, "-i"};
+        return launch;
+    }
+    if (!MakeFolder(error)) return launch;
+    launch.marksExpected = true;
+    switch (kind) {
+    case ShellKind::Bash:
+        if (!Write("bashrc", BashStartup().Text(), error)) return {};
+        launch.command = {name, "--noediting", "--rcfile", (folder_ / "bashrc").string(), "-i"};
+        break;
+    case ShellKind::Zsh:
+        if (!Write(".zshenv", ZshEnvironmentFile(), error) || !Write(".zshrc", ZshStartup().Text(), error)) return {};
+        launch.command = {name, "+Z", "-i"};
+        if (const char* user = std::getenv("ZDOTDIR")) launch.environment.emplace_back("ZU_USER_ZDOTDIR", user);
+        launch.environment.emplace_back("ZDOTDIR", folder_.string());
+        break;
+    case ShellKind::Mksh:
+    case ShellKind::Dash:
+        if (!Write("env.sh", MkshOrDashStartup(kind).Text(), error)) return {};
+        launch.command = {name, "-i"};
+        if (kind == ShellKind::Mksh) launch.command = {name, "-i", "+o", "emacs", "+o", "vi"};
+        if (const char* user = std::getenv("ENV")) launch.environment.emplace_back("ZU_USER_ENV", user);
+        launch.environment.emplace_back("ENV", (folder_ / "env.sh").string());
+        break;
+    case ShellKind::Other: break;
+    }
+    return launch;
+}
+
+void StartupFiles::Remove() {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+    folder_.clear();
+}
+
+}  // namespace zu::shell

@@ -1,0 +1,62 @@
+#pragma once
+// How each shell is started in front of zu: its own line editor off, and a
+// start-up file of zu's that sources the user's usual one and then adds the
+// prompt marks (OSC 133) zu reads. zu's files live in a private temporary
+// folder that goes when zu ends; the user's files are only read.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zu::shell {
+
+enum class ShellKind : std::uint8_t { Bash, Zsh, Mksh, Dash, Other };
+
+// By the program's name: "bash", "/usr/bin/zsh"; sh is started as dash is.
+ShellKind KindOfShell(std::string_view name);
+
+struct ShellLaunch {
+    std::vector<std::string> command;
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool marksExpected = false;  // the start-up file prints prompt marks
+};
+
+// The lines of a start-up file, in the order the shell runs them. Sections
+// are kept apart so that more (a not-found hook, the command list) can be
+// added without touching the rest.
+struct StartupScript {
+    std::string sourceUserFile;
+    std::string editorOff;
+    std::string promptMarks;
+    std::string Text() const;
+};
+
+StartupScript BashStartup();
+StartupScript MkshOrDashStartup(ShellKind kind);
+// zsh reads two of zu's files: .zshenv (which hands over to the user's) and .zshrc.
+std::string ZshEnvironmentFile();
+StartupScript ZshStartup();
+
+class StartupFiles {
+public:
+    StartupFiles() = default;
+    ~StartupFiles();
+    StartupFiles(const StartupFiles&) = delete;
+    StartupFiles& operator=(const StartupFiles&) = delete;
+
+    // The command and environment that start the shell; error set (and an
+    // empty command) when zu's files cannot be written.
+    ShellLaunch Prepare(std::string_view shellName, std::string& error);
+    // Removes zu's folder and files (idempotent).
+    void Remove();
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    bool MakeFolder(std::string& error);
+    bool Write(const std::string& name, const std::string& text, std::string& error);
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace zu::shell

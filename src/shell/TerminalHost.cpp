@@ -1,0 +1,224 @@
+// The shell mode in the user's terminal: raw for the whole run and given back
+// on every way out, no alternate screen (the user keeps the scrollback), one
+// poll over the keys, the master and the signals.
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "shell/DataFolder.hpp"
+#include "shell/ShellLaunch.hpp"
+#include "shell/ShellRun.hpp"
+#include "shell/ShellSession.hpp"
+#include "terminal/CursorShapes.hpp"
+#include "terminal/KeyDecoder.hpp"
+#include "terminal/Signals.hpp"
+#include "terminal/TerminfoEntry.hpp"
+
+namespace zu::shell {
+
+namespace {
+constexpr int InputFd = STDIN_FILENO;
+constexpr int OutputFd = STDOUT_FILENO;
+constexpr std::size_t KeyReadSize = 4096;
+constexpr int DrainAfterExitMs = 100;
+
+// A self-pipe for SIGCHLD, which the terminal's guard does not take.
+int childPipe[2] = {-1, -1};
+void OnChild(int) {
+    int saved = errno;
+    char byte = 1;
+    ssize_t ignored = write(childPipe[1], &byte, 1);
+    (void)ignored;
+    errno = saved;
+}
+
+class ChildSignal {
+public:
+    ChildSignal() {
+        if (pipe2(childPipe, O_NONBLOCK | O_CLOEXEC) != 0) childPipe[0] = childPipe[1] = -1;
+        struct sigaction action {};
+        action.sa_handler = OnChild;
+        action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGCHLD, &action, &previous_);
+    }
+    ~ChildSignal() {
+        sigaction(SIGCHLD, &previous_, nullptr);
+        close(childPipe[0]);
+        close(childPipe[1]);
+        childPipe[0] = childPipe[1] = -1;
+    }
+    ChildSignal(const ChildSignal&) = delete;
+    ChildSignal& operator=(const ChildSignal&) = delete;
+    int Fd() const { return childPipe[0]; }
+    void Clear() const {
+        char buffer[64];
+        while (read(childPipe[0], buffer, sizeof buffer) > 0) {
+        }
+    }
+
+private:
+    struct sigaction previous_ {};
+};
+
+PtySize TerminalSize() {
+    winsize w{};
+    if (ioctl(OutputFd, TIOCGWINSZ, &w) == 0 && w.ws_row > 0 && w.ws_col > 0) return {w.ws_row, w.ws_col};
+    if (ioctl(InputFd, TIOCGWINSZ, &w) == 0 && w.ws_row > 0 && w.ws_col > 0) return {w.ws_row, w.ws_col};
+    return {};
+}
+
+// Every byte as typed and every byte of output as sent: the program's own
+// terminal (the slave) does the translating.
+void EnterRawMode(const termios& saved) {
+    termios raw = saved;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(InputFd, TCSADRAIN, &raw);
+}
+
+std::string ResetBytes() {
+    const char* term = std::getenv("TERM");
+    return "\x1b[?2004l" + terminal::CursorShapes::ForTerminal(term).restore;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+class TerminalRun {
+public:
+    TerminalRun(ShellSession& session, terminal::SignalGuard& guard, const termios& saved, const ChildSignal& child)
+        : session_(session), guard_(guard), saved_(saved), child_(child) {}
+
+    // The program's status, or the signal that asks zu to end.
+    int Loop();
+    int EndSignal() const { return endSignal_; }
+
+private:
+    void Poll();
+    void TakeKeys();
+    void TakeSignals();
+
+    ShellSession& session_;
+    terminal::SignalGuard& guard_;
+    const termios& saved_;
+    const ChildSignal& child_;
+    std::optional<int> status_;
+    bool masterOpen_ = true;
+    bool terminalOpen_ = true;
+    int endSignal_ = 0;
+};
+
+int TerminalRun::Loop() {
+    status_ = Reap(session_.Program());  // it may have ended before SIGCHLD was caught
+    if (status_) session_.CloseSlave();
+    while (endSignal_ == 0) {
+        if (status_ && !masterOpen_) break;
+        Poll();
+        if (status_ && masterOpen_) {
+            // Whatever the program wrote last is shown; then the run ends.
+            pollfd fd{session_.Master(), POLLIN, 0};
+            while (masterOpen_ && poll(&fd, 1, DrainAfterExitMs) > 0) masterOpen_ = session_.ReadOutput(Clock::now());
+            masterOpen_ = false;
+        }
+    }
+    return status_.value_or(0);
+}
+
+void TerminalRun::Poll() {
+    pollfd fds[4] = {
+        {terminalOpen_ ? InputFd : -1, POLLIN, 0},
+        {masterOpen_ ? session_.Master() : -1, static_cast<short>(POLLIN | (session_.WaitsToWrite() ? POLLOUT : 0)), 0},
+        {guard_.WakeFd(), POLLIN, 0},
+        {child_.Fd(), POLLIN, 0},
+    };
+    int ready = poll(fds, 4, session_.TimeoutMs(Clock::now()));
+    Clock::time_point now = Clock::now();
+    if (ready < 0) return;
+    if ((fds[1].revents & POLLOUT) != 0) session_.FlushToProgram();
+    if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(now);
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) TakeKeys();
+    if ((fds[2].revents & POLLIN) != 0) TakeSignals();
+    if ((fds[3].revents & POLLIN) != 0) {
+        child_.Clear();
+        if (!status_) status_ = Reap(session_.Program());
+        if (status_) session_.CloseSlave();
+    }
+    session_.OnTimer(Clock::now());
+}
+
+void TerminalRun::TakeKeys() {
+    char buffer[KeyReadSize];
+    ssize_t n = read(InputFd, buffer, sizeof buffer);
+    if (n > 0) {
+        session_.TakeTerminalBytes(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now());
+        std::fill_n(buffer, n, '\0');
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        terminalOpen_ = false;  // the terminal hung up: SIGHUP follows
+        endSignal_ = SIGHUP;
+    }
+}
+
+void TerminalRun::TakeSignals() {
+    guard_.ClearWake();
+    if (guard_.TakeContinued()) EnterRawMode(saved_);
+    if (guard_.TakeResize()) session_.Resize(TerminalSize());
+    if (guard_.PendingEnd() != 0) endSignal_ = guard_.PendingEnd();
+}
+}  // namespace
+
+int RunShellInTerminal(const ShellRequest& request) {
+    std::setlocale(LC_CTYPE, "");
+    termios saved{};
+    if (!isatty(InputFd) || tcgetattr(InputFd, &saved) != 0) {
+        std::cerr << "zu: the shell mode needs a terminal to run in (or --keys for a run without one)\n";
+        return 1;
+    }
+    PtySize size = TerminalSize();
+    StartupFiles files;
+    std::optional<Launched> launched = Launch(request, files, saved, size);
+    if (!launched) return 1;
+    bool haveEntry = terminal::LoadTerminfoEntry(nullptr, OutputFd);
+    terminal::KeyDecoder decoder = terminal::KeyDecoder::ForCurrentTerminal();
+    std::string reset = ResetBytes();
+    if (haveEntry) terminal::ReleaseTerminfoEntry();
+
+    std::optional<std::string> historyPath = ShellHistoryPath();
+    ShellHistory history;
+    if (historyPath) history.Load(*historyPath);
+    MacroTexts macros;
+    terminal::SignalGuard guard;
+    ChildSignal child;
+    guard.SetReset(InputFd, saved, reset);
+    EnterRawMode(saved);
+    ShellSession session({launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr}, history,
+                         macros);
+    TerminalRun run(session, guard, saved, child);
+    int status = run.Loop();
+
+    WriteAll(OutputFd, reset);
+    tcsetattr(InputFd, TCSADRAIN, &saved);
+    close(session.Master());  // the program's session gets SIGHUP if it still runs
+    files.Remove();
+    if (historyPath) history.Save(*historyPath);
+    if (run.EndSignal() != 0) guard.Deliver(run.EndSignal());
+    return status;
+}
+
+}  // namespace zu::shell

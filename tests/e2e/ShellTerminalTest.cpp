@@ -1,0 +1,253 @@
+// The shell mode in a real terminal: a detached tmux session typed at with
+// send-keys, its pane read back, and everything zu wrote to the terminal
+// caught by pipe-pane.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/HostFiles.hpp"
+#include "e2e/RunZu.hpp"
+#include "e2e/ShellHome.hpp"
+
+namespace zu::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string Quote(std::string_view text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
+// One tmux server on a private socket, one 80x25 pane, zu's output to a file.
+class Tmux {
+public:
+    Tmux(const ShellHome& home, const std::string& command, const fs::path& output)
+        : socket_("zu-shell-test-" + std::to_string(getpid())) {
+        Run("new-session -d -s zu -x 80 -y 25 'sleep 60' \\; set-option -g status off \\; "
+            "set-option -g remain-on-exit on");
+        Run("pipe-pane -O -t zu " + Quote("cat >> " + Quote(output.string())));
+        std::string environment = "env HOME=" + Quote(home.Home().string()) + " TMPDIR=" +
+                                  Quote(home.Temporary().string()) + " LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color ";
+        Run("respawn-pane -k -t zu " + Quote(environment + "sh -c " + Quote("cd " + Quote(home.Home().string()) + " && " + command)));
+    }
+    ~Tmux() { Run("kill-server"); }
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+
+    std::string Run(const std::string& arguments) const {
+        return Capture("env -u TMUX tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+    }
+    void Keys(const std::string& arguments) const { Run("send-keys -t zu " + arguments); }
+    void Type(const std::string& text) const { Run("send-keys -t zu -l " + Quote(text)); }
+    std::vector<std::string> Pane() const {
+        std::vector<std::string> rows;
+        std::istringstream in(Run("capture-pane -p -t zu"));
+        for (std::string row; std::getline(in, row);) {
+            while (!row.empty() && row.back() == ' ') row.pop_back();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    std::string PaneText() const {
+        std::string text;
+        for (const auto& row : Pane()) text += row + "\n";
+        return text;
+    }
+    bool Await(std::string_view text, std::chrono::milliseconds limit = 5000ms) const {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (PaneText().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+    // The row (from 0) holding the text last, -1 when none does.
+    int RowOf(std::string_view text) const {
+        auto rows = Pane();
+        for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i)
+            if (rows[static_cast<std::size_t>(i)].find(text) != std::string::npos) return i;
+        return -1;
+    }
+    std::string Cursor() const {
+        std::string s = Run("display-message -p -t zu '#{cursor_y},#{cursor_x}'");
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+
+private:
+    std::string socket_;
+};
+
+fs::path SecretReader() {
+    char self[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    return n > 0 ? fs::path(self).parent_path() / "zu_secret_reader" : fs::path();
+}
+
+class ShellTerminalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Installed("tmux")) GTEST_SKIP() << "tmux is not installed";
+        zu_ = ZuBinary().string();
+        output_ = home_.Temporary() / "terminal-output";
+        WriteHostFile(home_.Home() / ".bashrc", "PS1='zu> '\n");
+    }
+    // zu --shell bash in the pane; the status it ends with shown after it.
+    std::unique_ptr<Tmux> Start(const std::string& shell = "bash") {
+        auto tmux = std::make_unique<Tmux>(home_, Quote(zu_) + " --shell " + shell + "; echo \"zu ended $?\"", output_);
+        EXPECT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
+        return tmux;
+    }
+    void Enter(const Tmux& tmux, const std::string& line) const {
+        tmux.Type(line);
+        tmux.Keys("Enter");
+    }
+    ShellHome home_;
+    std::string zu_;
+    fs::path output_;
+};
+
+TEST_F(ShellTerminalTest, VimCtrlZJobsAndFg) {
+    if (!Installed("vi")) GTEST_SKIP() << "vi is not installed";
+    auto tmux = Start();
+    fs::path file = home_.Home() / "note.txt";
+    Enter(*tmux, "vi " + file.string());
+    ASSERT_TRUE(tmux->Await("~")) << tmux->PaneText();
+    tmux->Type("ihello from vim");
+    tmux->Keys("Escape");
+    tmux->Keys("C-z");
+    ASSERT_TRUE(tmux->Await("Stopped")) << tmux->PaneText();
+    Enter(*tmux, "jobs");
+    Enter(*tmux, "fg");
+    ASSERT_TRUE(tmux->Await("hello from vim")) << tmux->PaneText();
+    EXPECT_EQ(tmux->RowOf("hello from vim"), 0) << tmux->PaneText();
+    tmux->Type(":wq");
+    tmux->Keys("Enter");
+    ASSERT_TRUE(tmux->Await("fg\nvi ")) << tmux->PaneText();
+    Enter(*tmux, "echo back at the prompt");
+    EXPECT_TRUE(tmux->Await("\nback at the prompt")) << tmux->PaneText();
+    EXPECT_EQ(ReadHostFile(file), "hello from vim\n");
+}
+
+TEST_F(ShellTerminalTest, Less) {
+    if (!Installed("less")) GTEST_SKIP() << "less is not installed";
+    auto tmux = Start();
+    Enter(*tmux, "seq 200 | less");
+    ASSERT_TRUE(tmux->Await("24\n")) << tmux->PaneText();
+    tmux->Keys("Space");
+    ASSERT_TRUE(tmux->Await("48\n")) << tmux->PaneText();
+    EXPECT_EQ(tmux->Pane().front(), "25");
+    tmux->Keys("q");
+    Enter(*tmux, "echo after less");
+    EXPECT_TRUE(tmux->Await("\nafter less")) << tmux->PaneText();
+}
+
+TEST_F(ShellTerminalTest, ResizeWhileEditing) {
+    auto tmux = Start();
+    tmux->Type("echo one two three");
+    ASSERT_TRUE(tmux->Await("three"));
+    tmux->Run("resize-window -t zu -x 50 -y 20");
+    std::this_thread::sleep_for(200ms);
+    for (int i = 0; i < 5; ++i) tmux->Keys("Left");
+    tmux->Type("X");
+    tmux->Keys("Enter");
+    EXPECT_TRUE(tmux->Await("\none two Xthree")) << tmux->PaneText();
+    Enter(*tmux, "stty size");
+    EXPECT_TRUE(tmux->Await("\n20 50")) << tmux->PaneText();
+}
+
+// Output of a background job appears above the line being edited; the
+// prompt and the line come back below it, and the line is still whole.
+TEST_F(ShellTerminalTest, BackgroundOutputWhileEditing) {
+    auto tmux = Start();
+    Enter(*tmux, "(sleep 0.6; echo BG\"\"OUT) &");
+    tmux->Type("echo typed meanwhile");
+    ASSERT_TRUE(tmux->Await("BGOUT")) << tmux->PaneText();
+    ASSERT_TRUE(tmux->Await("\nzu> echo typed meanwhile")) << tmux->PaneText();
+    int background = tmux->RowOf("BGOUT");
+    int line = tmux->RowOf("echo typed meanwhile");
+    EXPECT_LT(background, line) << tmux->PaneText();
+    EXPECT_EQ(tmux->Cursor(), std::to_string(line) + "," + std::to_string(tmux->Pane()[line].size())) << tmux->PaneText();
+    tmux->Keys("Enter");
+    EXPECT_TRUE(tmux->Await("\ntyped meanwhile")) << tmux->PaneText();
+}
+
+// Passwords read by the shell and by a program of its own go to them as
+// typed: zu never draws them and no file holds them.
+TEST_F(ShellTerminalTest, PasswordsStayPrivate) {
+    fs::path reader = SecretReader();
+    ASSERT_TRUE(fs::exists(reader)) << reader;
+    auto tmux = Start();
+    Enter(*tmux, "read -s -p 'pw: ' P; echo; echo \"length ${#P}\"");
+    ASSERT_TRUE(tmux->Await("pw:")) << tmux->PaneText();
+    tmux->Type("hunter2secret");
+    tmux->Keys("Enter");
+    ASSERT_TRUE(tmux->Await("length 13")) << tmux->PaneText();
+    Enter(*tmux, reader.string());
+    ASSERT_TRUE(tmux->Await("Password:")) << tmux->PaneText();
+    tmux->Type("swordfish42");
+    tmux->Keys("Enter");
+    ASSERT_TRUE(tmux->Await("read 11 characters")) << tmux->PaneText();
+    Enter(*tmux, "exit");
+    ASSERT_TRUE(tmux->Await("zu ended 0")) << tmux->PaneText();
+    std::string drawn = ReadHostFile(output_);
+    EXPECT_NE(drawn.find("length 13"), std::string::npos);
+    for (const char* secret : {"hunter2secret", "swordfish42"}) {
+        EXPECT_EQ(drawn.find(secret), std::string::npos) << secret << " was drawn";
+        EXPECT_FALSE(home_.AnyFileHolds(secret)) << secret << " is in a file";
+    }
+}
+
+// zu's status is the shell's, and the terminal is as it was, after the
+// shell's exit and after a SIGTERM to zu.
+TEST_F(ShellTerminalTest, TheTerminalComesBack) {
+    auto tmux = std::make_unique<Tmux>(
+        home_, "stty -a > before; " + Quote(zu_) + " --shell bash; echo \"zu ended $?\"; stty -a > after", output_);
+    ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
+    Enter(*tmux, "exit 3");
+    ASSERT_TRUE(tmux->Await("zu ended 3")) << tmux->PaneText();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before"));
+
+    tmux.reset();
+    fs::remove(home_.Home() / "after");
+    tmux = std::make_unique<Tmux>(
+        home_, "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"; stty -a > after",
+        output_);
+    ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
+    tmux->Type("echo half a line");
+    std::string pid = ReadHostFile(home_.Home() / "zu.pid");
+    ASSERT_FALSE(pid.empty());
+    std::system(("kill -TERM " + pid).c_str());
+    ASSERT_TRUE(tmux->Await("zu ended 143")) << tmux->PaneText();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before"));
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(home_.Temporary(), ec))
+        EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos) << "left behind: " << entry.path();
+}
+
+}  // namespace
+}  // namespace zu::e2e

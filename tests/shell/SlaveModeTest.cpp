@@ -1,0 +1,108 @@
+#include "shell/SlaveMode.hpp"
+
+#include <csignal>
+#include <thread>
+
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace zu::shell {
+namespace {
+
+TEST(ModeOfTest, CanonicalAndEchoDecide) {
+    struct Case {
+        tcflag_t lflag;
+        SlaveMode mode;
+    } cases[] = {
+        {ICANON | ECHO | ISIG, SlaveMode::Edit},
+        {ICANON | ISIG, SlaveMode::Secret},
+        {ECHO | ISIG, SlaveMode::PassThrough},
+        {0, SlaveMode::PassThrough},
+    };
+    for (const Case& c : cases) {
+        termios modes{};
+        modes.c_lflag = c.lflag;
+        EXPECT_EQ(ModeOf(modes), c.mode) << c.lflag;
+    }
+}
+
+class PtyPair : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0); }
+    void TearDown() override {
+        close(master_);
+        close(slave_);
+    }
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+// What the program sets on the slave is what the master shows.
+TEST_F(PtyPair, TheMasterShowsTheSlavesModes) {
+    termios modes{};
+    ASSERT_EQ(tcgetattr(slave_, &modes), 0);
+    modes.c_lflag |= ICANON | ECHO;
+    tcsetattr(slave_, TCSANOW, &modes);
+    EXPECT_EQ(ReadSlaveState(master_).mode, SlaveMode::Edit);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(slave_, TCSANOW, &modes);
+    EXPECT_EQ(ReadSlaveState(master_).mode, SlaveMode::Secret);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    tcsetattr(slave_, TCSANOW, &modes);
+    EXPECT_EQ(ReadSlaveState(master_).mode, SlaveMode::PassThrough);
+}
+
+TEST_F(PtyPair, TheSlavesOwnControlCharactersAreSent) {
+    termios modes{};
+    ASSERT_EQ(tcgetattr(slave_, &modes), 0);
+    modes.c_lflag |= IEXTEN;
+    modes.c_cc[VINTR] = 7;
+    modes.c_cc[VEOF] = 1;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    tcsetattr(slave_, TCSANOW, &modes);
+    SlaveKeys keys = KeysOf(ReadSlaveState(master_).modes);
+    EXPECT_EQ(keys.interrupt, 7);
+    EXPECT_EQ(keys.endOfFile, 1);
+    EXPECT_EQ(keys.suspend, '\0');
+    EXPECT_EQ(keys.literalNext, static_cast<char>(modes.c_cc[VLNEXT]));
+    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);  // no literal-next without it
+    tcsetattr(slave_, TCSANOW, &modes);
+    EXPECT_EQ(KeysOf(ReadSlaveState(master_).modes).literalNext, '\0');
+}
+
+// A child blocked in read() on the slave, and one asleep.
+TEST_F(PtyPair, AReaderOfTheTerminalIsToldFromASleeper) {
+    pid_t reader = fork();
+    if (reader == 0) {
+        dup2(slave_, 0);
+        char byte;
+        ssize_t ignored = read(0, &byte, 1);
+        (void)ignored;
+        _exit(0);
+    }
+    pid_t sleeper = fork();
+    if (sleeper == 0) {
+        sleep(30);
+        _exit(0);
+    }
+    bool readerSeen = false;
+    for (int i = 0; i < 200 && !readerSeen; ++i) {
+        readerSeen = ReadsTerminal(reader);
+        if (!readerSeen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(readerSeen);
+    EXPECT_TRUE(WaitsForInput(reader));
+    EXPECT_FALSE(ReadsTerminal(sleeper));
+    EXPECT_FALSE(WaitsForInput(sleeper));
+    EXPECT_FALSE(ReadsTerminal(-1));
+    kill(reader, SIGKILL);
+    kill(sleeper, SIGKILL);
+    waitpid(reader, nullptr, 0);
+    waitpid(sleeper, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace zu::shell
