@@ -13,7 +13,7 @@
 // round after round; the figures are medians, and each ratio is the reader's
 // time over the peer's (1 keeps up with the pty, more is faster).
 //
-//   output_throughput [--zu PATH] [--runs N] [--listing-mb N]
+//   output_throughput [--zu PATH] [--runs N] [--listing-mb N] [--peers reader,zu,rlwrap,tmux]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,6 +65,7 @@ struct Options {
     std::string zu = ZU_BINARY_PATH;
     int runs = 3;
     std::size_t listingBytes = 50'000'000;
+    std::string peers = "reader,zu,rlwrap,tmux";
 };
 
 // The folder of one benchmark run: a home with a .bashrc that gives the
@@ -248,6 +249,8 @@ Options ParseOptions(int argc, char** argv) {
             options.zu = argv[i + 1];
         else if (name == "--runs")
             options.runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (name == "--peers")
+            options.peers = argv[i + 1];
         else if (name == "--listing-mb")
             options.listingBytes = static_cast<std::size_t>(std::max(1, std::atoi(argv[i + 1]))) * 1'000'000;
         else
@@ -296,6 +299,7 @@ int main(int argc, char** argv) {
             for (const Workload& work : workloads)
                 for (Size size : sizes)
                     for (const Peer& peer : peers) {
+                        if (("," + options.peers + ",").find("," + peer.name + ",") == std::string::npos) continue;
                         const double seconds = RunPeer(bench, peer, work, size);
                         if (seconds > 0) times[work.name][size.Name()][peer.name].push_back(seconds);
                     }

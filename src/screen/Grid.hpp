@@ -4,6 +4,7 @@
 // end begins, so a line of output at the bottom costs the clearing of what
 // was written in the row that comes in, not a screen's copying.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/Cell.hpp"
@@ -27,6 +28,9 @@ public:
     // at a place where it fits, and returns its cell for the characters. The
     // halves of wide characters it overwrites become blanks.
     Cell& Put(Position at, int width, const Cell& pen);
+    // Puts printable ASCII, one character a cell, where it fits, as Put does
+    // one character at a time.
+    void PutAscii(Position at, std::string_view text, const Cell& pen);
     void Fill(Rect rect, const Cell& blank);
     // Moves the cells of rect up by downward rows (down when negative) and
     // left by rightward columns, filling what they leave with blank.

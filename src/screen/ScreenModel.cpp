@@ -3,6 +3,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "screen/Utf8.hpp"
@@ -158,9 +159,48 @@ void ScreenModel::Write(std::string_view bytes) {
     while (bytes.size() > MostBytesPerWrite) {
         std::size_t cut = MostBytesPerWrite;
         for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80; ++back) --cut;
-        vterm_input_write(vterm_.get(), bytes.data(), cut);
+        WritePiece(bytes.substr(0, cut));
         bytes.remove_prefix(cut);
     }
+    WritePiece(bytes);
+}
+
+// Of each plain run, the model writes what fits on the row before its last
+// column itself and moves libvterm's cursor past it. libvterm places a
+// character at or after the last column but one (it may wrap there, which
+// only it knows) and the run's last one, for REP and for a combining mark
+// that may follow.
+void ScreenModel::WritePiece(std::string_view bytes) {
+    std::size_t done = 0;
+    for (const TextRun& run : plainRuns_.Find(bytes)) {
+        const std::size_t end = run.offset + run.length;
+        for (std::size_t at = run.offset; end - at > LeastWrittenAtOnce;) {
+            ToLibvterm(bytes.substr(done, at - done));
+            done = at;
+            const Position cursor = Cursor();
+            const std::size_t room = static_cast<std::size_t>(std::max(0, Columns() - 1 - cursor.column));
+            if (room < LeastWrittenAtOnce) {
+                at += std::min(room + 1, end - at);
+                continue;
+            }
+            const std::size_t count = std::min(end - 1 - at, room);
+            Shown().PutAscii(cursor, bytes.substr(at, count), pen_);
+            MoveForward(count);
+            at += count;
+            done = at;
+        }
+    }
+    ToLibvterm(bytes.substr(done));
+}
+
+void ScreenModel::MoveForward(std::size_t columns) {
+    char sequence[24] = "\x1b[";
+    auto [end, error] = std::to_chars(sequence + 2, sequence + sizeof sequence - 1, columns);
+    *end++ = 'C';
+    ToLibvterm(std::string_view(sequence, static_cast<std::size_t>(end - sequence)));
+}
+
+void ScreenModel::ToLibvterm(std::string_view bytes) {
     if (!bytes.empty()) vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
 }
 

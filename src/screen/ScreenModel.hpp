@@ -10,8 +10,9 @@
 
 #include "screen/Cell.hpp"
 #include "screen/Grid.hpp"
-#include "screen/VtermGuard.hpp"
+#include "screen/PlainRuns.hpp"
 #include "screen/Utf8Filter.hpp"
+#include "screen/VtermGuard.hpp"
 
 struct VTerm;
 struct VTermState;
@@ -51,6 +52,10 @@ private:
     Grid& Hidden() { return grids_[alternate_ ? 0 : 1]; }
     Cell Blank() const;
     void Write(std::string_view bytes);
+    void WritePiece(std::string_view bytes);
+    void ToLibvterm(std::string_view bytes);
+    void MoveForward(std::size_t columns);
+    static constexpr std::size_t LeastWrittenAtOnce = 4;  // fewer are not worth a cursor move
     void Repeat(int count);
 
     struct VTermFree {
@@ -58,6 +63,7 @@ private:
     };
     Utf8Filter utf8_;
     VtermGuard guard_;
+    PlainRuns plainRuns_;
     std::array<Grid, 2> grids_;  // the normal screen, the alternate screen
     std::unique_ptr<VTerm, VTermFree> vterm_;
     VTermState* state_ = nullptr;
