@@ -112,8 +112,10 @@ public:
         double seconds = -1;
         if (zu::bench::ReadUntil(child, Prompt, PromptLimit)) {
             DiscardUntilQuiet(child.master);
+            const double cpuBefore = CpuSeconds(child.pid);
             zu::bench::Type(child, "zb " + work.command + "\r");
             if (DiscardUntilResult(child.master)) seconds = Result();
+            lastCpu_ = CpuSeconds(child.pid) - cpuBefore;
             DiscardUntilQuiet(child.master);
         }
         zu::bench::EndOnPty(child, "exit\r", 10s);
@@ -141,7 +143,24 @@ public:
         return ResultReady() ? Result() : -1;
     }
 
+    // The CPU time the last interactive peer itself (not its children) took for the command.
+    double LastCpu() const { return lastCpu_; }
+
 private:
+    // User and system time of a process so far, from /proc.
+    static double CpuSeconds(pid_t pid) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t afterName = text.rfind(')');
+        if (afterName == std::string::npos) return 0;
+        std::istringstream fields(text.substr(afterName + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14) ticks += std::atof(field.c_str());  // utime, stime
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
     static void WriteFile(const fs::path& path, const std::string& text) {
         std::ofstream out(path, std::ios::binary);
         out << text;
@@ -239,6 +258,7 @@ private:
 
     Options options_;
     fs::path root_;
+    double lastCpu_ = 0;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -294,14 +314,16 @@ int main(int argc, char** argv) {
                                          {"rlwrap", {"rlwrap", "bash", "--noediting"}},
                                          {"tmux", {}}};
         // times[workload][size][peer]
-        std::map<std::string, std::map<std::string, std::map<std::string, std::vector<double>>>> times;
+        std::map<std::string, std::map<std::string, std::map<std::string, std::vector<double>>>> times, cpu;
         for (int run = 0; run < options.runs; ++run)
             for (const Workload& work : workloads)
                 for (Size size : sizes)
                     for (const Peer& peer : peers) {
                         if (("," + options.peers + ",").find("," + peer.name + ",") == std::string::npos) continue;
                         const double seconds = RunPeer(bench, peer, work, size);
-                        if (seconds > 0) times[work.name][size.Name()][peer.name].push_back(seconds);
+                        if (seconds <= 0) continue;
+                        times[work.name][size.Name()][peer.name].push_back(seconds);
+                        if (!peer.argv.empty()) cpu[work.name][size.Name()][peer.name].push_back(bench.LastCpu());
                     }
 
         std::printf("%d runs each, medians; (ratio) = the reader's time / the peer's\n", options.runs);
@@ -317,6 +339,15 @@ int main(int argc, char** argv) {
                             Cell(reader, -1).c_str(), Cell(zu, reader).c_str(), Cell(median("rlwrap"), reader).c_str(),
                             Cell(median("tmux"), reader).c_str(), reader > 0 ? static_cast<double>(work.bytes) / reader / 1e6 : 0.0);
                 met = met && reader > 0 && zu > 0 && reader / zu >= 0.9;
+            }
+        std::printf("\nCPU time of the front end's own process while the command ran (medians):\n");
+        for (const Workload& work : workloads)
+            for (Size size : sizes) {
+                auto& row = cpu[work.name][size.Name()];
+                std::printf("%-30s %-8s", work.name.c_str(), size.Name().c_str());
+                for (const char* peer : {"zu", "rlwrap"})
+                    if (!row[peer].empty()) std::printf("  %s %.3f s", peer, zu::bench::Median(row[peer]));
+                std::printf("\n");
             }
         std::printf("target: zu at least 0.9 of the reader at every size: %s\n", met ? "met" : "not met");
         return 0;

@@ -46,19 +46,19 @@ void Grid::PutAscii(Position at, std::string_view text, const Cell& pen) {
     const int right = at.column + static_cast<int>(text.size());
     if (at.column > 0 && row[at.column].width == 0) Blank(row[at.column - 1]);
     if (right < columns_ && row[right].width == 0) Blank(row[right]);
-    Cell cell = pen;
-    cell.width = 1;
-    // The look first, then the characters: a copy of a cell just changed
-    // waits for the change to reach memory.
+    // The look first, copied from the first cell, then the characters: a
+    // copy of a cell just changed would wait for the change to reach memory.
     Cell* cells = row + at.column;
-    std::fill(cells, cells + text.size(), cell);
+    cells[0] = pen;
+    cells[0].width = 1;
+    for (std::size_t i = 1; i < text.size(); ++i) cells[i] = cells[0];
     for (std::size_t i = 0; i < text.size(); ++i) cells[i].chars[0] = static_cast<char32_t>(text[i]);
     Written(at.row, right);
 }
 
 void Grid::Fill(Rect rect, const Cell& blank) {
     for (int row = rect.top; row < rect.bottom; ++row) FillRow(row, rect.left, rect.right, blank);
-    MendEdges(rect);
+    if (rect.left > 0 || rect.right < columns_) MendEdges(rect);  // whole rows cut no character
 }
 
 void Grid::FillRow(int row, int left, int right, const Cell& blank) {

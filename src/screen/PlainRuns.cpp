@@ -2,12 +2,28 @@
 
 #include <vterm.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace zu::screen {
 namespace {
 
 bool IsPrintableAscii(char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// How many bytes from the start are printable ASCII, eight at a time while
+// all eight are: none below 0x20, none with the high bit, none DEL.
+std::size_t PrintableAsciiLength(const char* bytes, std::size_t length) {
+    constexpr std::uint64_t Ones = 0x0101010101010101u, HighBits = 0x8080808080808080u;
+    std::size_t at = 0;
+    for (std::uint64_t word; at + sizeof word <= length; at += sizeof word) {
+        std::memcpy(&word, bytes + at, sizeof word);
+        const std::uint64_t belowSpace = (word - 0x20 * Ones) & ~word;
+        const std::uint64_t isDelete = ((word ^ (0x7F * Ones)) - Ones) & ~(word ^ (0x7F * Ones));
+        if (((belowSpace | isDelete) & HighBits) != 0 || (word & HighBits) != 0) break;
+    }
+    while (at < length && IsPrintableAscii(bytes[at])) ++at;
+    return at;
+}
 
 bool IsEmpty(const char* text) { return text == nullptr || *text == '\0'; }
 
@@ -39,7 +55,7 @@ struct PlainRunsCallbacks {
         PlainRuns& runs = Runs(user);
         std::size_t taken = 0;
         if (IsPrintableAscii(bytes[0])) {
-            while (taken < length && IsPrintableAscii(bytes[taken])) ++taken;
+            taken = PrintableAsciiLength(bytes, length);
             if (runs.Plain()) runs.runs_.push_back({static_cast<std::size_t>(bytes - runs.start_), taken});
         } else {
             while (taken < length && static_cast<unsigned char>(bytes[taken]) >= 0x80) ++taken;
