@@ -298,6 +298,43 @@ TEST(ScreenModel, ParametersPastTheSixteenthAreIgnored) {
     EXPECT_FALSE(model.At(0, 0).attributes.reverse);
 }
 
+// The model writes runs of plain ASCII into its grid itself; fed a byte at
+// a time it never does (a run of one is libvterm's), so both must agree,
+// whatever the character sets, modes and margins say.
+TEST(ScreenModel, PlainTextWrittenDirectlyShowsAsLibvtermWouldDrawIt) {
+    const std::string cases[] = {
+        "\x1b(0lqqqqqqqqk\x1b(Babcdefgh",              // line drawing, then ASCII again
+        "\x1b)0\x0eqqqqqqqq\x0fqqqqqqqq",              // shifted out to a line-drawing G1
+        "\x1b*0\x1bNqqqqqqqq\x1bnqqqqqqq\x1bo qqqqqqq", // single shift, G2 and G3 shifted in
+        "\x1b(Zqqqq\x1b(0\x1b(Zqqqqqqqq",              // a final libvterm does not know keeps the set
+        "abcdefgh\r\x1b[4hXYZWVUTS\x1b[4lxyzwvuts",      // insert mode
+        "abcdefgh\r\x1b[4;2hXYZWVUTS\x1b[2;4lxyzwvuts",  // SM and RM: the first parameter counts
+        "0123456789012345678901234567890123456789",     // wrapping rows
+        "1234567\xe4\xb8\x80" "abcdefghijk\b\b\b\bABCDEFGH", // a wide character at the edge, then back
+        "\x1b[?69h\x1b[3;7s\x1b[1;3Habcdefghijklmnop",  // left and right margins
+        "\x1b#6abcdefghijklmnop",                       // a double-width row
+        "abcdefgh\xcc\x81ijklmnop\x1b[1mqrs\xcc\x81",    // combining marks after runs
+        "abcdefgh\x1b[3bijklmn\x1b[b",                  // REP after a run
+        "\x1b[2;3r\x1b[?6habcdefghijklmnopqrstuvwxyz",   // origin mode in a scrolling region
+        "\x1b]0;abcdefghijklmn\aopqrstuv\x1bP+qabcdefgh\x1b\\xyzxyzxy", // strings are no text
+        "\x1b[1;31mabcdefghij\x1b[0m\x1b[5;20Habcdefghij\x1b[2Kklmnopqr", // colours, erasing
+        "abcdefghij\x1b" "7\r\x1b" "8klmnopqr",             // the cursor saved at the edge
+        "\x1b[1;9Habcdefgh\x1b[1;8Habcdefgh",              // starting near the edge
+        "\x1b" "cabcdefgh\x1b(0\x1b" "cqqqqqqqq",          // RIS
+    };
+    for (const std::string& bytes : cases) {
+        ScreenModel whole(4, 10);
+        whole.Feed(bytes);
+        ScreenModel byByte(4, 10);
+        for (char byte : bytes) byByte.Feed(std::string_view(&byte, 1));
+        EXPECT_EQ(AllRows(whole), AllRows(byByte)) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(whole.Cursor(), byByte.Cursor()) << ::testing::PrintToString(bytes);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 10; ++column)
+                EXPECT_EQ(whole.At(row, column), byByte.At(row, column)) << ::testing::PrintToString(bytes) << " at " << row << "," << column;
+    }
+}
+
 TEST(ScreenModel, TheAlternateScreenComesAndGoesWithItsOwnCells) {
     ScreenModel model(3, 10);
     model.Feed("one\r\ntwo");
