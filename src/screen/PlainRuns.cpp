@@ -56,9 +56,10 @@ struct PlainRunsCallbacks {
         std::size_t taken = 0;
         if (IsPrintableAscii(bytes[0])) {
             taken = PrintableAsciiLength(bytes, length);
-            if (runs.Plain()) runs.runs_.push_back({static_cast<std::size_t>(bytes - runs.start_), taken});
+            runs.runs_.push_back({static_cast<std::size_t>(bytes - runs.start_), taken, runs.Plain(), bytes == runs.beyondAsciiEnd_});
         } else {
             while (taken < length && static_cast<unsigned char>(bytes[taken]) >= 0x80) ++taken;
+            runs.beyondAsciiEnd_ = bytes + taken;
         }
         runs.singleShift_ = false;
         return static_cast<int>(taken == 0 ? 1 : taken);
@@ -132,6 +133,7 @@ void PlainRuns::Reset() {
 const std::vector<TextRun>& PlainRuns::Find(std::string_view bytes) {
     runs_.clear();
     start_ = bytes.data();
+    beyondAsciiEnd_ = nullptr;
     if (!bytes.empty()) vterm_input_write(parser_.get(), bytes.data(), bytes.size());
     return runs_;
 }

@@ -26,6 +26,12 @@ namespace zu::screen {
 struct TextRun {
     std::size_t offset;
     std::size_t length;
+    bool plain;      // prints as the bytes themselves
+    // Right after characters beyond ASCII: libvterm decodes the rest of a
+    // write as UTF-8 when its text starts with those, so this run, read in
+    // the same write, would bypass the character set in GL (a line-drawing
+    // set, say) that it meets when the write starts with it.
+    bool cutBefore;
 };
 
 class PlainRuns {
@@ -36,7 +42,8 @@ public:
     PlainRuns& operator=(const PlainRuns&) = delete;
 
     // Reads bytes, which go to the drawing VTerm in the same order, and
-    // returns the plain runs among them in order. Valid until the next call.
+    // returns the runs of printable ASCII that libvterm reads as text, in
+    // order. Valid until the next call.
     const std::vector<TextRun>& Find(std::string_view bytes);
 
 private:
@@ -50,6 +57,7 @@ private:
     };
     std::unique_ptr<VTerm, VTermFree> parser_;
     const char* start_ = nullptr;  // of the bytes being read
+    const char* beyondAsciiEnd_ = nullptr;  // where the last text beyond ASCII ended
     std::vector<TextRun> runs_;
     std::array<bool, 4> asciiSets_{};  // G0..G3 hold US ASCII for sure
     int shifted_ = 0;                  // the set in GL

@@ -173,6 +173,11 @@ void ScreenModel::Write(std::string_view bytes) {
 void ScreenModel::WritePiece(std::string_view bytes) {
     std::size_t done = 0;
     for (const TextRun& run : plainRuns_.Find(bytes)) {
+        if (run.cutBefore) {
+            ToLibvterm(bytes.substr(done, run.offset - done));
+            done = run.offset;
+        }
+        if (!run.plain) continue;
         const std::size_t end = run.offset + run.length;
         for (std::size_t at = run.offset; end - at > LeastWrittenAtOnce;) {
             ToLibvterm(bytes.substr(done, at - done));

@@ -321,6 +321,7 @@ TEST(ScreenModel, PlainTextWrittenDirectlyShowsAsLibvtermWouldDrawIt) {
         "abcdefghij\x1b" "7\r\x1b" "8klmnopqr",             // the cursor saved at the edge
         "\x1b[1;9Habcdefgh\x1b[1;8Habcdefgh",              // starting near the edge
         "\x1b" "cabcdefgh\x1b(0\x1b" "cqqqqqqqq",          // RIS
+        "\x1b(0\xe4\xb8\x80xqqqqqq\xc3\xa9q",              // line drawing right after characters beyond ASCII
     };
     for (const std::string& bytes : cases) {
         ScreenModel whole(4, 10);
