@@ -34,19 +34,26 @@ VtermGuard::Found VtermGuard::Step(char byte) {
             phase_ = byte == '[' ? Phase::Parameters : byte == 'P' ? Phase::Device : Phase::Ground;
             count_ = 0;
             separators_ = 0;
+            dollar_ = false;
             leader_ = false;
             parameterSeen_ = false;
             return Found::Nothing;
         case Phase::Parameters: return StepParameter(byte);
-        case Phase::Device:
-            phase_ = byte == '$' ? Phase::DeviceDollar : Phase::Ground;
-            return Found::Nothing;
-        case Phase::DeviceDollar:
-            phase_ = Phase::Ground;
-            return byte == 'q' ? Found::StatusRequest : Found::Nothing;
+        case Phase::Device: return StepDevice(byte);
         case Phase::Ground: break;
     }
     return Found::Nothing;
+}
+
+// DCS: the command goes on to its final byte. Which command libvterm makes
+// of bytes beyond ASCII in it depends on where the reads were cut, so any
+// final q after a $ counts as DECRQSS.
+VtermGuard::Found VtermGuard::StepDevice(char byte) {
+    if (byte == '$') dollar_ = true;
+    const auto b = static_cast<unsigned char>(byte);
+    if (b < 0x40 || b > 0x7E) return Found::Nothing;
+    phase_ = Phase::Ground;
+    return byte == 'q' && dollar_ ? Found::StatusRequest : Found::Nothing;
 }
 
 // CSI: leader bytes first (then it is no REP), parameters, then anything

@@ -14,7 +14,8 @@
 // beyond are dropped (as xterm ignores them); libvterm would write them past
 // the end of its array.
 //
-// DECRQSS (DCS $ q ... ST): libvterm answers an unknown request through a
+// DECRQSS (DCS $ q ... ST, or a DCS command with other bytes before the
+// q, which libvterm may drop depending on the reads): libvterm answers an unknown request through a
 // printf format that takes a length for a string. The model answers no
 // queries, so the request is turned into one libvterm does not know.
 #include <cstdint>
@@ -35,15 +36,17 @@ public:
     void Feed(std::string_view bytes, Out&& out, Repeat&& repeat);
 
 private:
-    enum class Phase : std::uint8_t { Ground, Escape, Parameters, Device, DeviceDollar };
+    enum class Phase : std::uint8_t { Ground, Escape, Parameters, Device };
     enum class Found : std::uint8_t { Nothing, Repeat, StatusRequest, Dropped };
     // Follows a byte after ESC; tells whether it ends a REP, names a DECRQSS or is to be dropped.
     Found Step(char byte);
     Found StepParameter(char byte);
+    Found StepDevice(char byte);
 
     Phase phase_ = Phase::Ground;
     int count_ = 0;  // REP's first parameter
     int separators_ = 0;  // of the CSI sequence's parameters, up to MostParameters
+    bool dollar_ = false;  // the DCS command has a $
     bool leader_ = false;  // the CSI sequence began with a private marker such as '?'
     bool parameterSeen_ = false;
 };

@@ -461,7 +461,7 @@ TEST(ScreenModel, MegabytesInOneFeed) {
 // reads a length as a string (the sanitizers see it).
 TEST(ScreenModel, QueriesAreNotAnswered) {
     ScreenModel model(2, 10);
-    model.Feed("\x1b[6n\x1b[c\x1b[>c\x1b[5n\x1bP$qm\x1b\\\x1bP$qzz\x1b\\\x1bP\n$\rq?\aok");
+    model.Feed("\x1b[6n\x1b[c\x1b[>c\x1b[5n\x1bP$qm\x1b\\\x1bP$qzz\x1b\\\x1bP\n$\rq?\a\x1bP\xa9$qzz\x1b\\ok");
     EXPECT_EQ(AllRows(model), (std::vector<std::string>{"", "ok"}));
 }
 
