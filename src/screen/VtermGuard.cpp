@@ -25,6 +25,11 @@ VtermGuard::Found VtermGuard::Step(char byte) {
         phase_ = Phase::Escape;
         return Found::Nothing;
     }
+    // BEL, CAN and SUB end a device string.
+    if (phase_ == Phase::Device && (byte == '\a' || EndsSequence(byte))) {
+        phase_ = Phase::Ground;
+        return Found::Nothing;
+    }
     if (PassesThrough(byte)) return Found::Nothing;
     switch (phase_) {
         case Phase::Escape:
@@ -45,15 +50,13 @@ VtermGuard::Found VtermGuard::Step(char byte) {
     return Found::Nothing;
 }
 
-// DCS: the command goes on to its final byte. Which command libvterm makes
-// of bytes beyond ASCII in it depends on where the reads were cut, so any
-// final q after a $ counts as DECRQSS.
+// DCS, to its end: libvterm hands a device string on in pieces, one for each
+// write and each stretch between controls, and takes any piece that begins
+// with $q for DECRQSS. So every $q in the string counts as one.
 VtermGuard::Found VtermGuard::StepDevice(char byte) {
-    if (byte == '$') dollar_ = true;
-    const auto b = static_cast<unsigned char>(byte);
-    if (b < 0x40 || b > 0x7E) return Found::Nothing;
-    phase_ = Phase::Ground;
-    return byte == 'q' && dollar_ ? Found::StatusRequest : Found::Nothing;
+    const bool request = dollar_ && byte == 'q';
+    dollar_ = byte == '$';
+    return request ? Found::StatusRequest : Found::Nothing;
 }
 
 // CSI: leader bytes first (then it is no REP), parameters, then anything

@@ -1,8 +1,9 @@
 #pragma once
-// Keeps from libvterm the two sequences it mishandles, following each as
+// Keeps from libvterm the sequences it mishandles, following each as
 // libvterm reads it: controls inside are carried out and it goes on, ESC
-// starts afresh, CAN and SUB end it, any other byte makes it something else
-// (but for bytes above ASCII right after ESC, which libvterm skips).
+// starts afresh, CAN and SUB end it (BEL too a device string), any other
+// byte out of place makes it something else (but for bytes above ASCII
+// right after ESC, which libvterm skips).
 //
 // REP (CSI n b, repeat the last character n times): libvterm steps the cursor
 // on by the character's width, which never ends when that character took no
@@ -14,10 +15,11 @@
 // beyond are dropped (as xterm ignores them); libvterm would write them past
 // the end of its array.
 //
-// DECRQSS (DCS $ q ... ST, or a DCS command with other bytes before the
-// q, which libvterm may drop depending on the reads): libvterm answers an unknown request through a
-// printf format that takes a length for a string. The model answers no
-// queries, so the request is turned into one libvterm does not know.
+// DECRQSS (DCS $ q ... ST): libvterm answers an unknown request through a
+// printf format that takes a length for a string, and it takes any piece of
+// a device string that begins with $q for a request (the pieces depend on
+// where the writes were cut). The model answers no queries, so each q right
+// after a $ in a device string is turned into a Q.
 #include <cstdint>
 #include <string_view>
 
@@ -26,7 +28,7 @@ namespace zu::screen {
 class VtermGuard {
 public:
     static constexpr std::string_view Cancel = "\x18";
-    static constexpr std::string_view UnknownRequest = "Q";  // for the q of DCS $ q
+    static constexpr std::string_view UnknownRequest = "Q";  // for the q of $q in a device string
     static constexpr int MostRepeats = 1'000'000;
     static constexpr int MostParameters = 16;  // libvterm's room for a CSI sequence's parameters
 
@@ -46,7 +48,7 @@ private:
     Phase phase_ = Phase::Ground;
     int count_ = 0;  // REP's first parameter
     int separators_ = 0;  // of the CSI sequence's parameters, up to MostParameters
-    bool dollar_ = false;  // the DCS command has a $
+    bool dollar_ = false;  // the device string's last byte was $
     bool leader_ = false;  // the CSI sequence began with a private marker such as '?'
     bool parameterSeen_ = false;
 };

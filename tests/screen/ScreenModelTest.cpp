@@ -459,9 +459,15 @@ TEST(ScreenModel, MegabytesInOneFeed) {
 
 // libvterm would answer an unknown DECRQSS through a printf format that
 // reads a length as a string (the sanitizers see it).
+TEST(ScreenModel, TextAfterADeviceStringIsText) {
+    ScreenModel model(2, 20);
+    model.Feed("\x1bP$qm\a$q \x1bPx\x18$q");
+    EXPECT_EQ(model.RowText(0), "$q $q");
+}
+
 TEST(ScreenModel, QueriesAreNotAnswered) {
     ScreenModel model(2, 10);
-    model.Feed("\x1b[6n\x1b[c\x1b[>c\x1b[5n\x1bP$qm\x1b\\\x1bP$qzz\x1b\\\x1bP\n$\rq?\a\x1bP\xa9$qzz\x1b\\ok");
+    model.Feed("\x1b[6n\x1b[c\x1b[>c\x1b[5n\x1bP$qm\x1b\\\x1bP$qzz\x1b\\\x1bP\n$\rq?\a\x1bP\xa9$qzz\x1b\\\x1bPp\xa9$q;\x1b\\\x1bPx\x01$qzz\x1b\\ok");
     EXPECT_EQ(AllRows(model), (std::vector<std::string>{"", "ok"}));
 }
 
