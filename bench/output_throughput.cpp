@@ -266,7 +266,7 @@ Options ParseOptions(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--zu")
-            options.zu = argv[i + 1];
+            options.zu = fs::absolute(argv[i + 1]).string();  // the peers start in a home of their own
         else if (name == "--runs")
             options.runs = std::max(1, std::atoi(argv[i + 1]));
         else if (name == "--peers")
