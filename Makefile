@@ -87,6 +87,8 @@ bench: deps
 	@if [ -n "$(KEYINSTR)" ]; then echo "== $(KEYINSTR)"; python3 $(KEYINSTR) $(BENCHBUILD)/zu; fi
 	@echo "== session_memory"
 	@./$(BENCHBUILD)/bench/session_memory
+	@echo "== output_throughput"
+	@./$(BENCHBUILD)/bench/output_throughput
 	@if [ -x $(BENCHBUILD)/bench/terminal_latency ]; then \
 	  echo "== terminal_latency"; ./$(BENCHBUILD)/bench/terminal_latency; fi
 	@echo "== dialog_latency"

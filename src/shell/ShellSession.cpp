@@ -72,21 +72,31 @@ void ShellSession::CloseSlave() {
 
 // ---- Output
 
+// A flood is read on while the master has more at once and no line is
+// asked for: a read of a pty gives 4 KB at most, and a write to the terminal
+// costs the kernel more than its bytes do, so one write serves several reads.
 bool ShellSession::ReadOutput(Clock::time_point now) {
-    ssize_t n = read(master_, readBuffer_.data(), readBuffer_.size());
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
-    if (n <= 0) return false;  // EIO: every slave descriptor is closed
-    lastOutput_ = now;
-    // The program set its terminal's modes before it wrote this.
-    if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) LeaveLine();
-    if (editing_ && !hidden_) HideLine();
-    if (!editing_) quietCheckPending_ = true;
-    filter_.Feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
-                 [this](std::string_view bytes) { ShowProgram(bytes); },
-                 [this](const screen::Mark& mark) { OnMark(mark); });
-    if (lineRequested_ && !editing_) StartFromMark();
+    constexpr std::size_t GatheredForTerminal = 32 * 1024;
+    bool open = true;
+    do {
+        ssize_t n = read(master_, readBuffer_.data(), readBuffer_.size());
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) break;
+        if (n <= 0) {
+            open = false;  // EIO: every slave descriptor is closed
+            break;
+        }
+        lastOutput_ = now;
+        // The program set its terminal's modes before it wrote this.
+        if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) LeaveLine();
+        if (editing_ && !hidden_) HideLine();
+        if (!editing_) quietCheckPending_ = true;
+        filter_.Feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
+                     [this](std::string_view bytes) { ShowProgram(bytes); },
+                     [this](const screen::Mark& mark) { OnMark(mark); });
+        if (lineRequested_ && !editing_) StartFromMark();
+    } while (!editing_ && !lineRequested_ && terminalOut_.size() < GatheredForTerminal);
     FlushTerminal();
-    return true;
+    return open;
 }
 
 void ShellSession::ShowProgram(std::string_view bytes) {
