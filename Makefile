@@ -69,7 +69,7 @@ soak: build
 # The benchmarks count instructions with valgrind's callgrind as well. The
 # count per key is also taken by ../shared/bench/keyinstr.py where it exists.
 KEYINSTR := $(wildcard ../shared/bench/keyinstr.py)
-bench: DEPS += valgrind:/usr/bin/valgrind python3:/usr/bin/python3
+bench: DEPS += valgrind:/usr/bin/valgrind python3:/usr/bin/python3 rlwrap:/usr/bin/rlwrap
 bench: deps
 	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DZU_TESTS=ON -DZU_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
@@ -84,6 +84,8 @@ bench: deps
 	@echo "== key_instructions.py"
 	@python3 bench/key_instructions.py $(BENCHBUILD)/zu
 	@if [ -n "$(KEYINSTR)" ]; then echo "== $(KEYINSTR)"; python3 $(KEYINSTR) $(BENCHBUILD)/zu; fi
+	@echo "== shell_compare.py"
+	@python3 bench/shell_compare.py $(BENCHBUILD)/zu
 	@echo "== session_memory"
 	@./$(BENCHBUILD)/bench/session_memory
 	@if [ -x $(BENCHBUILD)/bench/terminal_latency ]; then \
