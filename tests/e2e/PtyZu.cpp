@@ -140,10 +140,10 @@ termios PtyZu::Modes() const {
     return modes;
 }
 
-long PtyZu::ResidentKilobytes() const {
+long PtyZu::ResidentKilobytes(const std::string& field) const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
     return -1;
 }
 

@@ -42,8 +42,9 @@ public:
     // The terminal's modes now and as they were before zu started.
     termios Modes() const;
     const termios& ModesBefore() const { return before_; }
-    // zu's resident memory now, from /proc.
-    long ResidentKilobytes() const;
+    // zu's resident memory now, from /proc: VmRSS, or another line of its
+    // status such as RssAnon (heap and stacks).
+    long ResidentKilobytes(const std::string& field = "VmRSS") const;
 
 private:
     bool ReadSome(int timeoutMs);
