@@ -56,6 +56,20 @@ std::string Escaped(const std::string& line) {
     return report.substr(10, report.size() - 12);
 }
 
+// The text with more put in before its last characters.
+std::string InsertedBefore(std::string text, std::size_t fromEnd, const std::string& more) {
+    text.insert(text.size() - fromEnd, more);
+    return text;
+}
+
+// A line of output as the terminal gets it.
+std::string OutputLine(const std::string& text) {
+    std::string line = "\n";
+    line += text;
+    line += '\r';
+    return line;
+}
+
 class SoakScript {
 public:
     explicit SoakScript(std::size_t commands) {
@@ -88,7 +102,7 @@ private:
         case 0: Hand("echo c" + n + "{Enter}", "echo c" + n); break;
         case 1: {
             std::string line = "echo i" + n;
-            Hand(line + "{Left}{Left}Z{Enter}", line.substr(0, line.size() - 2) + "Z" + line.substr(line.size() - 2));
+            Hand(line + "{Left}{Left}Z{Enter}", InsertedBefore(line, 2, "Z"));
             break;
         }
         case 2: Hand("junk " + n + "{Ctrl-Y}echo y" + n + "{Enter}", "echo y" + n); break;
@@ -99,8 +113,7 @@ private:
             break;
         case 5: Hand("(sleep 0.01; echo bg" + n + ") &{Enter}", "(sleep 0.01; echo bg" + n + ") &"); break;
         case 6: Hand("echo b" + n + "xyz{Bksp}{Bksp}{Bksp}{Enter}", "echo b" + n); break;
-        case 7: Hand("echo \xe6\x97\xa5" + n + "{Left}\xe6\x9c\xac{Enter}",
-                     "echo \xe6\x97\xa5" + n.substr(0, n.size() - 1) + "\xe6\x9c\xac" + n.substr(n.size() - 1));
+        case 7: Hand("echo \xe6\x97\xa5" + n + "{Left}\xe6\x9c\xac{Enter}", InsertedBefore("echo \xe6\x97\xa5" + n, 1, "\xe6\x9c\xac"));
             break;
         default: Hand("echo abc" + n + "{Home}{Ctrl-Right}{Ins}X{Ins}{Enter}", "echo Xbc" + n); break;
         }
@@ -180,7 +193,7 @@ TEST_F(ShellSoakTest, CommandsResizesAndVimInATerminal) {
             const int* size = sizes[(i / 10) % 4];
             zu.Resize(size[0], size[1]);
             zu.Type("stty size\r");
-            ASSERT_TRUE(zu.Await("\n" + std::to_string(size[1]) + " " + std::to_string(size[0]) + "\r")) << i;
+            ASSERT_TRUE(zu.Await(OutputLine(std::to_string(size[1]) + " " + std::to_string(size[0])))) << i;
         } else if (i % 25 == 7) {
             zu.Type("vim -u NONE -N -n -i NONE\r");
             ASSERT_TRUE(zu.Await("~")) << i;
@@ -192,11 +205,10 @@ TEST_F(ShellSoakTest, CommandsResizesAndVimInATerminal) {
             zu.Type("echo w");
             zu.Pump(80ms);
             zu.Type(n + "\r");
-            ASSERT_TRUE(zu.Await("\nw" + n + "\r")) << i << "\n" << zu.Output().substr(zu.Output().size() - 400);
+            ASSERT_TRUE(zu.Await(OutputLine("w" + n))) << i << "\n" << zu.Output().substr(zu.Output().size() - 400);
         } else {
             zu.Type("echo t" + n + "\x1b[D\x1b[DZ\r");
-            std::string line = "t" + n;
-            ASSERT_TRUE(zu.Await("\n" + line.substr(0, line.size() - 2) + "Z" + line.substr(line.size() - 2) + "\r")) << i;
+            ASSERT_TRUE(zu.Await(OutputLine(InsertedBefore("t" + n, 2, "Z")))) << i;
         }
         ASSERT_TRUE(zu.Await("zu> ")) << i << "\n" << zu.Output().substr(zu.Output().size() - 400);
         long& peak = i < WarmUpCommands ? warmed : most;
