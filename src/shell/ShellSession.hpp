@@ -110,6 +110,7 @@ private:
     void DrawEditor();
     void Act(LineEditor::Outcome outcome);
     void HandOver();
+    void SayAboveLine(std::string_view message);
     bool QuoteLine(std::string_view line, char literalNext);
     void SwitchToPlain();
     void SendControl(char slaveCharacter);

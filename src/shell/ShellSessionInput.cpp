@@ -124,15 +124,7 @@ void ShellSession::HandOver() {
     std::string_view line = editor_.Text();
     char literalNext = KeysOf(ReadSlaveState(master_).modes).literalNext;
     if (line.size() > LongestLine || !QuoteLine(line, literalNext)) {
-        scratch_.clear();
-        editor_.EraseDrawn(scratch_);
-        Show(scratch_);
-        Say(line.size() > LongestLine ? TooLongMessage : ControlMessage);
-        lineStart_ = model_.Cursor();
-        Show(promptText_);
-        scratch_.clear();
-        editor_.RedrawAt(model_.Cursor(), scratch_);
-        Show(scratch_);
+        SayAboveLine(line.size() > LongestLine ? TooLongMessage : ControlMessage);
         return;
     }
     scratch_.clear();
@@ -225,10 +217,30 @@ bool ShellSession::TakePaste() {
     return true;
 }
 
+// The message on a line of its own, and the prompt and the line below it.
+void ShellSession::SayAboveLine(std::string_view message) {
+    scratch_.clear();
+    editor_.EraseDrawn(scratch_);
+    Show(scratch_);
+    Say(message);
+    lineStart_ = model_.Cursor();
+    Show(promptText_);
+    scratch_.clear();
+    editor_.RedrawAt(model_.Cursor(), scratch_);
+    Show(scratch_);
+}
+
 void ShellSession::TakePastedLine() {
     if (pastedLines_.empty()) return;
     PastedLine line = std::move(pastedLines_.front());
     pastedLines_.pop_front();
+    // The editor keeps only what fits: a longer line is refused whole, and
+    // the rest of the paste with it, rather than run cut short.
+    if (editor_.Text().size() + line.text.size() > LongestLine) {
+        pastedLines_.clear();
+        SayAboveLine(TooLongMessage);
+        return;
+    }
     editor_.Paste(line.text);
     DrawEditor();
     if (line.complete) HandOver();

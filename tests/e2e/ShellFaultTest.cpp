@@ -146,6 +146,19 @@ TEST_F(ShellFaultTest, AMegabytePastedAtOnce) {
     EXPECT_EQ(ReadHostFile(home_.Home() / "pasted.txt"), lines);
 }
 
+// A megabyte pasted as one line is more than the terminal takes: it is
+// refused whole with a message, not cut short and run.
+TEST_F(ShellFaultTest, AMegabyteLinePastedIsRefused) {
+    PtyZu zu({"--shell", "bash"});
+    ASSERT_TRUE(zu.Await(Prompt)) << zu.Output();
+    zu.Type("\x1b[200~echo " + std::string(1 << 20, 'y') + "\x1b[201~");
+    ASSERT_TRUE(zu.Await("4,095 bytes or more", 30s)) << zu.Output().substr(0, 300);
+    zu.Type("\r");
+    zu.Type("echo alive\r");
+    ASSERT_TRUE(zu.Await("\nalive\r")) << zu.Output().substr(zu.Output().size() - 300);
+    EXPECT_EQ(zu.Output().find("yyyy"), std::string::npos) << "the line was drawn or run";
+}
+
 // A save that the disk cannot take (a file size limit stands in for a full
 // disk) leaves the history as it was and says so.
 TEST_F(ShellFaultTest, AFullDiskAtSaveKeepsTheOldHistory) {
