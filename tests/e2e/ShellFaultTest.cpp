@@ -120,7 +120,9 @@ TEST_F(ShellFaultTest, AFloodWithoutANewline) {
     ASSERT_TRUE(zu.Await("\nflood over", 60s)) << zu.Output().substr(0, 300);
     ASSERT_TRUE(zu.Await(Prompt));
     EXPECT_GE(zu.Output().size(), 4000000u);
-    EXPECT_LT(zu.ResidentKilobytes(), 24 * 1024) << "zu kept the flood";
+    if (!SanitizedBuild()) {  // AddressSanitizer's quarantine keeps freed memory for a while
+        EXPECT_LT(zu.ResidentKilobytes(), 24 * 1024) << "zu kept the flood";
+    }
     zu.Type("echo abc\x1b[D\x1b[DX\r");
     EXPECT_TRUE(zu.Await("\naXbc")) << zu.Output().substr(zu.Output().size() - 300);
 }

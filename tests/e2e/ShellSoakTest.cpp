@@ -92,7 +92,7 @@ public:
 private:
     void Add(std::size_t i, std::uint64_t kind) {
         std::string n = std::to_string(i);
-        if (i % 1000 == 150) {
+        if (i % 1000 == 50) {
             Hand("vim -u NONE -N -n -i NONE soak.txt{Enter}", "vim -u NONE -N -n -i NONE soak.txt");
             steps_.push_back({"ihello " + n + "{Esc}:wq{Enter}", "", false});
             last_.clear();  // Up then would start vim again, with no keys for it
@@ -217,7 +217,10 @@ TEST_F(ShellSoakTest, CommandsResizesAndVimInATerminal) {
     zu.Type("exit\r");
     ASSERT_TRUE(zu.Wait());
     EXPECT_TRUE(SameModes(zu.Modes(), zu.ModesBefore()));
-    EXPECT_LE(most, warmed + SlackKilobytes) << "heap and stacks grew from " << warmed << " kB";
+    // AddressSanitizer's quarantine keeps freed memory for a while.
+    if (!SanitizedBuild()) {
+        EXPECT_LE(most, warmed + SlackKilobytes) << "heap and stacks grew from " << warmed << " kB";
+    }
 }
 
 }  // namespace
