@@ -89,7 +89,8 @@ Editor keys:
   Ctrl-\                 switch between the editor and plain DOS input
   Enter                  hand the line to the interpreter
 
-Commands for zu itself (typed at the DOS prompt):
+Commands for zu itself (typed at the DOS prompt, or at the shell's prompt
+in the shell mode as zu:list, zu:learn gti = git, ...):
   ZU:MACRO F<n> = <text>   assign a macro to a function key
   ZU:LIST                  list the macros and the words learnt
   ZU:LEARN <word1> = <word2>  relate word two to word one at once
@@ -100,7 +101,12 @@ Commands for zu itself (typed at the DOS prompt):
 
 The dictionary file is DICTIONARY, by default Default.ZU, in the DOS
 directory that is current when zu starts: the --root folder. It is created
-when missing and saved on EXIT, ZU:SAVE and ZU:SWITCH.
+when missing and saved on EXIT, ZU:SAVE and ZU:SWITCH, and when zu is
+told to end (SIGTERM, SIGHUP, or the terminal going away). The shell mode
+keeps its own, shell.zu (or DICTIONARY; a name with a "/" is a path) in
+$XDG_DATA_HOME/zu, by default ~/.local/share/zu; there words keep their
+case, a command the shell did not find is corrected at its next prompt, and
+the file is also saved when the shell or zu ends.
 
 Key scripts: characters type themselves (line breaks are ignored); {Name}
 types a key: Enter, Esc, Tab, Bksp, Ins, Del, Home, End, PgUp, PgDn, Up,
@@ -131,6 +137,7 @@ struct Options {
     std::optional<std::string> keys;      // the script itself
     std::optional<std::string> keysFile;  // or where to read it
     std::optional<std::string> dictionary;
+    std::optional<std::string> dictionaryArgument;  // as given, for the shell mode's host files
     // The shell mode.
     std::optional<std::string> shell;
     std::vector<std::string> command;  // after "--"
@@ -197,6 +204,7 @@ void SetDictionary(Options& o, std::string_view name) {
     std::string bytes = Cp437Text(name, "DICTIONARY");
     if (bytes.size() + 1 > MaxCommandTail) throw UsageError("DICTIONARY " + Quoted(name) + " is too long");
     o.dictionary = std::move(bytes);
+    o.dictionaryArgument = std::string(name);
 }
 
 std::optional<int> Dimension(std::string_view digits, int largest) {
@@ -439,6 +447,7 @@ zu::shell::ShellRequest ShellRequestFor(const Options& o) {
     zu::shell::ShellRequest request;
     request.command = o.command;
     if (o.shell) request.shellName = *o.shell;
+    request.dictionary = o.dictionaryArgument;
     return request;
 }
 

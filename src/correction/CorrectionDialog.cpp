@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "correction/CorrectionBands.hpp"
 #include "editor/ReplyReader.hpp"
 #include "text/TextHelpers.hpp"
 
@@ -10,21 +11,8 @@ namespace zu {
 
 namespace {
 
-constexpr double ThinkLimit = 0.35;  // up to and including
-constexpr double SureLimit = 0.75;   // up to and including
-constexpr double CertainLimit = 1.0; // from here on nothing is asked
 // A typed answer to a proposal keeps only this many characters.
 constexpr int ProposalAnswerLength = 12;
-
-enum class Band { Ask, Think, Sure, Assume, Silent };
-
-Band BandOf(double certainty) {
-    if (certainty <= 0) return Band::Ask;
-    if (certainty <= ThinkLimit) return Band::Think;
-    if (certainty <= SureLimit) return Band::Sure;
-    if (certainty < CertainLimit) return Band::Assume;
-    return Band::Silent;
-}
 
 // A message is built whole before it is written; what passes 255 is lost.
 Message Assemble(std::initializer_list<std::string_view> pieces) {
@@ -47,26 +35,6 @@ ScreenPos ReadAnswer(Console& console, Message& answer) {
     return MakeScreenPos(static_cast<std::uint8_t>(row < 1 ? 1 : row), ColumnOf(start));
 }
 
-bool HasTarget(const AliasTable& table, const AliasEntry& entry) {
-    return entry.link != 0 && entry.link <= table.count;
-}
-
-Word SuggestionFor(const AliasTable& table, std::uint16_t position) {
-    const AliasEntry& entry = table.Entry(position);
-    return HasTarget(table, entry) ? table.Entry(entry.link).word : Word();
-}
-
-// Uses of a word without a target mean nothing, so they start again.
-double MeasureCertainty(AliasTable& table, std::uint16_t position, std::uint8_t epsilon) {
-    AliasEntry& entry = table.Entry(position);
-    if (!HasTarget(table, entry)) {
-        entry.uses = 0;
-        return 0;
-    }
-    // Epsilon is never 0; should it ever be, it counts as 1.
-    return static_cast<double>(entry.uses) / static_cast<double>(epsilon == 0 ? 1 : epsilon);
-}
-
 void AskForCorrection(Console& console, const Line& commandWord, Correction& correction) {
     WriteText(console, Assemble({"I don't understand \"", commandWord.View(), "\" as it is not a valid DOS command nor",
                                  "\n\r", "is it a valid filename.  ", " Please enter either the correct spelling, or\n\r",
@@ -82,25 +50,6 @@ void AskForCorrection(Console& console, const Line& commandWord, Correction& cor
     correction.LearnCorrection = true;
 }
 
-Message Proposal(Band band, const Word& suggestion, const Line& commandWord) {
-    std::string_view s = suggestion.View();
-    std::string_view w = commandWord.View();
-    switch (band) {
-    case Band::Think:
-        return Assemble({"I think you meant to say \"", s, "\" instead of \"", w, "\",\n\r",
-                         "but I'm not sure.  If this is what you meant, ", "press [Enter], otherwise", "\n\r",
-                         "enter the correct spelling, ", "or the command you really meant,\n\r", "and press [Enter]:"});
-    case Band::Sure:
-        return Assemble({"I'm sure you meant to say \"", s, "\" instead of \"", w, "\".\n\r",
-                         "If this is what you meant, press [Enter], ", "otherwise enter\n\rthe correct spelling, ",
-                         "or the command you really meant,\n\r", "and press [Enter]:"});
-    default:
-        return Assemble({"I assume you meant to say \"", s, "\" instead of \"", w, ".\"\n\r",
-                         "If this is what you meant, press [Enter], ", "otherwise enter\n\rthe command you really meant, ",
-                         "and press [Enter]:"});
-    }
-}
-
 void CorrectSilently(Console& console, Correction& correction) {
     ClearToRowEnd(console);
     // On row 1 there is no row above; the cursor stays on row 1.
@@ -113,12 +62,10 @@ void CorrectSilently(Console& console, Correction& correction) {
 void CorrectionDialog(Console& console, AliasTable& table, std::uint8_t epsilon, const Line& commandWord,
                       Correction& correction) {
     SetCursor(console, correction.ErrorPosition);
-    FoundWord failed = FindWord(table, commandWord);
-    double certainty = failed.found ? MeasureCertainty(table, failed.position, epsilon) : 0;
-    Band band = BandOf(certainty);
-    if (band == Band::Ask) return AskForCorrection(console, commandWord, correction);
-    if (band == Band::Silent) return CorrectSilently(console, correction);
-    WriteText(console, Proposal(band, SuggestionFor(table, failed.position), commandWord));
+    Assessment failed = AssessFailure(table, Word(commandWord.View()), epsilon);
+    if (failed.band == Band::Ask) return AskForCorrection(console, commandWord, correction);
+    if (failed.band == Band::Silent) return CorrectSilently(console, correction);
+    WriteText(console, ProposalText(failed.band, failed.suggestion.View(), commandWord.View()));
     ReadCorrectionReply(console, table, failed.position, correction);
 }
 

@@ -5,19 +5,29 @@
 
 namespace zu {
 
-int CompareWords(const Word& a, const Word& b) {
+int CompareWords(const Word& a, const Word& b, WordMatching matching) {
+    bool ignoreCase = matching == WordMatching::IgnoreCase;
     std::size_t shorter = a.Length() < b.Length() ? a.Length() : b.Length();
     for (std::size_t i = 1; i <= shorter; ++i) {
-        int difference = UpperCaseChar(a.At(i)) - UpperCaseChar(b.At(i));
+        int difference = ignoreCase ? UpperCaseChar(a.At(i)) - UpperCaseChar(b.At(i)) : a.At(i) - b.At(i);
         if (difference != 0) return difference;
     }
     return static_cast<int>(a.Length()) - static_cast<int>(b.Length());
 }
 
+Word TargetSpelling(const AliasTable& table, const Word& word) {
+    return table.matching == WordMatching::IgnoreCase ? LowerCase(word) : word;
+}
+
+bool ListedAsMisspelling(const AliasTable& table, const AliasEntry& entry) {
+    if (table.matching == WordMatching::IgnoreCase) return entry.word == UpperCase(entry.word);
+    return entry.link != 0;
+}
+
 FoundWord FindWord(const AliasTable& table, const Word& word) {
     std::uint16_t p = 1;
-    while (p <= table.count && CompareWords(table.Entry(p).word, word) < 0) ++p;
-    bool found = p <= table.count && SameWord(table.Entry(p).word, word);
+    while (p <= table.count && CompareWords(table.Entry(p).word, word, table.matching) < 0) ++p;
+    bool found = p <= table.count && SameWord(table.Entry(p).word, word, table.matching);
     return {found, p};
 }
 

@@ -14,8 +14,14 @@ struct AliasEntry {
     std::uint16_t link = 0;  // position of the entry this word stands for; 0 = none
 };
 
+// How words match: the virtual PC's ignore the case of a to z, as DOS's
+// names do; in front of a shell a word is the command the shell looks up,
+// so only the same bytes match.
+enum class WordMatching : std::uint8_t { IgnoreCase, ExactCase };
+
 struct AliasTable {
     static constexpr std::uint16_t Capacity = 255;
+    WordMatching matching = WordMatching::IgnoreCase;
     std::array<AliasEntry, Capacity> entries{};  // position p is entries[p - 1]
     std::uint16_t count = 0;
 
@@ -28,7 +34,8 @@ struct FoundWord {
     std::uint16_t position;  // the entry, or where the word would go (1 to count + 1)
 };
 
-// Linear scan, case-insensitive for a to z; compares the first 24 characters.
+// Linear scan in the table's matching (case-insensitive for a to z unless
+// exact); compares the first 24 characters.
 FoundWord FindWord(const AliasTable& table, const Word& word);
 template <std::size_t N>
 FoundWord FindWord(const AliasTable& table, const BoundedString<N>& word) {

@@ -28,14 +28,14 @@ std::uint16_t EndOfChain(const AliasTable& table, std::uint16_t position) {
 
 bool ChainReaches(const AliasTable& table, std::uint16_t position, const Word& word) {
     for (std::uint16_t steps = 0; steps <= table.count && position != 0; ++steps) {
-        if (SameWord(table.Entry(position).word, word)) return true;
+        if (SameWord(table.Entry(position).word, word, table.matching)) return true;
         position = NextOnChain(table, position);
     }
     return false;
 }
 
 bool WouldLoop(const AliasTable& table, const Word& target, const Word& misspelt) {
-    if (SameWord(target, misspelt)) return true;
+    if (SameWord(target, misspelt, table.matching)) return true;
     FoundWord t = FindWord(table, target);
     return t.found && ChainReaches(table, t.position, misspelt);
 }
@@ -87,7 +87,7 @@ RelateOutcome Relate(AliasTable& table, const Word& target, const Word& misspelt
     FoundWord foundMisspelt = FindWord(table, m);
     std::uint16_t pm = foundMisspelt.position;
     if (!foundMisspelt.found) InsertWord(table, m, pm, uses);
-    Word lower = LowerCase(t);
+    Word lower = TargetSpelling(table, t);
     FoundWord foundTarget = FindWord(table, lower);
     std::uint16_t pt = foundTarget.position;
     if (!foundTarget.found) {
@@ -107,7 +107,7 @@ bool AlreadyRelated(const AliasTable& table, const Word& a, const Word& b) {
     std::uint16_t position = foundFirst.position;
     for (std::uint16_t steps = 0; steps < table.count; ++steps) {
         std::uint16_t next = NextOnChain(table, position);
-        if (SameWord(table.Entry(position).word, second) || next == 0) break;
+        if (SameWord(table.Entry(position).word, second, table.matching) || next == 0) break;
         position = next;
     }
     return table.Entry(position).word == second;

@@ -29,7 +29,7 @@ void SortEntries(AliasTable& table) {
         AliasEntry entry = table.Entry(i);
         std::uint16_t from = origin[i];
         std::uint16_t j = i;
-        for (; j > 1 && CompareWords(table.Entry(j - 1).word, entry.word) > 0; --j) {
+        for (; j > 1 && CompareWords(table.Entry(j - 1).word, entry.word, table.matching) > 0; --j) {
             table.Entry(j) = table.Entry(j - 1);
             origin[j] = origin[j - 1];
         }
@@ -45,7 +45,7 @@ void DropDuplicates(AliasTable& table) {
     PositionMap moved{};
     std::uint16_t kept = 0;
     for (std::uint16_t k = 1; k <= table.count; ++k) {
-        if (kept == 0 || !SameWord(table.Entry(kept).word, table.Entry(k).word)) {
+        if (kept == 0 || !SameWord(table.Entry(kept).word, table.Entry(k).word, table.matching)) {
             ++kept;
             table.Entry(kept) = table.Entry(k);
         }

@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "dictionary/Relations.hpp"
+#include "dictionary/WordOrder.hpp"
 #include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "meta/WholeNumber.hpp"
@@ -19,6 +20,10 @@ constexpr int LowestEpsilon = 1;
 constexpr int HighestEpsilon = 254;
 
 int Length(const Line& line) { return static_cast<int>(line.Length()); }
+
+// Markers are letters of the keyword as much as signs: "F" and "H " are found
+// whatever the case the line was typed in (the virtual PC's is upper case).
+int FindMarker(const Line& line, std::string_view marker) { return FindText(UpperCase(line), marker); }
 
 // An argument as a word: no spaces around it, even where the cut at 24
 // characters falls just after an inner space.
@@ -40,7 +45,12 @@ void WriteWordLine(Console& console, const AliasTable& table, const AliasEntry& 
     line.Append(entry.word);
     if (entry.link != 0 && entry.link <= table.count) {
         line.Append(entry.uses < epsilon ? " might be " : " is ");
-        line.Append(UpperCase(table.Entry(entry.link).word));
+        const Word& target = table.Entry(entry.link).word;
+        if (table.matching == WordMatching::IgnoreCase) {
+            line.Append(UpperCase(target));
+        } else {
+            line.Append(target);
+        }
     }
     line.Append("\n\r");
     WriteText(console, line);
@@ -78,7 +88,7 @@ void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& o
 
 void MacroCommand(MetaContext& meta) {
     const Line& line = meta.line;
-    int f = FindText(line, "F");
+    int f = FindMarker(line, "F");
     int e = FindText(line, "=");
     // The help writes "F<n> = <text>": spaces may stand on either side of the number.
     WholeNumber n = ParseWholeNumber(TrimSpaces(Piece(line, f + 1, e - f - 1)).View());
@@ -100,7 +110,7 @@ void ListCommand(MetaContext& meta) {
     std::uint16_t count = d.aliases.count;
     for (std::uint16_t i = 1; i <= count; ++i) {
         const AliasEntry& entry = d.aliases.Entry(i);
-        if (entry.word == UpperCase(entry.word)) WriteWordLine(meta.console, d.aliases, entry, d.Epsilon);
+        if (ListedAsMisspelling(d.aliases, entry)) WriteWordLine(meta.console, d.aliases, entry, d.Epsilon);
     }
     WriteText(meta.console, "\r\n\n");
     WriteHeader(meta.console, " ZU:Macro Listing ");
@@ -115,7 +125,7 @@ void LearnCommand(MetaContext& meta) {
     Word two = ArgumentWord(Piece(line, e + 1, Length(line) - e));
     if (one.Empty() || two.Empty()) return WriteRelationOutcome(meta.console, RelateOutcome::EmptyWord, one, two);
     AliasTable& table = meta.dictionary.aliases;
-    if (AlreadyRelated(table, one, LowerCase(two))) {
+    if (AlreadyRelated(table, one, TargetSpelling(table, two))) {
         return WriteText(meta.console, "ZU: Both words exist in your current dictionary.  Relationship ignored.\n\r");
     }
     auto uses = static_cast<std::uint8_t>(meta.dictionary.Epsilon + 1);
@@ -143,7 +153,7 @@ void ForgetCommand(MetaContext& meta) {
 
 void SwitchCommand(MetaContext& meta) {
     const Line& line = meta.line;
-    int h = FindText(line, "H ");
+    int h = FindMarker(line, "H ");
     // Without "H " there is no name to take.
     Word name = h == 0 ? Word() : ArgumentWord(Piece(line, h + 2, Length(line) - h - 1));
     Dictionary& d = meta.dictionary;

@@ -32,7 +32,7 @@ std::optional<std::string> ShellHistoryPath() {
 }
 
 void SaveHistory(const ShellHistory& history, const std::string& path) {
-    if (!history.Save(path)) std::cerr << "zu: cannot save the shell history in " << path << "; the old file is kept\n";
+    if (!history.Save(path)) std::cerr << "zu: could not save the shell history " << path << "; the old file is kept\n";
 }
 
 }  // namespace zu::shell

@@ -2,6 +2,7 @@
 // zu waits for one, so that a run gives the same report every time.
 #include <csignal>
 #include <clocale>
+#include <iostream>
 #include <ostream>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "machine/HeadlessFace.hpp"
 #include "shell/DataFolder.hpp"
 #include "shell/ShellLaunch.hpp"
+#include "shell/ShellLearning.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
 
@@ -105,22 +107,30 @@ void HeadlessRun::Step() {
 
 int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& keys, PtySize size, std::ostream& out) {
     std::setlocale(LC_CTYPE, "");
+    MacroTexts macros;
+    std::string learningError;
+    std::unique_ptr<ShellLearning> learning = ShellLearning::Start(request, macros, learningError);
+    if (!learningError.empty()) {
+        std::cerr << "zu: " << learningError << "\n";
+        return 1;
+    }
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, std::nullopt, size);
     if (!launched) return 1;
     std::optional<std::string> historyPath = ShellHistoryPath();
     ShellHistory history;
     if (historyPath) history.Load(*historyPath);
-    MacroTexts macros;
     InputRecord inputs;
-    ShellSession session({launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs}, history,
-                         macros);
+    ShellSession session({launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs,
+                          launched->reporting, learning ? &learning->Correction() : nullptr},
+                         history, macros);
     std::optional<int> status = HeadlessRun(session, keys).Loop();
     out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
         << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
     close(session.Master());
     if (!status) EndProgram(launched->program.pid);
     if (historyPath) SaveHistory(history, *historyPath);
+    if (learning && !learning->Save()) std::cerr << "zu: could not save the dictionary " << learning->Dictionary().Path() << "\n";
     return status.value_or(0);
 }
 

@@ -37,7 +37,7 @@ void MacroTexts::Set(int n, std::string_view text) {
     if (n >= 1 && n <= Count) texts[static_cast<std::size_t>(n - 1)] = text;
 }
 
-LineEditor::LineEditor(ShellHistory& history, const MacroTexts& macros) : history_(history), macros_(macros) {
+LineEditor::LineEditor(ShellHistory& history, const MacroTexts& macros) : history_(&history), macros_(macros) {
     text_.reserve(DefaultMaxBytes + 1);
     typed_.reserve(DefaultMaxBytes + 1);
     cells_.reserve(DefaultMaxBytes + 1);
@@ -56,7 +56,7 @@ void LineEditor::Start(screen::Position start, int rows, int columns, std::size_
     insertMode_ = true;
     canvas_.Start(start.row, start.column, rows, columns);
     end_ = canvas_.First();
-    recall_ = history_.Size();
+    recall_ = history_->Size();
     typed_.clear();
     prompt_.clear();
     ShowModeCursor();
@@ -336,6 +336,21 @@ void LineEditor::DeleteToEnd() {
     Redraw(cursor_);
 }
 
+void LineEditor::SetLine(std::string_view utf8, std::size_t cursorByte) {
+    SetText(utf8);
+    cursor_ = 0;
+    while (cursor_ < cells_.size() && cells_[cursor_].offset < cursorByte) ++cursor_;
+}
+
+void LineEditor::ReplaceBytes(std::size_t from, std::size_t to, std::string_view utf8) {
+    std::string line = text_.substr(0, from);
+    line.append(utf8);
+    std::size_t cursorByte = line.size();
+    line.append(std::string_view(text_).substr(std::min(to, text_.size())));
+    SetLine(line, cursorByte);
+    Redraw(0);  // the cells are placed afresh
+}
+
 void LineEditor::ReplaceLine(std::string_view utf8) {
     SetText(utf8);
     cursor_ = cells_.size();
@@ -343,17 +358,22 @@ void LineEditor::ReplaceLine(std::string_view utf8) {
 }
 
 void LineEditor::RecallOlder() {
-    recall_ = std::min(recall_, history_.Size());
+    recall_ = std::min(recall_, history_->Size());
     if (recall_ == 0) return;
-    if (recall_ == history_.Size()) typed_.assign(text_);
+    if (recall_ == history_->Size()) typed_.assign(text_);
     --recall_;
-    ReplaceLine(history_.At(recall_));
+    ReplaceLine(history_->At(recall_));
 }
 
 void LineEditor::RecallNewer() {
-    if (recall_ >= history_.Size()) return;
+    if (recall_ >= history_->Size()) return;
     ++recall_;
-    ReplaceLine(recall_ == history_.Size() ? std::string_view(typed_) : history_.At(recall_));
+    ReplaceLine(recall_ == history_->Size() ? std::string_view(typed_) : history_->At(recall_));
+}
+
+void LineEditor::RecallFrom(std::size_t index, std::string_view typed) {
+    recall_ = std::min(index, history_->Size());
+    typed_.assign(typed);
 }
 
 void LineEditor::RecallMacro(std::uint8_t n) {

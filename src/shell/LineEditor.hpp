@@ -4,6 +4,7 @@
 // the combining marks after it; each takes the cells the terminal gives it
 // (wcwidth under the user's LC_CTYPE), and the line wraps over as many rows
 // as it needs.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,18 @@ public:
     // comes back blank.
     void SetPrompt(std::string_view bytes);
 
+    // The history Up and Down walk from the next Start on.
+    void UseHistory(ShellHistory& history) { history_ = &history; }
+    ShellHistory& History() const { return *history_; }
+    // The text between bytes from and to replaced; the cursor after it.
+    void ReplaceBytes(std::size_t from, std::size_t to, std::string_view utf8);
+    // A new text with the cursor at a byte of it, drawn at the next RedrawAt.
+    void SetLine(std::string_view utf8, std::size_t cursorByte);
+    // Up and Down go on from history line `index`; past the newest line, `typed` comes back.
+    void RecallFrom(std::size_t index, std::string_view typed);
+    void MoveCursorToCharacter(std::size_t index) { MoveCursor(std::min(index, cells_.size())); }
+    std::size_t CursorByte() const { return ByteAt(cursor_); }
+
     std::string_view Text() const { return text_; }
     bool InsertMode() const { return insertMode_; }
     std::size_t Characters() const { return cells_.size(); }
@@ -121,7 +134,7 @@ private:
     Spot CursorSpot() const;
     std::size_t ByteAt(std::size_t index) const;
 
-    ShellHistory& history_;
+    ShellHistory* history_;
     const MacroTexts& macros_;
     LineCanvas canvas_;
     std::string text_;

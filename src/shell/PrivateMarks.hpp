@@ -6,5 +6,11 @@ namespace zu::shell::privatemark {
 
 // At the end of the shell's second prompt (PS2): a continuation line is read next.
 inline constexpr std::string_view Continuation = "continuation";
+// From the shell's not-found hook, followed by ";" and the command word.
+inline constexpr std::string_view NotFound = "notfound";
+// The shell's commands have been listed anew into zu's file.
+inline constexpr std::string_view CommandList = "commands";
+// Before each prompt of a shell that cannot list them: "path=" and its PATH.
+inline constexpr std::string_view PathPrefix = "path=";
 
 }  // namespace zu::shell::privatemark

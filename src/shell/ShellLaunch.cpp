@@ -30,7 +30,7 @@ std::optional<Launched> Launch(const ShellRequest& request, StartupFiles& files,
         std::cerr << "zu: " << error << "\n";
         return std::nullopt;
     }
-    return Launched{*program, launch.marksExpected};
+    return Launched{*program, launch.marksExpected, ReportingFor(launch.kind, files.Folder())};
 }
 
 int StatusOf(int waitStatus) {

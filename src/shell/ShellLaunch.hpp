@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include "shell/CommandReports.hpp"
 #include "shell/Pty.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/StartupFiles.hpp"
@@ -14,6 +15,7 @@ namespace zu::shell {
 struct Launched {
     SpawnedProgram program;
     bool marksExpected = false;
+    CommandReporting reporting;  // how the shell tells its commands
 };
 
 // Writes zu's start-up files for a shell and starts the program on a pty;

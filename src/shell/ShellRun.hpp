@@ -2,6 +2,7 @@
 // The shell mode's two ways to run: in the user's terminal, and headless
 // from a key script with a report of the screen at the end.
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace zu::shell {
 struct ShellRequest {
     std::vector<std::string> command;  // `zu -- COMMAND ARGS`; empty with a shell name
     std::string shellName;             // `zu --shell NAME`
+    std::optional<std::string> dictionary;  // the first parameter: the shell's dictionary file
 };
 
 // Runs the program in this terminal until it ends; its exit status, or 128

@@ -1,6 +1,7 @@
 #include "shell/ShellSession.hpp"
 
 #include "shell/PrivateMarks.hpp"
+#include "shell/ShellCorrection.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,15 +45,18 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       watchForReads_(setup.watchForReads),
       decoder_(setup.decoder),
       events_(setup.events),
+      correction_(setup.correction),
       model_(setup.size.rows, setup.size.columns),
       history_(history),
       editor_(history, macros),
-      writer_(setup.program.master) {
+      writer_(setup.program.master),
+      commands_(setup.reporting) {
     terminalOut_.reserve(readBuffer_.size() + 4096);
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
     lineTail_.reserve(LongestPromptTail);
     lastOutput_ = Clock::now();  // quiet counts from the start
+    if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
 
 ShellSession::~ShellSession() { CloseSlave(); }
@@ -128,6 +132,7 @@ void ShellSession::Say(std::string_view message) {
 
 void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
+    NoteForCorrection(mark);
     if (mark.kind == screen::MarkKind::InputStart) {
         lineRequested_ = true;
         marksSeen_ = true;
@@ -138,6 +143,7 @@ void ShellSession::OnMark(const screen::Mark& mark) {
         continuation_ = true;
     }
     if (mark.kind == screen::MarkKind::OutputStart) lineRequested_ = false;
+    if (mark.kind == screen::MarkKind::Private) commands_.Take(mark.payload);
 }
 
 // ---- Line requests
@@ -147,6 +153,7 @@ void ShellSession::StartFromMark() {
     lineRequested_ = false;
     if (state.mode == SlaveMode::Edit) {
         StartEditing(!continuation_ && (state.foreground == program_ || state.foreground < 0));
+        if (shellLine_) OpenDialog();  // typed-ahead keys then answer it
         ProcessInput(lastOutput_);
         return;
     }
@@ -162,6 +169,9 @@ void ShellSession::StartEditing(bool shellLine) {
     plain_ = false;
     quietCheckPending_ = false;
     shellLine_ = shellLine;
+    searching_ = tabbed_ = false;
+    toList_.clear();
+    editor_.UseHistory(HistoryFor(shellLine));
     promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
     screen::Position start = model_.Cursor();
     promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
@@ -217,16 +227,22 @@ void ShellSession::HideLine() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     scratch_ += '\r';
-    if (promptRows_ > 0) scratch_ += "\x1b[" + std::to_string(promptRows_) + "A";
+    int rowsAbove = searching_ ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
+    if (rowsAbove > 0) scratch_ += "\x1b[" + std::to_string(rowsAbove) + "A";
     scratch_ += "\x1b[J";
     Show(scratch_);
     hidden_ = true;
+    toList_.clear();  // the question about a long list went with it
 }
 
 void ShellSession::RevealLine() {
     hidden_ = false;
     if (model_.Cursor().column != 0) Show("\r\n");
     lineStart_ = model_.Cursor();
+    if (searching_) {
+        ShowSearch();
+        return;
+    }
     Show(promptText_);
     screen::Position start = model_.Cursor();
     promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
@@ -272,10 +288,14 @@ void ShellSession::Resize(PtySize size) {
         editor_.Resize(size.rows, size.columns);
         Show("\r\x1b[J");
         lineStart_ = model_.Cursor();
-        Show(promptText_);
-        scratch_.clear();
-        editor_.RedrawAt(model_.Cursor(), scratch_);
-        Show(scratch_);
+        if (searching_) {
+            ShowSearch();
+        } else {
+            Show(promptText_);
+            scratch_.clear();
+            editor_.RedrawAt(model_.Cursor(), scratch_);
+            Show(scratch_);
+        }
     }
     FlushTerminal();
 }

@@ -16,8 +16,12 @@
 
 #include "screen/MarkFilter.hpp"
 #include "screen/ScreenModel.hpp"
+#include "shell/CommandReports.hpp"
+#include "shell/Completion.hpp"
+#include "shell/HistorySearch.hpp"
 #include "shell/LineEditor.hpp"
 #include "shell/MasterWriter.hpp"
+#include "shell/ProgramHistories.hpp"
 #include "shell/Pty.hpp"
 #include "shell/ShellEvents.hpp"
 #include "shell/ShellHistory.hpp"
@@ -29,6 +33,8 @@ class KeyDecoder;
 }
 
 namespace zu::shell {
+
+class ShellCorrection;
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,6 +48,8 @@ struct SessionSetup {
     bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
+    CommandReporting reporting;  // how the shell tells zu the commands it knows
+    ShellCorrection* correction = nullptr;  // the shell's learning correction and meta-commands
 };
 
 class ShellSession {
@@ -83,6 +91,7 @@ public:
     const screen::ScreenModel& Model() const { return model_; }
     bool Editing() const { return editing_; }
     bool InsertMode() const { return editor_.InsertMode(); }
+    const KnownCommands& Commands() const { return commands_.Commands(); }
 
 private:
     // Output.
@@ -113,12 +122,39 @@ private:
     void SayAboveLine(std::string_view message);
     bool QuoteLine(std::string_view line, char literalNext);
     void SwitchToPlain();
+    // The correction's side (ShellSessionDialog.cpp).
+    void NoteForCorrection(const screen::Mark& mark);
+    void OpenDialog();
+    void AskAt(std::string_view text);
+    void EndDialog();
+    void DialogKey(LineEditor::Outcome outcome);
+    void DialogReply();
+    void LeaveDialog();
+    void HandOverCorrected(const std::string& line);
+    bool AnswerSubmission(std::string& line);
+    void PromptAgain();
+    void ShowAfterLine(std::string_view text);
     void SendControl(char slaveCharacter);
     void PassInput();
     void HoldTypeAhead(const SlaveState& state);
     bool TakePaste();
     void TakePastedLine();
     void DropInput(std::size_t bytes);
+
+    // Keys of the shell mode's own: Tab, Ctrl-R and the search's keys.
+    bool ApplyShellKey(const ShellKey& key);
+    ShellHistory& HistoryFor(bool shellLine);
+    void CompleteWord(bool secondTab);
+    void ListCandidates(std::vector<Candidate> candidates);
+    void ListBelow(const std::vector<Candidate>& candidates);
+    void AnswerListQuestion(const ShellKey& key);
+    std::filesystem::path ShellFolder() const;
+    void StartSearch();
+    bool SearchKey(const ShellKey& key);
+    void EraseSearch();
+    void ShowSearch();
+    // With the line found, or the line as it was before the search.
+    void EndSearch(bool keepFound);
 
     int master_;
     int slave_;
@@ -129,11 +165,20 @@ private:
     bool watchForReads_;
     const terminal::KeyDecoder* decoder_;
     ShellEvents* events_;
+    ShellCorrection* correction_;
     screen::ScreenModel model_;
     screen::MarkFilter filter_;
     ShellHistory& history_;
     LineEditor editor_;
     MasterWriter writer_;
+    CommandReports commands_;
+    ProgramHistories programs_;  // the lines other programs read, this session only
+    HistorySearch search_;
+    bool searching_ = false;
+    int searchLabelRows_ = 0;  // rows of the search's label above the line's start
+    bool tabbed_ = false;      // the key before was a Tab
+    std::vector<Candidate> toList_;  // many matches, shown once the user says so
+    std::size_t listCursor_ = 0;     // where the cursor was on the line listed for
 
     std::array<char, 64 * 1024> readBuffer_{};
     std::string terminalOut_;  // bytes for the user's terminal, written once per event
@@ -154,7 +199,10 @@ private:
     bool marksSeen_ = false;
     bool quietCheckPending_ = true;  // a program without marks may read at once, silently
     bool toldRaw_ = false;
+    bool dialog_ = false;           // the line edited is a reply to the correction dialog
+    bool corrected_ = false;        // the line handed over comes from the dialog: nothing to translate
     std::string promptText_;        // the prompt's last row, drawn again under background output
+    std::string shellPrompt_;       // the shell's, while a question of zu's stands in for it
     int promptRows_ = 0;            // rows of the prompt's last line above the line's start
 
     std::string input_;  // typed bytes not yet taken

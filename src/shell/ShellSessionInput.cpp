@@ -10,6 +10,7 @@ namespace {
 constexpr auto EscapeDelay = std::chrono::milliseconds(25);
 constexpr std::string_view PasteStart = "\x1b[200~";
 constexpr std::string_view PasteEnd = "\x1b[201~";
+constexpr char UserEscape = 27;
 constexpr char UserInterrupt = 3, UserSuspend = 26, UserQuit = 28;  // what the user's raw terminal sends
 constexpr std::string_view TooLongMessage = "zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run.";
 constexpr std::string_view ControlMessage = "zu: the line holds control characters the terminal cannot pass; it was not run.";
@@ -89,10 +90,13 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
 }
 
 void ShellSession::ApplyKey(const ShellKey& key) {
+    if (dialog_ && key.key.character == UserEscape) return LeaveDialog();
+    if (!dialog_ && ApplyShellKey(key)) return;  // a reply is read plainly
     EditorKey e = ForEditor(key);
     LineEditor::Outcome outcome = e.controlByte != 0 ? editor_.ApplyControl(e.controlByte)
                                                      : editor_.Apply(e.command, e.character, e.macroNumber);
     DrawEditor();
+    if (dialog_) return DialogKey(outcome);
     Act(outcome);
 }
 
@@ -121,7 +125,11 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
 // Erase what zu drew (the prompt stays) and write the line with its newline
 // in one write: the kernel's echo then shows what is actually run.
 void ShellSession::HandOver() {
-    std::string_view line = editor_.Text();
+    if (dialog_) return DialogReply();  // a pasted reply, too
+    std::string answered;
+    if (!AnswerSubmission(answered)) return;
+    std::string_view line = corrected_ || answered.empty() ? editor_.Text() : std::string_view(answered);
+    corrected_ = false;
     char literalNext = KeysOf(ReadSlaveState(master_).modes).literalNext;
     if (line.size() > LongestLine || !QuoteLine(line, literalNext)) {
         SayAboveLine(line.size() > LongestLine ? TooLongMessage : ControlMessage);
@@ -137,6 +145,7 @@ void ShellSession::HandOver() {
     lastOutput_ = Clock::now();
     quietCheckPending_ = true;
     if (shellLine_) history_.Add(line);  // only the shell's own lines
+    else editor_.History().Add(line);    // the program's own, for this session
     if (events_ != nullptr) events_->OnLineHandedOver(line, shellLine_);
     Wipe(toProgram_);
 }

@@ -1,5 +1,6 @@
 #include "shell/StartupFiles.hpp"
 
+#include "shell/CommandReports.hpp"
 #include "shell/PrivateMarks.hpp"
 
 #include <cerrno>
@@ -29,6 +30,37 @@ std::string BaseName(std::string_view name) {
     return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
+// The not-found report goes to the terminal itself, never into a pipe or a
+// file the command's output was sent to; a word with control characters in
+// it is not reported (it could end the marker early).
+std::string NotFoundMarker() { return "\x1b]6973;" + std::string(privatemark::NotFound) + ";"; }
+
+// A handler the user's files (or the system's) defined runs as before, under
+// another name; without one the shell's own message is printed.
+std::string BashNotFoundHook() {
+    return "if declare -F command_not_found_handle >/dev/null; then __zu_def=$(declare -f command_not_found_handle); "
+           "eval \"__zu_prior_not_found ${__zu_def#command_not_found_handle}\"; unset __zu_def; fi\n"
+           "command_not_found_handle() {\n"
+           "  case $1 in *[[:cntrl:]]*) ;; *) { printf '" + NotFoundMarker() + "%s" + Bel +
+           "' \"$1\" >/dev/tty; } 2>/dev/null ;; esac\n"
+           "  if declare -F __zu_prior_not_found >/dev/null; then __zu_prior_not_found \"$@\"; return $?; fi\n"
+           "  printf 'bash: %s: command not found\\n' \"$1\" >&2\n"
+           "  return 127\n"
+           "}\n";
+}
+
+std::string ZshNotFoundHook() {
+    return "(( $+functions[command_not_found_handler] )) && "
+           "functions[__zu_prior_not_found]=$functions[command_not_found_handler]\n"
+           "command_not_found_handler() {\n"
+           "  [[ $1 == *[[:cntrl:]]* ]] || { print -rn -- '" + NotFoundMarker() + "'\"$1\"'" + Bel +
+           "' >/dev/tty } 2>/dev/null\n"
+           "  if (( $+functions[__zu_prior_not_found] )); then __zu_prior_not_found \"$@\"; return $?; fi\n"
+           "  print -ru2 -- \"zsh: command not found: $1\"\n"
+           "  return 127\n"
+           "}\n";
+}
+
 const char* EnvironmentOr(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : fallback;
@@ -44,7 +76,7 @@ ShellKind KindOfShell(std::string_view name) {
     return ShellKind::Other;
 }
 
-std::string StartupScript::Text() const { return sourceUserFile + editorOff + promptMarks; }
+std::string StartupScript::Text() const { return sourceUserFile + editorOff + promptMarks + notFoundHook; }
 
 StartupScript BashStartup() {
     StartupScript s;
@@ -63,6 +95,7 @@ StartupScript BashStartup() {
         "  PROMPT_COMMAND=\"__zu_status;${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_marks\"\n"
         "fi\n"
         "PS0='" + Mark("C") + "'\"$PS0\"\n";
+    s.notFoundHook = BashNotFoundHook();
     return s;
 }
 
@@ -107,6 +140,7 @@ StartupScript ZshStartup() {
         "__zu_output() { print -rn -- '" + Mark("C") + "' }\n"
         "precmd_functions=(__zu_status $precmd_functions __zu_marks)\n"
         "preexec_functions+=(__zu_output)\n";
+    s.notFoundHook = ZshNotFoundHook();
     return s;
 }
 
@@ -141,20 +175,21 @@ ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error
     }
     if (!MakeFolder(error)) return launch;
     launch.marksExpected = true;
+    launch.kind = kind;
     switch (kind) {
     case ShellKind::Bash:
-        if (!Write("bashrc", BashStartup().Text(), error)) return {};
+        if (!Write("bashrc", BashStartup().Text() + CommandListingScript(kind, folder_), error)) return {};
         launch.command = {name, "--noediting", "--rcfile", (folder_ / "bashrc").string(), "-i"};
         break;
     case ShellKind::Zsh:
-        if (!Write(".zshenv", ZshEnvironmentFile(), error) || !Write(".zshrc", ZshStartup().Text(), error)) return {};
+        if (!Write(".zshenv", ZshEnvironmentFile(), error) || !Write(".zshrc", ZshStartup().Text() + CommandListingScript(kind, folder_), error)) return {};
         launch.command = {name, "+Z", "-i"};
         if (const char* user = std::getenv("ZDOTDIR")) launch.environment.emplace_back("ZU_USER_ZDOTDIR", user);
         launch.environment.emplace_back("ZDOTDIR", folder_.string());
         break;
     case ShellKind::Mksh:
     case ShellKind::Dash:
-        if (!Write("env.sh", MkshOrDashStartup(kind).Text(), error)) return {};
+        if (!Write("env.sh", MkshOrDashStartup(kind).Text() + CommandListingScript(kind, folder_), error)) return {};
         launch.command = {name, "-i"};
         if (kind == ShellKind::Mksh) launch.command = {name, "-i", "+o", "emacs", "+o", "vi"};
         if (const char* user = std::getenv("ENV")) launch.environment.emplace_back("ZU_USER_ENV", user);

@@ -20,6 +20,7 @@ struct ShellLaunch {
     std::vector<std::string> command;
     std::vector<std::pair<std::string, std::string>> environment;
     bool marksExpected = false;  // the start-up file prints prompt marks
+    ShellKind kind = ShellKind::Other;
 };
 
 // The lines of a start-up file, in the order the shell runs them. Sections
@@ -29,6 +30,7 @@ struct StartupScript {
     std::string sourceUserFile;
     std::string editorOff;
     std::string promptMarks;
+    std::string notFoundHook;  // bash and zsh: tells zu which command word was not found
     std::string Text() const;
 };
 

@@ -14,6 +14,7 @@
 
 #include "shell/DataFolder.hpp"
 #include "shell/ShellLaunch.hpp"
+#include "shell/ShellLearning.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
 #include "terminal/CursorShapes.hpp"
@@ -191,6 +192,13 @@ int RunShellInTerminal(const ShellRequest& request) {
         return 1;
     }
     PtySize size = TerminalSize();
+    MacroTexts macros;
+    std::string learningError;
+    std::unique_ptr<ShellLearning> learning = ShellLearning::Start(request, macros, learningError);
+    if (!learningError.empty()) {
+        std::cerr << "zu: " << learningError << "\n";
+        return 1;
+    }
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, saved, size);
     if (!launched) return 1;
@@ -202,13 +210,13 @@ int RunShellInTerminal(const ShellRequest& request) {
     std::optional<std::string> historyPath = ShellHistoryPath();
     ShellHistory history;
     if (historyPath) history.Load(*historyPath);
-    MacroTexts macros;
     terminal::SignalGuard guard;
     ChildSignal child;
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
-    ShellSession session({launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr}, history,
-                         macros);
+    ShellSession session({launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr,
+                          launched->reporting, learning ? &learning->Correction() : nullptr},
+                         history, macros);
     TerminalRun run(session, guard, saved, child);
     int status = run.Loop();
 
@@ -217,6 +225,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     close(session.Master());  // the program's session gets SIGHUP if it still runs
     files.Remove();
     if (historyPath) SaveHistory(history, *historyPath);
+    if (learning && !learning->Save()) std::cerr << "zu: could not save the dictionary " << learning->Dictionary().Path() << "\n";
     if (run.EndSignal() != 0) guard.Deliver(run.EndSignal());
     return status;
 }

@@ -47,6 +47,12 @@ std::string RowText(const TextScreen& v, int row, const Glyphs& glyphs) {
 }  // namespace
 
 void ScreenCopy::Take(const TextScreen& screen) {
+    // At full width the copy has the layout of video memory: one run.
+    const std::uint8_t* all = screen.Columns() == MaxColumns ? screen.Rows(0, Video::Rows) : nullptr;
+    if (all != nullptr) {
+        std::memcpy(bytes_.data(), all, bytes_.size());
+        return;
+    }
     for (int r = 0; r < Video::Rows; ++r) {
         const std::uint8_t* row = screen.Row(r);
         if (row == nullptr) continue;

@@ -30,6 +30,15 @@ std::string Encoded(wchar_t glyph) {
     return n == static_cast<std::size_t>(-1) ? std::string("?") : std::string(bytes, n);
 }
 
+// The first cell from byte `at` on that differs, or `bytes`; unchanged runs
+// are passed over eight bytes at a time.
+std::size_t NextDifference(const std::uint8_t* shown, const std::uint8_t* drawn, std::size_t at, std::size_t bytes) {
+    constexpr std::size_t Word = sizeof(std::uint64_t);
+    while (at + Word <= bytes && std::memcmp(shown + at, drawn + at, Word) == 0) at += Word;
+    while (at < bytes && shown[at] == drawn[at] && shown[at + 1] == drawn[at + 1]) at += TextScreen::BytesPerCell;
+    return at;
+}
+
 void WriteAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -93,7 +102,7 @@ void Renderer::Flush(const TextScreen& screen) {
         out_ += terminfo_.hideCursor;
         visible_ = false;
     }
-    for (int row = 0; row < Rows; ++row) DrawRow(screen, row);
+    DrawChangedRows(screen);
     seenChanges_ = video.Changes();
     PlaceCursor(video);
     if (video.Bells() != seenBells_) {
@@ -128,14 +137,28 @@ void Renderer::ShowSizeNotice(const Video& video) {
     Send();
 }
 
+// At full width video memory and drawn_ have the same layout, so a block of
+// unchanged rows is one comparison.
+void Renderer::DrawChangedRows(const TextScreen& screen) {
+    constexpr int RowsPerBlock = 5;
+    static_assert(Rows % RowsPerBlock == 0);
+    constexpr std::size_t BlockBytes = RowsPerBlock * MaxColumns * TextScreen::BytesPerCell;
+    const bool fullWidth = screen.Columns() == MaxColumns;
+    for (int first = 0; first < Rows; first += RowsPerBlock) {
+        const std::uint8_t* shown = fullWidth ? screen.Rows(first, RowsPerBlock) : nullptr;
+        if (shown != nullptr && std::memcmp(shown, DrawnRow(first), BlockBytes) == 0) continue;
+        for (int row = first; row < first + RowsPerBlock; ++row) DrawRow(screen, row);
+    }
+}
+
 void Renderer::DrawRow(const TextScreen& screen, int row) {
     const std::uint8_t* shown = screen.Row(row);
     if (shown == nullptr) return;
-    std::uint8_t* drawn = &drawn_[static_cast<std::size_t>(row * MaxColumns * TextScreen::BytesPerCell)];
+    std::uint8_t* drawn = DrawnRow(row);
     const auto bytes = static_cast<std::size_t>(screen.RowBytes());
     if (std::memcmp(shown, drawn, bytes) == 0) return;
-    for (std::size_t at = 0; at < bytes; at += TextScreen::BytesPerCell) {
-        if (shown[at] == drawn[at] && shown[at + 1] == drawn[at + 1]) continue;
+    for (std::size_t at = NextDifference(shown, drawn, 0, bytes); at < bytes;
+         at = NextDifference(shown, drawn, at + TextScreen::BytesPerCell, bytes)) {
         RewriteGap(shown, row, static_cast<int>(at / TextScreen::BytesPerCell));
         Put(row, static_cast<int>(at / TextScreen::BytesPerCell), {shown[at], shown[at + 1]});
         drawn[at] = shown[at];

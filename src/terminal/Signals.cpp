@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,8 +18,11 @@ constexpr std::array<int, 2> PlainEndSignals{SIGINT, SIGQUIT};
 constexpr std::array<int, 5> CrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int ExitAfterSignal = 128;
 
-// Handler state: only what async-signal-safe code may touch.
+// The handlers' state, the one mutable global: a signal handler has no other
+// way to reach it. One SignalGuard at a time owns it; only async-signal-safe
+// code touches it while the guard lives.
 struct HandlerState {
+    bool owned = false;
     std::array<char, 512> reset{};
     std::size_t resetLength = 0;
     int terminalFd = -1;
@@ -30,10 +34,11 @@ struct HandlerState {
     volatile sig_atomic_t continued = 0;
     volatile sig_atomic_t endSignal = 0;
     std::array<struct sigaction, NSIG> previous{};
-    std::array<bool, NSIG> installed{};
+    std::array<void (*)(int), NSIG> ours{};  // null where zu installed nothing
+    // Where the crash handlers run, so that a stack overflow is reported too.
+    alignas(16) std::array<char, 64 * 1024> alternateStack{};
 };
 HandlerState state;
-alignas(16) std::array<char, 64 * 1024> alternateStack;
 
 void Wake() {
     char byte = 1;
@@ -61,16 +66,35 @@ bool InForeground() {
     return foreground < 0 || foreground == getpgrp();
 }
 
+bool Handles(int sig, void (*handler)(int)) {
+    struct sigaction current {};
+    return sigaction(sig, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+           current.sa_handler == handler;
+}
+
+bool ResetOnDelivery(int sig) {
+    return std::find(CrashSignals.begin(), CrashSignals.end(), sig) != CrashSignals.end();
+}
+
+// Gives sig its previous handling back if ours still holds it, or if the
+// kernel took ours away on delivery (SA_RESETHAND) inside our handler. A
+// handler installed after ours (by a library, say) stays: the handling it
+// replaced is no longer ours to bring back.
+void RestoreIfOurs(int sig, bool inOurHandler) {
+    auto index = static_cast<std::size_t>(sig);
+    if (state.ours[index] == nullptr) return;
+    if (Handles(sig, state.ours[index]) || (inOurHandler && ResetOnDelivery(sig) && Handles(sig, SIG_DFL)))
+        sigaction(sig, &state.previous[index], nullptr);
+    state.ours[index] = nullptr;
+}
+
 void RestorePrevious() {
-    for (int sig = 1; sig < NSIG; ++sig) {
-        if (!state.installed[static_cast<std::size_t>(sig)]) continue;
-        sigaction(sig, &state.previous[static_cast<std::size_t>(sig)], nullptr);
-        state.installed[static_cast<std::size_t>(sig)] = false;
-    }
+    for (int sig = 1; sig < NSIG; ++sig) RestoreIfOurs(sig, false);
 }
 
 void OnCrash(int sig) {
     GiveTerminalBack();
+    RestoreIfOurs(sig, true);
     RestorePrevious();
     // Blocked until the handler returns; then the previous handling applies.
     raise(sig);
@@ -134,7 +158,7 @@ void Install(int sig, void (*handler)(int), int flags) {
     action.sa_flags = flags;
     sigfillset(&action.sa_mask);
     auto index = static_cast<std::size_t>(sig);
-    if (sigaction(sig, &action, &state.previous[index]) == 0) state.installed[index] = true;
+    if (sigaction(sig, &action, &state.previous[index]) == 0) state.ours[index] = handler;
 }
 // A signal ignored when zu started (nohup) stays ignored.
 bool Ignored(int sig) {
@@ -148,6 +172,8 @@ bool KeepsWorkOnEnd(int sig) {
 }
 
 SignalGuard::SignalGuard(Guarding guarding) {
+    assert(!state.owned && "one SignalGuard at a time");
+    state.owned = true;
     int fds[2];
     if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
         state.wakeRead = fds[0];
@@ -160,8 +186,8 @@ SignalGuard::SignalGuard(Guarding guarding) {
         if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
     if (guarding == Guarding::EndsOnly) return;
     stack_t stack{};
-    stack.ss_sp = alternateStack.data();
-    stack.ss_size = alternateStack.size();
+    stack.ss_sp = state.alternateStack.data();
+    stack.ss_size = state.alternateStack.size();
     sigaltstack(&stack, nullptr);
     Install(SIGWINCH, OnResize, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
@@ -178,6 +204,7 @@ SignalGuard::~SignalGuard() {
     close(state.wakeRead);
     close(state.wakeWrite);
     state.wakeRead = state.wakeWrite = -1;
+    state.owned = false;
 }
 
 void SignalGuard::SetReset(int terminalFd, const std::optional<termios>& modes, std::string_view bytes) {
@@ -195,19 +222,19 @@ void SignalGuard::SetReset(int terminalFd, const std::optional<termios>& modes, 
 
 int SignalGuard::WakeFd() const { return state.wakeRead; }
 
-void SignalGuard::ClearWake() const {
+void SignalGuard::ClearWake() {
     char buffer[64];
     while (read(state.wakeRead, buffer, sizeof buffer) > 0) {
     }
 }
 
-bool SignalGuard::TakeContinued() const {
+bool SignalGuard::TakeContinued() {
     if (state.continued == 0) return false;
     state.continued = 0;
     return true;
 }
 
-bool SignalGuard::TakeResize() const {
+bool SignalGuard::TakeResize() {
     if (state.resized == 0) return false;
     state.resized = 0;
     return true;

@@ -24,7 +24,8 @@ bool KeepsWorkOnEnd(int sig);
 class SignalGuard {
 public:
     enum class Guarding { Terminal, EndsOnly };
-    // Installs the handlers.
+    // Installs the handlers. The handlers' state is process-wide: one guard
+    // at a time.
     explicit SignalGuard(Guarding guarding = Guarding::Terminal);
     ~SignalGuard();
     SignalGuard(const SignalGuard&) = delete;
@@ -34,13 +35,14 @@ public:
     // give the terminal back. Bytes beyond the buffer's room are dropped.
     void SetReset(int terminalFd, const std::optional<termios>& modes, std::string_view bytes);
 
-    int WakeFd() const;   // readable when a signal was noted
-    void ClearWake() const;
-    bool TakeResize() const;
-    bool TakeContinued() const;  // zu went on after a stop
+    int WakeFd() const;  // readable when a signal was noted
+    void ClearWake();
+    bool TakeResize();
+    bool TakeContinued();  // zu went on after a stop
     int PendingEnd() const;  // the signal that asks zu to end, or 0
 
-    // Gives every signal its previous handling back, then delivers sig with
+    // Gives every signal still handled by zu its previous handling back (one
+    // that another handler replaced since keeps that one), then delivers sig with
     // it (so a SIGTERM ends zu as SIGTERM does); exits if the process lives on.
     [[noreturn]] void Deliver(int sig);
 };

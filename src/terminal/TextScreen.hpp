@@ -21,9 +21,11 @@ public:
     int Columns() const { return video_.Columns(); }
     int RowBytes() const { return Columns() * BytesPerCell; }
     // The cells of a row (from 0): character and attribute bytes by turns.
-    const std::uint8_t* Row(int row) const {
-        auto start = static_cast<std::uint32_t>(video_.Segment()) * 16 + static_cast<std::uint32_t>(row * RowBytes());
-        return memory_.Run(start, static_cast<std::uint32_t>(RowBytes()));
+    const std::uint8_t* Row(int row) const { return Rows(row, 1); }
+    // The cells of count rows from first on, back to back.
+    const std::uint8_t* Rows(int first, int count) const {
+        auto start = static_cast<std::uint32_t>(video_.Segment()) * 16 + static_cast<std::uint32_t>(first * RowBytes());
+        return memory_.Run(start, static_cast<std::uint32_t>(count * RowBytes()));
     }
     machine::Cell At(int row, int column) const {
         const std::uint8_t* cell = Row(row) + column * BytesPerCell;

@@ -29,14 +29,17 @@ constexpr char BracketedPasteOff[] = "\x1b[?2004l";
 class ShellFaultTest : public ::testing::Test {
 protected:
     void SetUp() override { WriteHostFile(home_.Home() / ".bashrc", "PS1='zu> '\n"); }
-    fs::path HistoryFile() const { return home_.Home() / ".local" / "share" / "zu" / "shell_history"; }
-    // What zu left behind in the temporary folder and beside the history.
+    fs::path HistoryFile() const { return DataFolder() / "shell_history"; }
+    fs::path DictionaryFile() const { return DataFolder() / "shell.zu"; }
+    fs::path DataFolder() const { return home_.Home() / ".local" / "share" / "zu"; }
+    // What zu left behind in the temporary folder and beside its two files.
     std::vector<std::string> LeftBehind() const {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const fs::path& folder : {home_.Temporary(), HistoryFile().parent_path()})
+        for (const fs::path& folder : {home_.Temporary(), DataFolder()})
             for (const auto& entry : fs::directory_iterator(folder, ec))
-                if (entry.path() != HistoryFile()) names.push_back(entry.path().filename().string());
+                if (entry.path() != HistoryFile() && entry.path() != DictionaryFile())
+                    names.push_back(entry.path().filename().string());
         return names;
     }
     ShellHome home_;
@@ -59,6 +62,7 @@ TEST_F(ShellFaultTest, EveryEndGivesTheTerminalBackAndKeepsTheHistory) {
     };
     for (const Case& c : cases) {
         fs::remove(HistoryFile());
+        fs::remove(DictionaryFile());
         PtyZu zu({"--shell", "bash"});
         ASSERT_TRUE(zu.Await(Prompt)) << c.what << "\n" << zu.Output();
         zu.Type("echo one\r");
@@ -84,7 +88,12 @@ TEST_F(ShellFaultTest, EveryEndGivesTheTerminalBackAndKeepsTheHistory) {
         std::string output = zu.Output();
         EXPECT_NE(output.find(BracketedPasteOff, output.rfind("half a li")), std::string::npos) << c.what;
         EXPECT_EQ(ReadHostFile(HistoryFile()), "echo one\n") << c.what;
+        EXPECT_NE(ReadHostFile(DictionaryFile()).find("\r\necho one\r\n"), std::string::npos) << c.what;
         EXPECT_EQ(LeftBehind(), std::vector<std::string>{}) << c.what;
+        // Both load again: Up brings the line back, and nothing is said.
+        ZuResult again = RunZu({"--shell", "bash", "--keys", "{Up}{Enter}"});
+        EXPECT_EQ(again.Inputs(), std::vector<std::string>{"echo one"}) << c.what << "\n" << again.out;
+        EXPECT_EQ(again.err, "") << c.what;
     }
 }
 
@@ -165,17 +174,17 @@ TEST_F(ShellFaultTest, AMegabyteLinePastedIsRefused) {
 // disk) leaves the history as it was and says so.
 TEST_F(ShellFaultTest, AFullDiskAtSaveKeepsTheOldHistory) {
     std::string old;
-    for (int i = 0; i < 20; ++i) old += "echo old line " + std::to_string(i) + "\n";
+    for (int i = 0; i < 500; ++i) old += "echo old line " + std::to_string(i) + "\n";
     fs::create_directories(HistoryFile().parent_path());
     WriteHostFile(HistoryFile(), old);
     ChildRun run;
     run.command = {ZuBinary().string(), "--shell", "bash", "--keys", "echo " + std::string(2000, 'n') + "{Enter}"};
-    run.fileSizeLimit = old.size() + 1000;  // room for the start-up file, not for the longer history
+    run.fileSizeLimit = old.size() + 1000;  // room for the start-up file and the dictionary, not for the longer history
     ChildResult result = RunChild(run);
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.Report().Inputs().size(), 1u) << result.out;
     EXPECT_EQ(ReadHostFile(HistoryFile()), old);
-    EXPECT_NE(result.err.find("cannot save the shell history"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("could not save the shell history"), std::string::npos) << result.err;
     EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
 }
 

@@ -194,6 +194,26 @@ TEST_F(ShellTerminalTest, BackgroundOutputWhileEditing) {
     EXPECT_TRUE(tmux->Await("\ntyped meanwhile")) << tmux->PaneText();
 }
 
+// Tab and Ctrl-R with the keys as a terminal sends them (Esc alone, after
+// the wait that tells it from the start of a sequence).
+TEST_F(ShellTerminalTest, TabAndCtrlRInTheUsersTerminal) {
+    WriteHostFile(home_.Home() / "unique-name.txt", "the file's text\n");
+    auto tmux = Start();
+    tmux->Type("cat uniq");
+    tmux->Keys("Tab");
+    ASSERT_TRUE(tmux->Await("zu> cat unique-name.txt")) << tmux->PaneText();
+    tmux->Keys("Enter");
+    ASSERT_TRUE(tmux->Await("\nthe file's text")) << tmux->PaneText();
+    tmux->Keys("C-r");
+    tmux->Type("uniq");
+    ASSERT_TRUE(tmux->Await("(reverse-i-search)`uniq': cat unique-name.txt")) << tmux->PaneText();
+    tmux->Keys("Escape");
+    ASSERT_TRUE(tmux->Await("\nzu> cat unique-name.txt")) << tmux->PaneText();
+    tmux->Type("X");
+    tmux->Keys("Enter");
+    EXPECT_TRUE(tmux->Await("cat: Xunique-name.txt")) << tmux->PaneText();
+}
+
 // Passwords read by the shell and by a program of its own go to them as
 // typed: zu never draws them and no file holds them.
 TEST_F(ShellTerminalTest, PasswordsStayPrivate) {
@@ -247,6 +267,23 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(home_.Temporary(), ec))
         EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos) << "left behind: " << entry.path();
+}
+
+// What was learnt is kept when a signal ends zu, as when the shell ends.
+TEST_F(ShellTerminalTest, TheDictionaryIsSavedWhenASignalEndsZu) {
+    fs::path dictionary = home_.Home() / ".local" / "share" / "zu" / "shell.zu";
+    for (const char* signal : {"TERM", "HUP"}) {
+        fs::remove(dictionary);
+        auto tmux = std::make_unique<Tmux>(
+            home_, "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"",
+            output_);
+        ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
+        Enter(*tmux, std::string("zu:learn gti") + signal + " = git");
+        ASSERT_TRUE(tmux->Await("now means")) << tmux->PaneText();
+        std::system(("kill -" + std::string(signal) + " " + ReadHostFile(home_.Home() / "zu.pid")).c_str());
+        ASSERT_TRUE(tmux->Await("zu ended")) << tmux->PaneText();
+        EXPECT_NE(ReadHostFile(dictionary).find(" gti" + std::string(signal) + "\r\n"), std::string::npos) << signal;
+    }
 }
 
 }  // namespace

@@ -619,5 +619,52 @@ TEST(LineEditorHandOverTest, AResizeRelaysTheLine) {
     }
 }
 
+// ---- completion and search put text in from outside the keys ----
+
+// A completed word replaces the text before the cursor; the line is drawn
+// again whole over its rows (the check after each step compares the screen).
+TEST(LineEditorReplaceTest, AReplacedWordIsDrawnAndTheCursorFollowsIt) {
+    struct Case {
+        const char* line;
+        std::size_t cursorCharacter;
+        std::size_t from, to;  // bytes
+        const char* replacement;
+        const char* after;
+        std::size_t cursorAfter;
+    } cases[] = {
+        {"ls al", 5, 3, 5, "alpha.txt ", "ls alpha.txt ", 13},
+        {"ls al rest", 5, 3, 5, "alp", "ls alp rest", 6},
+        {"cat \xe6\x97\xa5 My", 8, 8, 10, "My\\ Folder/a\\ b.txt ", "cat \xe6\x97\xa5 My\\ Folder/a\\ b.txt ", 26},
+        {"echo a long line that wraps xx", 30, 28, 30, "", "echo a long line that wraps ", 28},
+    };
+    for (const Case& c : cases) {
+        EditorOnScreen e;
+        e.Type(c.line);
+        e.editor.MoveCursorToCharacter(c.cursorCharacter);
+        e.Flush();
+        e.editor.ReplaceBytes(c.from, c.to, c.replacement);
+        e.Flush();
+        EXPECT_EQ(e.editor.Text(), c.after) << c.line;
+        EXPECT_EQ(e.editor.CursorCharacter(), c.cursorAfter) << c.line;
+    }
+}
+
+// After a search Up and Down go on from the line it found; past the newest
+// comes the line that was typed.
+TEST(LineEditorReplaceTest, RecallGoesOnFromTheLineFound) {
+    EditorOnScreen e;
+    for (const char* line : {"one", "two", "three"}) e.history.Add(line);
+    e.editor.Start({0, 2}, 10, 20);
+    e.Flush();
+    e.editor.SetLine("two", 1);
+    e.editor.RecallFrom(1, "typed");
+    std::vector<std::string> shown;
+    for (Command c : {Command::RecallOlder, Command::RecallNewer, Command::RecallNewer, Command::RecallNewer}) {
+        e.Key(c);
+        shown.emplace_back(e.editor.Text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"one", "two", "three", "typed"}));
+}
+
 }  // namespace
 }  // namespace zu::shell

@@ -140,6 +140,26 @@ TEST_F(RendererTest, LaterFlushesSendOnlyTheChanges) {
     EXPECT_EQ(Show(), "") << "nothing changed";
 }
 
+// Unchanged rows and cells are passed over in blocks; changes next to each
+// other, at the edges of a block and at a row's ends must all be drawn.
+class ChangedCellsTest : public RendererTest, public ::testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(ChangedCellsTest, EveryChangedCellIsDrawnWhereverItLies) {
+    Open("xterm-256color", GetParam());
+    FillWithEveryAttributeAndGlyph();
+    Show();
+    const int last = Video().Columns() - 1;
+    for (int row : {0, 4, 5, 9, 10, 24})
+        for (int column : {0, 1, 3, 4, 5, 8, 9, 16, 19, last - 4, last - 1, last})
+            Video().SetCell(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column),
+                            {static_cast<std::uint8_t>('A' + column % 26), static_cast<std::uint8_t>(0x1F + row)});
+    Show();
+    ExpectColourScreenMatches(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ChangedCellsTest, ::testing::Values(3, 1),
+                         [](const auto& info) { return info.param == 1 ? "FortyColumns" : "EightyColumns"; });
+
 TEST_F(RendererTest, TypingAtTheEndOfALineCostsOneByte) {
     Open("xterm-256color");
     for (std::uint8_t c = 0; c < 5; ++c) Video().SetCell(7, c, {static_cast<std::uint8_t>('a' + c), 0x07});

@@ -1,0 +1,116 @@
+#include "shell/CommandReports.hpp"
+
+#include <fstream>
+
+#include "shell/PrivateMarks.hpp"
+
+namespace zu::shell {
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::string_view ListFileName = "commands";
+constexpr std::string_view PathLine = "PATH=";  // no command's name holds "="
+
+std::string Marker(std::string_view payload) { return "\x1b]6973;" + std::string(payload) + "\x07"; }
+
+// A file name as a single-quoted shell word.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Both shells' `hash`-like words and keywords that are not files.
+constexpr std::string_view Keywords = "! { } case do done elif else esac fi for if in then until while";
+constexpr std::string_view DashBuiltins =
+    ". : [ alias bg break cd command continue echo eval exec exit export false fc fg getopts hash jobs kill "
+    "local printf pwd read readonly return set shift test times trap true type ulimit umask unalias unset wait";
+constexpr std::string_view MkshBuiltins =
+    ". : [ [[ ]] alias autoload bg bind break builtin cd command continue echo eval exec exit export false fc fg "
+    "function functions getopts global hash history integer jobs kill let local login nameref nohup print printf "
+    "pwd r read readonly realpath rename return select set shift sleep source stop suspend test time times trap "
+    "true type typeset ulimit umask unalias unset wait whence";
+
+void AddWords(std::string_view words, std::vector<std::string>& names) {
+    while (!words.empty()) {
+        std::size_t space = words.find(' ');
+        names.emplace_back(words.substr(0, space));
+        if (space == std::string_view::npos) break;
+        words.remove_prefix(space + 1);
+    }
+}
+}  // namespace
+
+std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
+    std::string file = Quoted(ReportingFor(kind, folder).listFile.string());
+    std::string mark = Marker(privatemark::CommandList);
+    if (kind == ShellKind::Bash) {
+        return "__zu_commands() { local s=$? k=\"$PATH:${#BASH_ALIASES[@]}\"; if [ \"$k\" != \"${__zu_known-}\" ]; then __zu_known=$k; "
+               "{ printf 'PATH=%s\\n' \"$PATH\"; compgen -abk -A function; } >| " + file +
+               " 2>/dev/null; printf '" + mark + "'; fi; return $s; }\n"
+               "if [[ $(declare -p PROMPT_COMMAND 2>/dev/null) == 'declare -a'* ]]; then PROMPT_COMMAND+=(__zu_commands); "
+               "else PROMPT_COMMAND=\"${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_commands\"; fi\n";
+    }
+    if (kind == ShellKind::Zsh) {
+        return "__zu_commands() { local s=$? k=$PATH:${#aliases}:${#functions}; if [[ $k != ${__zu_known-} ]]; then __zu_known=$k; "
+               "print -rl -- ${(k)commands} ${(k)builtins} ${(k)aliases} ${(k)functions} ${(k)reswords} >| " +
+               file + " 2>/dev/null; print -rn -- '" + mark + "'; fi; return $s }\n"
+               "precmd_functions+=(__zu_commands)\n";
+    }
+    if (kind == ShellKind::Dash || kind == ShellKind::Mksh)
+        return "PS1='" + Marker(std::string(privatemark::PathPrefix) + "${PATH}") + "'\"$PS1\"\n";
+    return {};
+}
+
+std::vector<std::string> BuiltinsOf(ShellKind kind) {
+    std::vector<std::string> names;
+    if (kind != ShellKind::Dash && kind != ShellKind::Mksh) return names;
+    AddWords(Keywords, names);
+    AddWords(kind == ShellKind::Dash ? DashBuiltins : MkshBuiltins, names);
+    return names;
+}
+
+CommandReporting ReportingFor(ShellKind kind, const fs::path& folder) {
+    CommandReporting how;
+    if (kind == ShellKind::Bash || kind == ShellKind::Zsh) how.listFile = folder / ListFileName;
+    how.builtins = BuiltinsOf(kind);
+    return how;
+}
+
+bool CommandReports::Take(std::string_view payload) {
+    if (payload == privatemark::CommandList) {
+        ReadList();
+        return true;
+    }
+    if (payload.starts_with(privatemark::PathPrefix)) {
+        TakePath(payload.substr(privatemark::PathPrefix.size()));
+        return true;
+    }
+    return false;
+}
+
+// One name a line; a line "PATH=..." has zu list that PATH's programs
+// itself, which it does several times faster than bash's compgen -c.
+void CommandReports::ReadList() {
+    if (how_.listFile.empty()) return;
+    std::ifstream file(how_.listFile, std::ios::binary);
+    std::vector<std::string> names;
+    std::string path;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with(PathLine)) path = line.substr(PathLine.size());
+        else names.push_back(std::move(line));
+    }
+    commands_.Replace(std::move(names));
+    if (!path.empty()) commands_.AddPathCommands(path);
+}
+
+void CommandReports::TakePath(std::string_view path) {
+    if (pathSeen_ && path == lastPath_) return;
+    pathSeen_ = true;
+    lastPath_.assign(path);
+    commands_.Replace(how_.builtins);
+    commands_.AddPathCommands(path);
+}
+
+}  // namespace zu::shell

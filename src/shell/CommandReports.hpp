@@ -1,0 +1,46 @@
+#pragma once
+// How zu learns which commands the shell knows. bash and zsh list theirs
+// (builtins, aliases, functions, keywords; zsh its PATH's programs too, bash
+// its PATH for zu to look through) into a file in zu's private folder and
+// say so with a private marker, once at start and again whenever PATH or the
+// number of aliases (zsh: or functions) has changed. dash and mksh cannot
+// list theirs cheaply: their prompt tells PATH, and their builtins are known
+// here.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/KnownCommands.hpp"
+#include "shell/StartupFiles.hpp"
+
+namespace zu::shell {
+
+struct CommandReporting {
+    std::filesystem::path listFile;     // bash, zsh: the names, one a line
+    std::vector<std::string> builtins;  // dash, mksh: added to what PATH holds
+};
+
+// The lines the start-up file of that shell ends with, for zu's folder.
+std::string CommandListingScript(ShellKind kind, const std::filesystem::path& folder);
+std::vector<std::string> BuiltinsOf(ShellKind kind);
+CommandReporting ReportingFor(ShellKind kind, const std::filesystem::path& folder);
+
+class CommandReports {
+public:
+    explicit CommandReports(CommandReporting how) : how_(std::move(how)) {}
+    // A private marker's payload; false when it was none of these.
+    bool Take(std::string_view payload);
+    const KnownCommands& Commands() const { return commands_; }
+
+private:
+    void ReadList();
+    void TakePath(std::string_view path);
+
+    CommandReporting how_;
+    KnownCommands commands_;
+    std::string lastPath_;
+    bool pathSeen_ = false;
+};
+
+}  // namespace zu::shell

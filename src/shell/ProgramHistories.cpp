@@ -1,0 +1,21 @@
+#include "shell/ProgramHistories.hpp"
+
+#include <fstream>
+
+namespace zu::shell {
+
+ShellHistory& ProgramHistories::For(std::string_view program) {
+    auto found = histories_.find(program);
+    if (found != histories_.end()) return found->second;
+    return histories_.emplace(std::string(program), ShellHistory()).first->second;
+}
+
+std::string ProgramName(pid_t process) {
+    if (process <= 0) return {};
+    std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+}  // namespace zu::shell

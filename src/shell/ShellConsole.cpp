@@ -1,0 +1,42 @@
+#include "shell/ShellConsole.hpp"
+
+#include <algorithm>
+
+namespace zu::shell {
+
+namespace {
+constexpr unsigned char DoubleLine = 205;
+constexpr std::string_view DoubleLineUtf8 = "\xe2\x95\x90";  // U+2550
+
+bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+}  // namespace
+
+void ShellConsole::WriteChar(std::uint8_t character) {
+    char c = static_cast<char>(character);
+    WriteText(std::string_view(&c, 1));
+}
+
+// A 205 that leads a UTF-8 sequence is the word's, not a header's.
+void ShellConsole::WriteText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        bool lone = i + 1 == text.size() || !IsContinuationByte(static_cast<unsigned char>(text[i + 1]));
+        if (c == DoubleLine && lone) {
+            out_.append(DoubleLineUtf8);
+        } else {
+            out_.push_back(text[i]);
+        }
+    }
+}
+
+void ShellConsole::ReadCharacters(ScreenPos, std::uint8_t count, std::uint8_t* characters) {
+    std::fill_n(characters, count, static_cast<std::uint8_t>(' '));
+}
+
+std::string ShellConsole::Take() {
+    std::string taken;
+    taken.swap(out_);
+    return taken;
+}
+
+}  // namespace zu::shell

@@ -1,0 +1,213 @@
+#include "shell/ShellCorrection.hpp"
+
+#include "dictionary/Relations.hpp"
+#include "meta/DictionaryReports.hpp"
+#include "meta/MetaCommands.hpp"
+#include "shell/CommandGuess.hpp"
+#include "text/TextHelpers.hpp"
+
+namespace zu::shell {
+
+namespace {
+
+constexpr std::string_view Blanks = " \t";
+constexpr std::string_view WordEnds = " \t;|&<>()";
+constexpr std::string_view MetaPrefix = "zu:";
+// A reply becomes a command word that later runs unasked: nothing in it may
+// make more of the line than one command's name.
+constexpr std::string_view NotInReply = " \t|&;<>()$`\\\"'";
+constexpr std::string_view ReplyHint = "A single command word, please (no spaces, redirections or pipes): ";
+constexpr std::string_view LongReplyHint = "A word of at most 24 characters, please: ";
+
+// The DOS defaults' counterparts: listing, saving, the folder, leaving.
+constexpr std::string_view ShellMacros[MacroTable::Count] = {"", "", "", "", "zu:list", "zu:save", "ls", "cd /",
+                                                             "ls -l", "exit"};
+
+bool HasControl(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+std::string_view Trim(std::string_view text) {
+    auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+bool Fits(std::string_view word) { return !word.empty() && word.size() <= Word::capacity; }
+
+// The question for a word zu knows nothing of, in a shell's words.
+std::string AskText(std::string_view word, std::string_view shell) {
+    return "I don't understand \"" + std::string(word) + "\": " + std::string(shell) +
+           " has no such command.\n\rPlease enter either the correct spelling, or\n\r"
+           "the command you really meant (without any parameters), and\n\rpress [Enter]: ";
+}
+
+}  // namespace
+
+ShellLine SplitShellLine(std::string_view line) {
+    ShellLine split;
+    auto start = line.find_first_not_of(Blanks);
+    if (start == std::string_view::npos) start = line.size();
+    auto end = line.find_first_of(WordEnds, start);
+    if (end == std::string_view::npos) end = line.size();
+    split.lead = line.substr(0, start);
+    split.word = line.substr(start, end - start);
+    split.tail = line.substr(end);
+    return split;
+}
+
+bool IsMetaCommand(std::string_view word) {
+    if (word.size() < MetaPrefix.size()) return false;
+    for (std::size_t i = 0; i < MetaPrefix.size(); ++i)
+        if (LowerCaseChar(static_cast<std::uint8_t>(word[i])) != MetaPrefix[i]) return false;
+    return true;
+}
+
+bool ShowsNotFound(std::string_view row, std::string_view word) {
+    if (word.empty()) return false;
+    for (std::string_view ending : {std::string_view(": not found"), std::string_view(": inaccessible or not found")}) {
+        std::string tail = ": " + std::string(word) + std::string(ending);
+        if (row.size() > tail.size() && row.ends_with(tail)) return true;
+    }
+    return false;
+}
+
+void SetShellMacros(MacroTable& macros) {
+    for (std::uint8_t n = 1; n <= MacroTable::Count; ++n) macros.Macro(n) = Word(ShellMacros[n - 1]);
+}
+
+ShellCorrection::ShellCorrection(ShellDictionary& dictionary, MacroTexts& macros, std::string shellName,
+                                 bool screenFailures)
+    : dictionary_(dictionary), macros_(macros), shellName_(std::move(shellName)), screenFailures_(screenFailures) {}
+
+ShellCorrection::Submission ShellCorrection::Submit(std::string_view typed) {
+    Dictionary& d = dictionary_.Data();
+    StoreInHistory(d.history, Line(typed));
+    ShellLine line = SplitShellLine(typed);
+    Submission s;
+    if (IsMetaCommand(line.word)) {
+        MetaContext meta{console_, dictionary_.Files(), Line(Trim(typed)), d};
+        Dictionary before = d;
+        try {
+            DispatchMetaCommand(meta);
+        } catch (const RuntimeError& error) {
+            d = before;  // a malformed file leaves the dictionary in use as it was
+            console_.WriteText("\n\rzu: that dictionary file is malformed (error " + std::to_string(error.code) +
+                               "); the old one stays in use.\n\r");
+        }
+        dictionary_.CopyMacros(macros_);
+        last_.reset();
+        s.meta = true;
+        s.output = console_.Take();
+        return s;
+    }
+    if (Fits(line.word)) {
+        Line word(line.word);
+        TranslateCommandWord(d.aliases, word, d.Epsilon);
+        line.word = std::string(word.View());
+    }
+    SaveOnCommand(line.word);
+    NoteHandedOver(line);
+    s.line = line.Joined();
+    s.output = console_.Take();
+    return s;
+}
+
+// As EXIT and the F10 macro's word save in the virtual PC.
+void ShellCorrection::SaveOnCommand(const std::string& word) {
+    const Dictionary& d = dictionary_.Data();
+    if (word == "exit" || word == "logout" || (!word.empty() && word == d.macros.Macro(10).View()))
+        SaveAndReport(console_, dictionary_.Files(), d);
+}
+
+void ShellCorrection::NoteHandedOver(const ShellLine& line) {
+    last_ = line;
+    reported_.reset();
+    due_ = false;
+}
+
+void ShellCorrection::NoteNotFound(std::string_view word) { reported_ = std::string(word); }
+
+// A failure is the last line's own command word, not found, with the
+// status the shell gives for that; 126 (found, not runnable) is none.
+void ShellCorrection::NoteCommandEnd(int status, const std::vector<std::string>& rowsBefore) {
+    if (!last_) return;
+    const std::string& word = last_->word;
+    bool failed = false;
+    if (status == 127 && Fits(word) && !IsMetaCommand(word)) {
+        if (screenFailures_) {
+            for (const std::string& row : rowsBefore) failed = failed || ShowsNotFound(row, word);
+        } else {
+            failed = reported_ && *reported_ == word;
+        }
+    }
+    if (failed) failed_ = *last_;
+    due_ = failed;
+    last_.reset();
+    reported_.reset();
+}
+
+ShellCorrection::Step ShellCorrection::OpenDialog() {
+    Dictionary& d = dictionary_.Data();
+    due_ = false;
+    guess_.reset();
+    assessment_ = AssessFailure(d.aliases, Word(failed_.word), d.Epsilon);
+    Step step;
+    if (assessment_.band == Band::Silent) return Correct({}, false);
+    if (!assessment_.found && known_ != nullptr) guess_ = GuessCommand(failed_.word, *known_);
+    if (guess_) {
+        step.text = std::string(ProposalText(Band::Think, *guess_, failed_.word).View()) + " ";
+    } else if (assessment_.band == Band::Ask) {
+        step.text = AskText(failed_.word, shellName_);
+    } else {
+        step.text =
+            std::string(ProposalText(assessment_.band, assessment_.suggestion.View(), failed_.word).View()) + " ";
+    }
+    return step;
+}
+
+ShellCorrection::Step ShellCorrection::Answer(std::string_view reply) {
+    std::string_view answer = Trim(reply);
+    bool asking = assessment_.band == Band::Ask && !guess_;
+    if (answer.empty()) {
+        if (asking) return {};
+        return guess_ ? Correct(*guess_, true) : Correct({}, false);
+    }
+    if (answer.find_first_of(NotInReply) != std::string_view::npos || HasControl(answer)) return {Step::Kind::Read, std::string(ReplyHint), {}};
+    if (answer.size() > Word::capacity) return {Step::Kind::Read, std::string(LongReplyHint), {}};
+    bool proposed = !asking && answer == (guess_ ? std::string_view(*guess_) : assessment_.suggestion.View());
+    if (proposed && !guess_) return Correct({}, false);
+    return Correct(std::string(answer), true);
+}
+
+void ShellCorrection::Leave() {
+    guess_.reset();
+    due_ = false;
+}
+
+// The word goes on through the link the table now holds, as the virtual PC
+// carries out an accepted proposal; should the table take no link (full),
+// the chosen word goes on all the same.
+ShellCorrection::Step ShellCorrection::Correct(const std::string& chosen, bool learn) {
+    Dictionary& d = dictionary_.Data();
+    if (learn && Relate(d.aliases, Word(chosen), Word(failed_.word), 0) == RelateOutcome::TableFull)
+        ReportTableFull(console_);
+    Line word(failed_.word);
+    TranslateCommandWord(d.aliases, word, 0);
+    ShellLine corrected = failed_;
+    corrected.word = std::string(word.View());
+    if (corrected.word == failed_.word && !chosen.empty()) corrected.word = chosen;
+    guess_.reset();
+    SaveOnCommand(corrected.word);
+    NoteHandedOver(corrected);
+    Step step;
+    step.kind = Step::Kind::HandOver;
+    step.text = console_.Take();
+    step.line = corrected.Joined();
+    return step;
+}
+
+}  // namespace zu::shell

@@ -1,0 +1,57 @@
+#include "shell/ShellDictionary.hpp"
+
+#include <filesystem>
+
+#include "dictionary/DictionaryPaths.hpp"
+#include "shell/DataFolder.hpp"
+
+namespace zu::shell {
+
+namespace fs = std::filesystem;
+
+std::string FolderFiles::Resolve(std::string_view path) const {
+    if (path.find('/') != std::string_view::npos) return std::string(path);
+    return folder_ + "/" + std::string(path);
+}
+
+ShellDictionary::ShellDictionary(std::string folder, std::string_view name) : files_(std::move(folder)) {
+    dictionary_.aliases.matching = WordMatching::ExactCase;
+    dictionary_.DictionaryName = Word(name);
+    ResetHistory(dictionary_.history);
+}
+
+std::optional<ShellDictionary> ShellDictionary::Open(const std::optional<std::string>& argument, std::string& error) {
+    std::string folder;
+    std::string name(ShellDictionaryName);
+    if (argument && argument->find('/') != std::string::npos) {
+        std::error_code ec;
+        fs::path path = fs::absolute(fs::path(*argument), ec);
+        if (ec) {
+            error = "cannot find the dictionary " + *argument;
+            return std::nullopt;
+        }
+        folder = path.parent_path().string();
+        name = path.filename().string();
+    } else {
+        std::optional<std::string> data = DataFolder();
+        if (!data) {
+            error = "there is no data folder for the dictionary (set HOME or XDG_DATA_HOME)";
+            return std::nullopt;
+        }
+        folder = *data;
+        if (argument) name = *argument;
+    }
+    if (name.empty() || name.size() > Word::capacity) {
+        error = "the dictionary's file name \"" + name + "\" must have 1 to 24 characters";
+        return std::nullopt;
+    }
+    return ShellDictionary(folder, name);
+}
+
+std::string ShellDictionary::Path() const { return files_.Resolve(SavePath(dictionary_).View()); }
+
+void ShellDictionary::CopyMacros(MacroTexts& macros) const {
+    for (int n = 1; n <= MacroTexts::Count; ++n) macros.Set(n, dictionary_.macros.Macro(static_cast<std::uint8_t>(n)).View());
+}
+
+}  // namespace zu::shell

@@ -1,0 +1,47 @@
+#include "shell/ShellLearning.hpp"
+
+#include "shell/StartupFiles.hpp"
+
+namespace zu::shell {
+
+namespace {
+std::string BaseName(const std::string& name) {
+    auto slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool ReadsScreenForFailures(const std::string& shellName) {
+    ShellKind kind = KindOfShell(shellName);
+    return kind != ShellKind::Bash && kind != ShellKind::Zsh;
+}
+}  // namespace
+
+ShellLearning::ShellLearning(ShellDictionary dictionary, MacroTexts& macros, const std::string& shellName)
+    : dictionary_(std::move(dictionary)),
+      correction_(dictionary_, macros, BaseName(shellName), ReadsScreenForFailures(shellName)) {}
+
+std::unique_ptr<ShellLearning> ShellLearning::Start(const ShellRequest& request, MacroTexts& macros,
+                                                    std::string& error) {
+    error.clear();
+    if (request.shellName.empty()) return nullptr;
+    std::optional<ShellDictionary> dictionary = ShellDictionary::Open(request.dictionary, error);
+    if (!dictionary) return nullptr;
+    auto learning = std::make_unique<ShellLearning>(std::move(*dictionary), macros, request.shellName);
+    zu::Dictionary& d = learning->dictionary_.Data();
+    LoadResult loaded = LoadDictionary(learning->dictionary_.Files(), d);
+    if (loaded.outcome == LoadOutcome::Malformed) {
+        error = "the dictionary " + learning->dictionary_.Path() + " is malformed (error " +
+                std::to_string(loaded.error.code) + "); it was left as it is";
+        return nullptr;
+    }
+    if (loaded.outcome != LoadOutcome::Read) {
+        SetShellMacros(d.macros);
+        SaveDictionary(learning->dictionary_.Files(), d);
+    }
+    learning->dictionary_.CopyMacros(macros);
+    return learning;
+}
+
+bool ShellLearning::Save() { return SaveDictionary(dictionary_.Files(), dictionary_.Data()); }
+
+}  // namespace zu::shell

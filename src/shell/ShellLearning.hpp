@@ -1,0 +1,33 @@
+#pragma once
+// What a shell run learns: its dictionary, loaded (or made) at the start and
+// saved when the run ends, however it ends, and the correction over it.
+#include <memory>
+#include <string>
+
+#include "shell/ShellCorrection.hpp"
+#include "shell/ShellDictionary.hpp"
+#include "shell/ShellRun.hpp"
+
+namespace zu::shell {
+
+class ShellLearning {
+public:
+    // None for a program other than a shell (error empty), or after an
+    // error: no data folder, a bad name, a malformed file.
+    static std::unique_ptr<ShellLearning> Start(const ShellRequest& request, MacroTexts& macros, std::string& error);
+
+    ShellCorrection& Correction() { return correction_; }
+    ShellDictionary& Dictionary() { return dictionary_; }
+    // False when the file could not be written.
+    bool Save();
+
+    ShellLearning(ShellDictionary dictionary, MacroTexts& macros, const std::string& shellName);
+    ShellLearning(const ShellLearning&) = delete;
+    ShellLearning& operator=(const ShellLearning&) = delete;
+
+private:
+    ShellDictionary dictionary_;
+    ShellCorrection correction_;
+};
+
+}  // namespace zu::shell

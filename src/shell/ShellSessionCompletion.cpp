@@ -1,0 +1,190 @@
+// Tab completion and Ctrl-R search on the line being edited.
+#include <cstdlib>
+#include <system_error>
+
+#include "shell/ShellSession.hpp"
+
+namespace zu::shell {
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t Tab = 9, CtrlG = 7, CtrlR = 18, Escape = 27;
+constexpr std::string_view Bell = "\a";
+// More matches than this are listed only when the user says so, as bash asks.
+constexpr std::size_t MatchesListedUnasked = 100;
+
+std::uint8_t ControlCharacter(const ShellKey& key) { return key.key.character < 0x20 ? key.key.character : 0; }
+
+fs::path HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? fs::path(home) : fs::path();
+}
+}  // namespace
+
+bool ShellSession::ApplyShellKey(const ShellKey& key) {
+    std::uint8_t control = ControlCharacter(key);
+    bool secondTab = tabbed_;
+    tabbed_ = false;
+    if (searching_) return SearchKey(key);
+    if (!toList_.empty()) {
+        AnswerListQuestion(key);
+        return true;
+    }
+    if (control == CtrlR) {
+        StartSearch();
+        return true;
+    }
+    if (control == Tab && shellLine_) {
+        CompleteWord(secondTab);
+        tabbed_ = true;
+        return true;
+    }
+    return false;
+}
+
+ShellHistory& ShellSession::HistoryFor(bool shellLine) {
+    if (shellLine) return history_;
+    return programs_.For(ProgramName(ReadSlaveState(master_).foreground));
+}
+
+// ---- Tab
+
+fs::path ShellSession::ShellFolder() const {
+    std::error_code ec;
+    fs::path folder = fs::read_symlink("/proc/" + std::to_string(program_) + "/cwd", ec);
+    return ec ? fs::current_path(ec) : folder;
+}
+
+void ShellSession::CompleteWord(bool secondTab) {
+    std::size_t cursor = editor_.CursorByte();
+    WordAtCursor word = FindWord(editor_.Text(), cursor);
+    bool command = word.commandWord && word.text.find('/') == std::string::npos;
+    std::vector<Candidate> candidates = command ? CommandCandidates(Commands(), word.text)
+                                                : FileCandidates(ShellFolder(), HomeFolder(), word.text);
+    CompletionResult result = Complete(word, candidates);
+    if (result.changed) {
+        editor_.ReplaceBytes(word.start, cursor, result.replacement);
+        DrawEditor();
+    } else if (result.several && secondTab) {
+        ListCandidates(std::move(candidates));
+    } else {
+        ShowTerminalOnly(Bell);
+    }
+}
+
+// Below the line, as bash lists them; the prompt and the line again below.
+// More than a screenful or so waits for the user's yes.
+void ShellSession::ListCandidates(std::vector<Candidate> candidates) {
+    listCursor_ = editor_.CursorCharacter();
+    editor_.Apply(EditCommand::MoveEnd, 0, 0);
+    DrawEditor();
+    Show("\r\n");
+    if (candidates.size() > MatchesListedUnasked) {
+        Show("Display all " + std::to_string(candidates.size()) + " possibilities? (y or n)");
+        toList_ = std::move(candidates);
+        return;
+    }
+    ListBelow(candidates);
+}
+
+void ShellSession::ListBelow(const std::vector<Candidate>& candidates) {
+    std::vector<std::string> names;
+    names.reserve(candidates.size());
+    for (const Candidate& candidate : candidates) names.push_back(candidate.shown);
+    scratch_.clear();
+    for (const std::string& row : ListInColumns(names, size_.columns)) {
+        scratch_ += row;
+        scratch_ += "\r\n";
+    }
+    Show(scratch_);
+    RevealLine();
+    editor_.MoveCursorToCharacter(listCursor_);
+    DrawEditor();
+}
+
+// y or a space lists them; any other key does not.
+void ShellSession::AnswerListQuestion(const ShellKey& key) {
+    std::vector<Candidate> candidates = std::move(toList_);
+    toList_.clear();
+    char32_t answer = ForEditor(key).character;
+    bool yes = answer == 'y' || answer == 'Y' || answer == ' ';
+    Show("\r\n");
+    ListBelow(yes ? candidates : std::vector<Candidate>());
+}
+
+// ---- Ctrl-R
+
+// The search's label takes the prompt's place; the line found follows it.
+void ShellSession::StartSearch() {
+    search_.Begin(editor_.History(), editor_.Text(), editor_.CursorByte());
+    HideLine();
+    hidden_ = false;
+    searching_ = true;
+    ShowSearch();
+}
+
+void ShellSession::ShowSearch() {
+    int labelRow = model_.Cursor().row;
+    Show(search_.Label());
+    screen::Position start = model_.Cursor();
+    searchLabelRows_ = std::max(0, start.row - labelRow);
+    editor_.SetLine(search_.Line(), search_.CursorByte());
+    scratch_.clear();
+    editor_.RedrawAt(start, scratch_);
+    Show(scratch_);
+}
+
+void ShellSession::EraseSearch() {
+    scratch_.clear();
+    editor_.EraseDrawn(scratch_);
+    scratch_ += '\r';
+    if (searchLabelRows_ > 0) scratch_ += "\x1b[" + std::to_string(searchLabelRows_) + "A";
+    scratch_ += "\x1b[J";
+    Show(scratch_);
+}
+
+// Typing narrows the search; Ctrl-R goes further back; Esc keeps the line
+// found, Ctrl-G gives back the line as it was. Any other key keeps the line
+// found and then acts on it (Enter runs it): false for those.
+bool ShellSession::SearchKey(const ShellKey& key) {
+    std::uint8_t control = ControlCharacter(key);
+    EditorKey e = ForEditor(key);
+    if (control == CtrlG) {
+        EndSearch(false);
+        return true;
+    }
+    if (control == Escape) {
+        EndSearch(true);
+        return true;
+    }
+    if (control == CtrlR) {
+        search_.Older();
+    } else if (e.controlByte == 0 && e.command == EditCommand::TypeCharacter) {
+        std::string typed;
+        AppendUtf8(e.character, typed);
+        search_.Type(typed);
+    } else if (e.controlByte == 0 && e.command == EditCommand::DeleteBeforeCursor) {
+        search_.EraseLast();
+    } else {
+        EndSearch(true);
+        return false;
+    }
+    EraseSearch();
+    ShowSearch();
+    return true;
+}
+
+void ShellSession::EndSearch(bool keepFound) {
+    std::string line(keepFound ? search_.Line() : search_.Original());
+    std::size_t cursorByte = keepFound ? search_.CursorByte() : search_.OriginalCursorByte();
+    EraseSearch();
+    searching_ = false;
+    editor_.SetLine(line, cursorByte);
+    // Up and Down go on from the line found; Down past the newest gives back the one typed.
+    if (keepFound && search_.Found()) editor_.RecallFrom(*search_.Found(), search_.Original());
+    search_.End();
+    RevealLine();
+}
+
+}  // namespace zu::shell

@@ -1,0 +1,222 @@
+// The learning correction in front of real shells, headless: a command the
+// shell did not find, the dialog at the next prompt, what is learnt and
+// kept in the dictionary file, and the meta-commands.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/HostFiles.hpp"
+#include "e2e/RunZu.hpp"
+#include "e2e/ShellHome.hpp"
+
+namespace zu::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Tall enough that nothing of a session scrolls away.
+const std::vector<std::string> TallScreen{"--size", "100x80"};
+
+ZuResult RunShell(const std::string& shell, const std::string& keys, std::vector<std::string> extra = TallScreen) {
+    std::vector<std::string> arguments{"--shell", shell, "--keys", keys};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return RunZu(arguments);
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+std::string Question(const std::string& word, const std::string& shell) {
+    return "I don't understand \"" + word + "\": " + shell + " has no such command.";
+}
+std::string Think(const std::string& suggestion, const std::string& word) {
+    return "I think you meant to say \"" + suggestion + "\" instead of \"" + word + "\",";
+}
+std::string Sure(const std::string& suggestion, const std::string& word) {
+    return "I'm sure you meant to say \"" + suggestion + "\" instead of \"" + word + "\".";
+}
+
+class ShellCorrectionTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (!Installed(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
+    }
+    fs::path Dictionary() const { return home_.Home() / ".local" / "share" / "zu" / "shell.zu"; }
+    ShellHome home_;
+};
+
+// With the default epsilon of 3: asked, then proposed in two tones, then
+// corrected silently after the shell's message, then corrected before the
+// shell ever sees the word. Each corrected line is handed over whole.
+TEST_P(ShellCorrectionTest, ATypoGrowsFromAskingToSilentCorrection) {
+    const std::string& shell = GetParam();
+    ZuResult r = RunShell(shell,
+                          "xyzzyq a{Enter}echo{Enter}"
+                          "xyzzyq b{Enter}{Enter}"
+                          "xyzzyq c{Enter}{Enter}"
+                          "xyzzyq d{Enter}"
+                          "xyzzyq e{Enter}");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq a", "echo a", "xyzzyq b", "echo b", "xyzzyq c", "echo c",
+                                                    "xyzzyq d", "echo d", "echo e"}))
+        << r.out;
+    EXPECT_EQ(Occurrences(r.out, Question("xyzzyq", shell)), 1) << r.out;
+    EXPECT_EQ(Occurrences(r.out, Think("echo", "xyzzyq")), 1) << r.out;
+    EXPECT_EQ(Occurrences(r.out, Sure("echo", "xyzzyq")), 1) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "I assume"), 0) << r.out;
+    for (const char* row : {"\na\n", "\nb\n", "\nc\n", "\nd\n", "\ne\n"}) EXPECT_NE(r.out.find(row), std::string::npos) << row;
+    // Once learnt for certain, the word is counted no more: the file says so.
+    EXPECT_NE(ReadHostFile(Dictionary()).find("   1   3 xyzzyq\r\n"), std::string::npos) << ReadHostFile(Dictionary());
+}
+
+// Words keep their case and match only in it; the rest of the line goes
+// on exactly as typed.
+TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
+    ZuResult r = RunShell(GetParam(),
+                          "zu:learn Ecoh = echo{Enter}"
+                          "Ecoh Hello World{Enter}"
+                          "ECOH Up{Enter}{Esc}"
+                          "zu:list{Enter}");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"echo Hello World", "ECOH Up"})) << r.out;
+    EXPECT_NE(r.out.find("ZU: I understand \"Ecoh\" now means \"echo\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n    Ecoh is echo\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\xe2\x95\x90\xe2\x95\x90 ZU:Words Listing \xe2\x95\x90"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nHello World\n"), std::string::npos) << r.out;
+    const std::string file = ReadHostFile(Dictionary());
+    EXPECT_NE(file.find(" Ecoh\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find(" echo\r\n"), std::string::npos) << file;
+}
+
+// A reply is one command word: what could make a learnt word run more than
+// a command (spaces, redirections, pipes, separators) is refused with a
+// hint, and an empty reply to the question asks again. Esc leaves the
+// dialog without learning and gives a fresh prompt.
+TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
+    ZuResult r = RunShell(GetParam(),
+                          "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}abcdefghijklmnopqrstuvwxyz{Enter}{Enter}echo{Enter}"
+                          "qqzzyx 2{Enter}{Esc}echo fresh{Enter}"
+                          "qqzzyx 3{Enter}{Esc}zu:list{Enter}");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq 1", "echo 1", "qqzzyx 2", "echo fresh", "qqzzyx 3"})) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 4) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "A word of at most 24 characters, please: "), 1) << r.out;
+    EXPECT_EQ(Occurrences(r.out, Question("qqzzyx", GetParam())), 2) << r.out;  // Esc learnt nothing
+    const std::string file = ReadHostFile(Dictionary());
+    EXPECT_EQ(file.find("rm -rf"), std::string::npos) << file;
+    EXPECT_EQ(file.find(" qqzzyx\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("   1   0 xyzzyq\r\n"), std::string::npos) << file;
+}
+
+// Not a misspelling: a command that was found but cannot run (126), and a
+// word the shell did not find elsewhere than at the command word.
+TEST_P(ShellCorrectionTest, OnlyAMissingCommandWordIsAFailure) {
+    ZuResult r = RunShell(GetParam(),
+                          "cd; printf 'x' >plain; chmod -x plain{Enter}./plain{Enter}"
+                          "echo | xyzzyq{Enter}"
+                          "echo done{Enter}");
+    EXPECT_EQ(r.Inputs().back(), "echo done") << r.out;
+    EXPECT_EQ(r.out.find("I don't understand"), std::string::npos) << r.out;
+}
+
+// Meta-commands are answered by zu in any case of the prefix and never
+// reach the shell; the dictionary is saved by zu:save and when the shell ends.
+TEST_P(ShellCorrectionTest, MetaCommandsNeverReachTheShell) {
+    ZuResult r = RunShell(GetParam(),
+                          "zu:learn gti = git{Enter}ZU:Epsilon = 5{Enter}Zu:macro F2 = ls -la{Enter}zu:bogus{Enter}"
+                          "zu:forget gti{Enter}zu:save{Enter}exit{Enter}");
+    EXPECT_EQ(r.Inputs(), std::vector<std::string>{"exit"}) << r.out;
+    for (const char* text : {"ZU: I understand \"gti\" now means \"git\"", "ZU: Epsilon changed to 5",
+                             "ZU: F2 macro is now \"ls -la\"", "Improper communications syntax.  Use",
+                             "ZU: \"gti\" has been forgotten.", "ZU: Saving your dictionary to \"shell.zu\""})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    EXPECT_EQ(r.End(), "-- exited 0");
+    const std::string file = ReadHostFile(Dictionary());
+    EXPECT_TRUE(file.starts_with("5\r\n\r\nls -la\r\n")) << file;
+    EXPECT_EQ(file.find("   4 gti\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("   0   4 git\r\n"), std::string::npos) << file;
+}
+
+// The first time a word fails, the nearest command the shell knows is
+// proposed (a swap of neighbours is one edit); Enter takes and teaches it,
+// so the next failure proposes it from what was learnt. Nothing is guessed
+// for a word far from every command, or between two equally near ones.
+TEST_P(ShellCorrectionTest, TheFirstGuessIsTheNearestKnownCommand) {
+    ZuResult r = RunShell(GetParam(),
+                          "cd; mkdir bin; printf '#!/bin/sh\\necho ran\\n' >bin/zuxa; cp bin/zuxa bin/zuxb; "
+                          "chmod +x bin/zuxa bin/zuxb; PATH=$HOME/bin:$PATH{Enter}"
+                          "ehco guessed{Enter}{Enter}"
+                          "ehco again{Enter}{Enter}"
+                          "zuxc{Enter}{Esc}");
+    std::vector<std::string> inputs = r.Inputs();
+    ASSERT_FALSE(inputs.empty()) << r.out;
+    inputs.erase(inputs.begin());
+    EXPECT_EQ(inputs, (std::vector<std::string>{"ehco guessed", "echo guessed", "ehco again", "echo again", "zuxc"}))
+        << r.out;
+    EXPECT_EQ(Occurrences(r.out, Think("echo", "ehco")), 2) << r.out;
+    EXPECT_EQ(Occurrences(r.out, Question("zuxc", GetParam())), 1) << r.out;
+    EXPECT_NE(ReadHostFile(Dictionary()).find("   1   1 ehco\r\n"), std::string::npos) << ReadHostFile(Dictionary());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, ShellCorrectionTest, ::testing::Values("bash", "zsh", "dash"));
+
+// A not-found handler of the user's own still runs, and its status decides:
+// one that reports 127 is a failure, one that handles the word is none.
+TEST(ShellHookTest, TheUsersNotFoundHandlerRunsFirst) {
+    struct Case {
+        const char* shell;
+        const char* file;
+        const char* handler;
+    } cases[] = {
+        {"bash", ".bashrc", "command_not_found_handle() { echo \"mine: $1\"; [ \"$1\" = handled ] && return 0; return 127; }\n"},
+        {"zsh", ".zshrc", "command_not_found_handler() { echo \"mine: $1\"; [[ $1 == handled ]] && return 0; return 127 }\n"},
+    };
+    for (const Case& c : cases) {
+        if (!Installed(c.shell)) continue;
+        ShellHome home;
+        WriteHostFile(home.Home() / c.file, c.handler);
+        ZuResult r = RunShell(c.shell, "handled{Enter}echo between{Enter}xyzzyq{Enter}{Esc}");
+        EXPECT_NE(r.out.find("mine: handled"), std::string::npos) << c.shell << "\n" << r.out;
+        EXPECT_NE(r.out.find("mine: xyzzyq"), std::string::npos) << c.shell << "\n" << r.out;
+        EXPECT_EQ(Occurrences(r.out, "I don't understand"), 1) << c.shell << "\n" << r.out;
+        EXPECT_EQ(Occurrences(r.out, Question("xyzzyq", c.shell)), 1) << c.shell << "\n" << r.out;
+        EXPECT_EQ(r.out.find("command not found"), std::string::npos) << c.shell << "\n" << r.out;
+    }
+}
+
+// The file is kept where the data folder is, in the virtual PC's layout; a
+// run that changes nothing writes back the very bytes it read, and a first
+// parameter names another file. Default.ZU is never made.
+TEST(ShellDictionaryTest, TheFileLoadsBackToItself) {
+    ShellHome home;
+    fs::path data = home.Home() / "data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ZuResult first = RunShell("bash", "zu:learn Rscirpt = Rscript{Enter}zu:macro F1 = make -j4{Enter}");
+    fs::path file = data / "zu" / "shell.zu";
+    const std::string bytes = ReadHostFile(file);
+    EXPECT_NE(bytes.find("   2   4 Rscirpt\r\n"), std::string::npos) << bytes;
+    ZuResult second = RunShell("bash", "");
+    EXPECT_EQ(ReadHostFile(file), bytes);
+
+    ZuResult named = RunShell("bash", "zu:learn sl = ls{Enter}", {"work.zu"});
+    EXPECT_NE(ReadHostFile(data / "zu" / "work.zu").find(" sl\r\n"), std::string::npos);
+    fs::path elsewhere = home.Home() / "elsewhere.zu";
+    ZuResult path = RunShell("bash", "zu:learn sl = ls{Enter}", {elsewhere.string()});
+    EXPECT_NE(ReadHostFile(elsewhere).find(" sl\r\n"), std::string::npos);
+    EXPECT_EQ(ReadHostFile(file), bytes);
+    for (const fs::path& f : home.Files()) EXPECT_NE(f.filename(), "Default.ZU") << f;
+}
+
+// Lines a secret was typed into are in no file, the dictionary included.
+TEST(ShellDictionaryTest, ASecretReadDuringTheSessionIsInNoFile) {
+    ShellHome home;
+    ZuResult r = RunShell("bash", "xyzzyq{Enter}echo{Enter}read -s -p 'pw: ' P; echo \"n=${{}#P}\"{Enter}hunter2secret{Enter}exit{Enter}");
+    EXPECT_NE(r.out.find("n=13"), std::string::npos) << r.out;
+    EXPECT_TRUE(home.AnyFileHolds("xyzzyq")) << "the dictionary was written";
+    EXPECT_FALSE(home.AnyFileHolds("hunter2"));
+}
+
+}  // namespace
+}  // namespace zu::e2e

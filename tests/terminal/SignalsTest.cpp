@@ -1,0 +1,95 @@
+// The guard's handlers leave the process's handling as they found it, and
+// leave alone a handler that someone installed over theirs.
+#include <csignal>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "terminal/Signals.hpp"
+
+namespace zu::test {
+namespace {
+
+using terminal::SignalGuard;
+
+void Before(int) {}
+void After(int) {}
+
+using Handler = void (*)(int);
+
+Handler Current(int sig) {
+    struct sigaction current {};
+    sigaction(sig, nullptr, &current);
+    return current.sa_handler;
+}
+
+void Set(int sig, Handler handler) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+}
+
+struct RestoreCase {
+    int sig;
+    SignalGuard::Guarding guarding;
+    bool replacedWhileGuarded;
+};
+
+class GuardEnding : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P(GuardEnding, RestoresThePreviousHandlerOnlyWhereItsOwnIsStillInstalled) {
+    const RestoreCase& c = GetParam();
+    struct sigaction original {};
+    sigaction(c.sig, nullptr, &original);
+    Set(c.sig, Before);
+    {
+        SignalGuard guard(c.guarding);
+        ASSERT_NE(Current(c.sig), Before) << "the guard handles " << sigabbrev_np(c.sig);
+        if (c.replacedWhileGuarded) Set(c.sig, After);
+    }
+    EXPECT_EQ(Current(c.sig), c.replacedWhileGuarded ? After : Before) << sigabbrev_np(c.sig);
+    sigaction(c.sig, &original, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, GuardEnding,
+                         ::testing::Values(RestoreCase{SIGTERM, SignalGuard::Guarding::EndsOnly, false},
+                                           RestoreCase{SIGTERM, SignalGuard::Guarding::EndsOnly, true},
+                                           RestoreCase{SIGWINCH, SignalGuard::Guarding::Terminal, false},
+                                           RestoreCase{SIGWINCH, SignalGuard::Guarding::Terminal, true},
+                                           RestoreCase{SIGSEGV, SignalGuard::Guarding::Terminal, true}),
+                         [](const auto& info) {
+                             return std::string(sigabbrev_np(info.param.sig)) +
+                                    (info.param.replacedWhileGuarded ? "_Replaced" : "_Kept");
+                         });
+
+constexpr int PreviousHandlerExit = 42;
+void ExitFromPrevious(int) { _exit(PreviousHandlerExit); }
+
+// The kernel takes the crash handler away on delivery; the previous handling
+// must come back all the same and get the signal.
+TEST(GuardCrash, HandsTheCrashToThePreviousHandler) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Set(SIGSEGV, ExitFromPrevious);
+            SignalGuard guard(SignalGuard::Guarding::Terminal);
+            raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(PreviousHandlerExit), "");
+}
+
+TEST(GuardCount, OneGuardAtATime) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "checked in builds with assertions";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SignalGuard first(SignalGuard::Guarding::EndsOnly);
+    EXPECT_DEATH(SignalGuard second(SignalGuard::Guarding::EndsOnly), "one SignalGuard at a time");
+#endif
+}
+
+}  // namespace
+}  // namespace zu::test
