@@ -170,21 +170,30 @@ TEST_F(ShellFaultTest, AMegabyteLinePastedIsRefused) {
     EXPECT_EQ(zu.Output().find("yyyy"), std::string::npos) << "the line was drawn or run";
 }
 
-// A save that the disk cannot take (a file size limit stands in for a full
-// disk) leaves the history as it was and says so.
-TEST_F(ShellFaultTest, AFullDiskAtSaveKeepsTheOldHistory) {
-    std::string old;
-    for (int i = 0; i < 500; ++i) old += "echo old line " + std::to_string(i) + "\n";
-    fs::create_directories(HistoryFile().parent_path());
-    WriteHostFile(HistoryFile(), old);
+// Saves that the disk cannot take (a file size limit stands in for a full
+// disk) leave the history and the dictionary as they were, and say so.
+TEST_F(ShellFaultTest, AFullDiskAtSaveKeepsTheOldFiles) {
+    auto twentyLines = [](char letter, int length) {
+        std::string keys;
+        for (int i = 0; i < 20; ++i)
+            keys += "echo " + std::string(static_cast<std::size_t>(length), letter) + std::to_string(10 + i) + "{Enter}";
+        return keys;
+    };
     ChildRun run;
-    run.command = {ZuBinary().string(), "--shell", "bash", "--keys", "echo " + std::string(2000, 'n') + "{Enter}"};
-    run.fileSizeLimit = old.size() + 1000;  // room for the start-up file and the dictionary, not for the longer history
+    run.command = {ZuBinary().string(), "--shell", "bash", "--keys", twentyLines('a', 75)};
+    ASSERT_TRUE(RunChild(run).Exited());
+    std::string history = ReadHostFile(HistoryFile());
+    std::string dictionary = ReadHostFile(DictionaryFile());
+    ASSERT_GT(dictionary.size(), 1500u);
+    run.command.back() = twentyLines('b', 115);
+    run.fileSizeLimit = 2000;  // room for the start-up file, not for the longer lines
     ChildResult result = RunChild(run);
     ASSERT_TRUE(result.Exited()) << result.Describe();
-    EXPECT_EQ(result.Report().Inputs().size(), 1u) << result.out;
-    EXPECT_EQ(ReadHostFile(HistoryFile()), old);
+    EXPECT_EQ(result.Report().Inputs().size(), 20u) << result.out;
+    EXPECT_EQ(ReadHostFile(HistoryFile()), history);
+    EXPECT_EQ(ReadHostFile(DictionaryFile()), dictionary);
     EXPECT_NE(result.err.find("could not save the shell history"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("could not save the dictionary"), std::string::npos) << result.err;
     EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
 }
 
