@@ -1,6 +1,7 @@
 // The shell mode under load, through a real bash: thousands of commands typed
-// with the editor's keys, background output arriving while lines are edited,
-// vim started and left, and (in a terminal) resizes. Every line handed over
+// with the editor's keys, a typo and its corrections, meta-commands and a
+// macro, background output arriving while lines are edited, vim started and
+// left, and (in a terminal) resizes. Every line handed over
 // is the one expected, the history file loads back to itself, and zu's
 // memory stays flat. `make soak` sets ZU_SHELL_SOAK_COMMANDS=10000.
 #include <cstdint>
@@ -43,12 +44,13 @@ std::size_t Commands() {
     return SanitizedBuild() ? QuickCommandsSanitized : QuickCommands;
 }
 
-// One command: the keys typed, and the line they hand over (none for keys
-// that go to a full-screen program).
+// One command: the keys typed, the lines they hand over to the shell, and
+// the lines the history keeps of them (a meta-command is kept but handed
+// over to no one; the keys of a full-screen program are neither).
 struct Step {
     std::string keys;
-    std::string line;
-    bool handsOver = true;
+    std::vector<std::string> handed;
+    std::vector<std::string> kept;
 };
 
 std::string Escaped(const std::string& line) {
@@ -74,7 +76,8 @@ class SoakScript {
 public:
     explicit SoakScript(std::size_t commands) {
         std::mt19937_64 random(Seed);
-        for (std::size_t i = 0; i < commands; ++i) Add(i, random() % 9);
+        for (std::size_t i = 0; i < commands; ++i) Add(i, random() % 10);
+        Hand("echo the end{Enter}", "echo the end");
     }
     const std::vector<Step>& Steps() const { return steps_; }
     std::string Keys() const {
@@ -82,10 +85,14 @@ public:
         for (const Step& step : steps_) keys += step.keys;
         return keys;
     }
-    std::vector<std::string> Lines() const {
+    std::vector<std::string> Handed() const {
         std::vector<std::string> lines;
-        for (const Step& step : steps_)
-            if (step.handsOver) lines.push_back(step.line);
+        for (const Step& step : steps_) lines.insert(lines.end(), step.handed.begin(), step.handed.end());
+        return lines;
+    }
+    std::vector<std::string> Kept() const {
+        std::vector<std::string> lines;
+        for (const Step& step : steps_) lines.insert(lines.end(), step.kept.begin(), step.kept.end());
         return lines;
     }
 
@@ -94,10 +101,12 @@ private:
         std::string n = std::to_string(i);
         if (i % 1000 == 50) {
             Hand("vim -u NONE -N -n -i NONE soak.txt{Enter}", "vim -u NONE -N -n -i NONE soak.txt");
-            steps_.push_back({"ihello " + n + "{Esc}:wq{Enter}", "", false});
+            steps_.push_back({"ihello " + n + "{Esc}:wq{Enter}", {}, {}});
             last_.clear();  // Up then would start vim again, with no keys for it
             return;
         }
+        if (i % 500 == 20) return Meta("zu:list");
+        if (i % 1000 == 30) return Meta("zu:macro F2 = echo macro");
         switch (kind) {
         case 0: Hand("echo c" + n + "{Enter}", "echo c" + n); break;
         case 1: {
@@ -115,13 +124,37 @@ private:
         case 6: Hand("echo b" + n + "xyz{Bksp}{Bksp}{Bksp}{Enter}", "echo b" + n); break;
         case 7: Hand("echo \xe6\x97\xa5" + n + "{Left}\xe6\x9c\xac{Enter}", InsertedBefore("echo \xe6\x97\xa5" + n, 1, "\xe6\x9c\xac"));
             break;
-        default: Hand("echo abc" + n + "{Home}{Ctrl-Right}{Ins}X{Ins}{Enter}", "echo Xbc" + n); break;
+        case 8: Typo(n); break;
+        default:
+            if (i > 30) Hand("{F2} " + n + "{Enter}", "echo macro " + n);
+            else Hand("echo abc" + n + "{Home}{Ctrl-Right}{Ins}X{Ins}{Enter}", "echo Xbc" + n);
+            break;
         }
     }
     void Hand(const std::string& keys, const std::string& line) {
-        steps_.push_back({keys, line});
+        steps_.push_back({keys, {line}, {line}});
         last_ = line;
     }
+    void Meta(const std::string& line) {
+        steps_.push_back({line + "{Enter}", {}, {line}});
+        last_.clear();  // Up would bring the meta-command back
+    }
+    // A command the shell does not have, answered as the correction asks:
+    // taught once, its proposal taken twice, corrected after the shell's
+    // message once more, and from then on before the shell sees it.
+    void Typo(const std::string& n) {
+        std::string typed = "qqecho " + n;
+        std::string meant = "echo " + n;
+        ++typos_;
+        if (typos_ >= 5) {
+            steps_.push_back({typed + "{Enter}", {meant}, {meant}});
+        } else {
+            std::string answer = typos_ == 1 ? "echo{Enter}" : typos_ < 4 ? "{Enter}" : "";
+            steps_.push_back({typed + "{Enter}" + answer, {typed, meant}, {typed, meant}});
+        }
+        last_ = meant;
+    }
+    int typos_ = 0;
     std::vector<Step> steps_;
     std::string last_;
 };
@@ -143,6 +176,7 @@ class ShellSoakTest : public ::testing::Test {
 protected:
     void SetUp() override { WriteHostFile(home_.Home() / ".bashrc", "PS1='zu> '\n"); }
     fs::path HistoryFile() const { return home_.Home() / ".local" / "share" / "zu" / "shell_history"; }
+    fs::path DictionaryFile() const { return home_.Home() / ".local" / "share" / "zu" / "shell.zu"; }
     ChildResult RunHeadless(const std::string& keys) const {
         fs::path script = home_.Temporary() / "soak.keys";
         WriteHostFile(script, keys);
@@ -161,18 +195,22 @@ TEST_F(ShellSoakTest, ThousandsOfCommandsHeadless) {
     ChildResult result = RunHeadless(script.Keys());
     ASSERT_TRUE(result.Exited()) << result.Describe();
     std::vector<std::string> expected;
-    for (const std::string& line : script.Lines()) expected.push_back(Escaped(line));
+    for (const std::string& line : script.Handed()) expected.push_back(Escaped(line));
     std::vector<std::string> inputs = result.Report().Inputs();
     ASSERT_EQ(inputs.size(), expected.size()) << result.out.substr(0, 3000);
     for (std::size_t i = 0; i < inputs.size(); ++i) ASSERT_EQ(inputs[i], expected[i]) << "line " << i;
     EXPECT_NE(ReadHostFile(home_.Home() / "soak.txt").find("hello"), std::string::npos);
 
-    // The history holds the lines as kept, and loads back to itself: a run
-    // that types nothing leaves it byte for byte, Up brings its newest line.
+    // The history holds the lines as kept, the dictionary the word learnt;
+    // both load back to themselves: a run that types nothing leaves them
+    // byte for byte, and Up brings the history's newest line.
     std::string history = ReadHostFile(HistoryFile());
-    EXPECT_EQ(history, HistoryOf(script.Lines()));
+    std::string dictionary = ReadHostFile(DictionaryFile());
+    EXPECT_EQ(history, HistoryOf(script.Kept()));
+    EXPECT_NE(dictionary.find("qqecho"), std::string::npos);
     ASSERT_TRUE(RunHeadless("").Exited());
     EXPECT_EQ(ReadHostFile(HistoryFile()), history);
+    EXPECT_EQ(ReadHostFile(DictionaryFile()), dictionary);
     ChildResult again = RunHeadless("{Up}{Enter}");
     EXPECT_EQ(again.Report().Inputs(), std::vector<std::string>{expected.back()}) << again.out;
     EXPECT_EQ(ReadHostFile(HistoryFile()), history);
