@@ -75,7 +75,19 @@ TEST_F(ShellPrivacyTest, SecretsGoOnlyToTheirProgramInATerminal) {
         ASSERT_TRUE(zu.Await(p.told)) << p.command << "\n" << zu.Output();
         ASSERT_TRUE(zu.Await("zu> "));
     }
-    zu.Type("history | tail -n 3 > shown-history; exit\r");
+    // Neither the histories nor the search bring any of them back: Up at a
+    // line a program reads, Ctrl-R for each secret's start at the prompt.
+    zu.Type("read -r line; echo \"got <$line>\"\r");
+    zu.Type("\x1b[A\r");
+    ASSERT_TRUE(zu.Await("got <")) << zu.Output();
+    ASSERT_TRUE(zu.Await("zu> "));
+    for (const Prompt& p : Prompts()) {
+        zu.Type("\x12" + p.secret.substr(0, 6));
+        zu.Pump(std::chrono::milliseconds(100));
+        zu.Type("\x07\x03");  // Ctrl-G gives the line back, Ctrl-C drops it
+        ASSERT_TRUE(zu.Await("zu> ")) << zu.Output();
+    }
+    zu.Type("history > shown-history; exit\r");
     ASSERT_TRUE(zu.Wait());
     EXPECT_NE(zu.Output().find("length 13"), std::string::npos);
     for (const Prompt& p : Prompts()) ExpectKeptNowhere(p.secret, zu.Output());
