@@ -23,7 +23,7 @@ cancel out). Only the program in front is counted: the shell behind zu or rlwrap
 Enter. Unlike the times, the counts repeat from run to run.
 
 Start-up: from the fork to the first prompt on the pty, zu --shell bash against bash -i with the
-same rc, alternately. Memory: zu's peak resident set (VmHWM) at 200x60 after a few commands with
+same rc, alternately, each in a home of its own kept from a warm-up run (zu then loads its files). Memory: zu's peak resident set (VmHWM) at 200x60 after a few commands with
 screenfuls of output, beside its bash's."""
 import fcntl
 import os
@@ -189,8 +189,8 @@ def instructions(argv, ready, keys, work, name):
     return int(found.group(1))
 
 
-def start_up(argv, work, name):
-    session = Session(argv, environment(fresh_home(work, name)))
+def start_up(argv, home, name):
+    session = Session(argv, environment(home))
     try:
         if not session.read_until(PROMPT, 20):
             raise RuntimeError(f'{name} never showed its prompt: {session.seen[-200:]!r}')
@@ -278,11 +278,14 @@ def report_instructions(progs, keys, work):
 def report_start_up(zu, starts, work):
     runs = {'zu': [], 'bash': []}
     argvs = {'zu': [zu, '--shell', 'bash'], 'bash': ['bash', '-i']}
+    # One home each, kept: the warm-up run leaves zu's files in it (its
+    # dictionary and history), so the timed runs load them as a user's do.
+    homes = {name: fresh_home(work, name) for name in argvs}
     for name, argv in argvs.items():
-        start_up(argv, work, name)  # warm the caches
+        start_up(argv, homes[name], name)
     for _ in range(starts):
         for name, argv in argvs.items():
-            runs[name].append(start_up(argv, work, name))
+            runs[name].append(start_up(argv, homes[name], name))
     med = {name: statistics.median(times) for name, times in runs.items()}
     print(f'Start-up to the first prompt ({starts} alternating runs; median, min-max)')
     for name, label in (('zu', 'zu --shell bash'), ('bash', 'bash -i, same rc')):

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -100,6 +101,7 @@ private:
     void ShowTerminalOnly(std::string_view bytes);
     void FlushTerminal();
     void OnMark(const screen::Mark& mark);
+    void TakeCommandReports();
     void KeepLineTail(std::string_view bytes);
 
     // Line requests.
@@ -172,6 +174,7 @@ private:
     LineEditor editor_;
     MasterWriter writer_;
     CommandReports commands_;
+    std::vector<std::string> commandReports_;  // the shell's reports, taken once the prompt is shown
     ProgramHistories programs_;  // the lines other programs read, this session only
     HistorySearch search_;
     bool searching_ = false;

@@ -82,7 +82,8 @@ TEST_F(ShellPrivacyTest, SecretsGoOnlyToTheirProgramInATerminal) {
     ASSERT_TRUE(zu.Await("got <")) << zu.Output();
     ASSERT_TRUE(zu.Await("zu> "));
     for (const Prompt& p : Prompts()) {
-        zu.Type("\x12" + p.secret.substr(0, 6));
+        zu.Type("\x12");  // Ctrl-R
+        zu.Type(p.secret.substr(0, 6));
         zu.Pump(std::chrono::milliseconds(100));
         zu.Type("\x07\x03");  // Ctrl-G gives the line back, Ctrl-C drops it
         ASSERT_TRUE(zu.Await("zu> ")) << zu.Output();
