@@ -88,7 +88,7 @@ TEST_F(ShellPrivacyTest, SecretsGoOnlyToTheirProgramInATerminal) {
         zu.Type("\x07\x03");  // Ctrl-G gives the line back, Ctrl-C drops it
         ASSERT_TRUE(zu.Await("zu> ")) << zu.Output();
     }
-    zu.Type("history > shown-history; exit\r");
+    zu.Type("history > ~/shown-history; exit\r");
     ASSERT_TRUE(zu.Wait());
     EXPECT_NE(zu.Output().find("length 13"), std::string::npos);
     for (const Prompt& p : Prompts()) ExpectKeptNowhere(p.secret, zu.Output());
