@@ -16,7 +16,8 @@ DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr
         libbenchmark-dev:/usr/include/benchmark/benchmark.h tmux:/usr/bin/tmux \
         libvterm-dev:/usr/include/vterm.h clang:/usr/bin/clang++ valgrind:/usr/bin/valgrind \
         libclang-rt-dev:/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a \
-        zsh:/usr/bin/zsh mksh:/usr/bin/mksh
+        zsh:/usr/bin/zsh mksh:/usr/bin/mksh less:/usr/bin/less vim:/usr/bin/vi \
+        python3:/usr/bin/python3
 .PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz soak bench clean
 
 all: build
@@ -91,6 +92,8 @@ bench: deps
 	@./$(BENCHBUILD)/bench/session_memory
 	@if [ -x $(BENCHBUILD)/bench/terminal_latency ]; then \
 	  echo "== terminal_latency"; ./$(BENCHBUILD)/bench/terminal_latency; fi
+	@echo "== dialog_latency"
+	@./$(BENCHBUILD)/bench/dialog_latency
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(BENCHBUILD)

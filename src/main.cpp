@@ -88,6 +88,13 @@ Editor keys:
   F1 to F10              put a macro on the line
   Ctrl-\                 switch between the editor and plain DOS input
   Enter                  hand the line to the interpreter
+In the shell mode also:
+  Tab                    complete a command or file name; a second Tab
+                         lists the matches
+  Ctrl-R                 search the history backwards as you type (Ctrl-R
+                         again: older; Enter: run; Esc: edit; Ctrl-G: undo)
+Lines that other programs read (a script's read, python's input()) are
+edited too, with a history of each program's own, kept for the session only.
 
 Commands for zu itself (typed at the DOS prompt, or at the shell's prompt
 in the shell mode as zu:list, zu:learn gti = git, ...):
@@ -112,10 +119,12 @@ Key scripts: characters type themselves (line breaks are ignored); {Name}
 types a key: Enter, Esc, Tab, Bksp, Ins, Del, Home, End, PgUp, PgDn, Up,
 Down, Left, Right, Ctrl-Left, Ctrl-Right, Ctrl-Home, Ctrl-End, F1 to F12,
 Shift-F1 to Shift-F10, Ctrl-F1 to Ctrl-F10, Alt-F1 to Alt-F10, Ctrl-A to
-Ctrl-Z, Ctrl-\ (names in any case); {{} types "{", and {0xCC:0xSS} types
-character code CC with scan code SS. The report lists the 25 screen rows,
-the lines the interpreter received, the cursor, and whether zu is still
-running. In the shell mode text may be any Unicode characters, each key is
+Ctrl-Z, Ctrl-Break, Ctrl-\ (names in any case); {{} types "{", and
+{0xCC:0xSS} types character code CC with scan code SS. Ctrl-C and
+Ctrl-Break also reach a program that goes on a while without asking for a
+key, so that a script can stop an endless batch file. The report lists the
+25 screen rows, the lines the interpreter received, the cursor, and whether
+zu is still running. In the shell mode text may be any Unicode characters, each key is
 typed when zu waits for one, and the report lists the rows of --size.
 
 Exit status: zu's exit code, in the shell mode the program's (128 and the

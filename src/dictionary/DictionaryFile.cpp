@@ -107,7 +107,8 @@ private:
 
 LoadOutcome CreateMissing(DictionaryFiles& files, Dictionary& dictionary) {
     dictionary.FilePath = CreatePath(dictionary);
-    SetDefaultMacros(dictionary.macros);
+    if (dictionary.newFileMacros != nullptr) dictionary.macros = *dictionary.newFileMacros;
+    else SetDefaultMacros(dictionary.macros);
     dictionary.Epsilon = DefaultEpsilon;
     dictionary.aliases.count = 0;
     return SaveDictionary(files, dictionary) ? LoadOutcome::Created : LoadOutcome::CreatedUnsaved;

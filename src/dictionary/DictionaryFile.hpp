@@ -26,6 +26,9 @@ struct Dictionary {
     // so that it is saved there wherever the user has gone since; empty
     // before the first load.
     DictionaryPath FilePath;
+    // The macros a file created for a missing one starts with; none: the
+    // DOS defaults.
+    const MacroTable* newFileMacros = nullptr;
 };
 
 // A malformed dictionary file: the program ends with this code.

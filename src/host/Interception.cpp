@@ -38,17 +38,22 @@ void RestoreRegisters(const GuestBus& bus, FarPtr frame, Registers& r) {
 }
 
 // Serving runs on the program's own stack; whatever ends the request (or
-// unwinds through it) puts the launch's stack and the guard flag back.
+// unwinds through it) puts the launch's stack and the guard flag back. A
+// Ctrl-C that DOS finds meanwhile (BREAK ON) goes by, so that it cannot
+// break off zu's own work, a dictionary save among it.
 class ServingScope {
 public:
-    explicit ServingScope(ZuState& zu)
-        : zu_(zu), segment_(zu.platform.StackSegment()), pointer_(zu.platform.StackPointer()) {
+    ServingScope(ZuState& zu, FarPtr passBreak)
+        : zu_(zu), segment_(zu.platform.StackSegment()), pointer_(zu.platform.StackPointer()),
+          break_(platform::GetInterruptVector(zu.platform, pc::BreakInterrupt)) {
+        platform::SetInterruptVector(zu.platform, pc::BreakInterrupt, passBreak);
         zu.request.RequestActive = 1;
         zu.platform.SetStack(zu.interception.stackSegment, zu.interception.stackPointer);
     }
     ~ServingScope() {
         zu_.platform.SetStack(segment_, pointer_);
         zu_.request.RequestActive = 0;
+        platform::SetInterruptVector(zu_.platform, pc::BreakInterrupt, break_);
     }
     ServingScope(const ServingScope&) = delete;
     ServingScope& operator=(const ServingScope&) = delete;
@@ -57,6 +62,7 @@ private:
     ZuState& zu_;
     std::uint16_t segment_;
     std::uint16_t pointer_;
+    FarPtr break_;
 };
 }  // namespace
 
@@ -79,6 +85,10 @@ void Interception::InstallInterception(ZuState& zu) {
     slot_->zu = &zu;
     slot_->bus = &zu.platform.Bus();
     slot_->previous = record.PreviousVector;
+    // zu itself goes on after a break, before the interpreter runs and after
+    // it ends; DOS puts the vector back when zu ends.
+    slot_->passBreak = zu.platform.Bus().RegisterRoutine([](Registers& r) { r.set_cf(false); });
+    platform::SetInterruptVector(zu.platform, pc::BreakInterrupt, slot_->passBreak);
     std::shared_ptr<HandlerSlot> slot = slot_;
     FarPtr handler = zu.platform.Bus().RegisterRoutine([slot](Registers& r) { Handle(*slot, r); });
     platform::SetInterruptVector(zu.platform, DosInterrupt, handler);
@@ -117,7 +127,7 @@ void Interception::Handle(HandlerSlot& slot, Registers& r) {
     RequestExit exit = RequestExit::PassRequestThrough;
     {
         zu.request.CallerFrameAddress = frame;
-        ServingScope serving(zu);
+        ServingScope serving(zu, slot.passBreak);
         if (slot.driver != nullptr) exit = slot.driver(zu);
     }
 

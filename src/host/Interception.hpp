@@ -28,7 +28,8 @@ using LineInputDriverFunction = RequestExit (*)(ZuState&);
 
 class Interception {
 public:
-    // Hooks INT 21h (functions 35h and 25h) and records the program's stack.
+    // Hooks INT 21h (functions 35h and 25h) and records the program's stack;
+    // INT 23h lets a break go by while zu itself runs.
     void InstallInterception(ZuState& zu);
     // From here on line-input requests reach the driver.
     void RegisterDriver(LineInputDriverFunction driver);
@@ -43,6 +44,7 @@ private:
         ZuState* zu = nullptr;
         GuestBus* bus = nullptr;
         FarPtr previous;
+        FarPtr passBreak;  // INT 23h while a request is served: the program goes on
         LineInputDriverFunction driver = nullptr;
     };
     static void Handle(HandlerSlot& slot, Registers& r);

@@ -18,6 +18,11 @@ inline constexpr std::uint16_t SecondFcb = 0x0330;
 inline constexpr std::uint16_t FcbBytes = 32;
 inline constexpr std::uint16_t DirectoryBuffer = 0x0350;  // function 47h
 inline constexpr std::uint16_t DirectoryBytes = 64;
+// An interpreter's data area says so here (BreakHandling.cpp), and whether
+// it is answering a Ctrl-C.
+inline constexpr std::uint16_t InterpreterMark = 0x03F0;
+inline constexpr std::uint16_t InterpreterMarkBytes = 8;
+inline constexpr std::uint16_t BreakHeld = 0x03F8;
 inline constexpr std::uint16_t Output = 0x0400;         // text on its way to handle 1
 inline constexpr std::uint16_t OutputBytes = 0x0200;
 inline constexpr std::uint16_t Transfer = 0x0600;       // file contents: COPY, TYPE, batch lines
@@ -30,7 +35,8 @@ inline constexpr std::uint16_t StackBytes = 0x0800;
 static_assert(CommandBuffer + 2 + CommandMaximum <= Dta);
 static_assert(PathA + PathBytes <= PathB && PathB + PathBytes <= ExecBlock);
 static_assert(ExecTail + 128 <= FirstFcb && SecondFcb + FcbBytes <= DirectoryBuffer);
-static_assert(DirectoryBuffer + DirectoryBytes <= Output && Output + OutputBytes <= Transfer);
+static_assert(DirectoryBuffer + DirectoryBytes <= InterpreterMark && InterpreterMark + InterpreterMarkBytes <= BreakHeld);
+static_assert(BreakHeld < Output && Output + OutputBytes <= Transfer);
 static_assert(Transfer + TransferBytes <= Environment);
 static_assert(Environment % 16 == 0, "an environment block starts on a paragraph");
 static_assert(Environment + EnvironmentBytes == Size);

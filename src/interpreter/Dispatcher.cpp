@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "interpreter/Batch.hpp"
+#include "interpreter/BreakHandling.hpp"
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
@@ -101,7 +102,9 @@ void RunProgram(Session& session, std::string_view path, std::string_view tail) 
         session.WriteLine(foreign ? message::CannotRun(Upper(NamePart(path))) : std::string(ExecErrorText(result.value)));
         return;
     }
-    session.errorLevel = session.dos.ChildReturnCode();
+    DosCalls::ChildEnd end = session.dos.ChildEnding();
+    session.errorLevel = end.code;
+    if (end.byBreak) BreakCommand(session);
 }
 
 void RunExternal(Session& session, std::string_view name, std::string_view tail, BatchStart start) {
@@ -206,7 +209,12 @@ void RunRedirected(Session& session, std::string_view text, const StandardFiles&
     if (redirection.output.empty()) redirection.output = standard.output;
     SavedHandles saved;
     if (!ApplyRedirection(session, redirection, saved)) return;
-    RunCommand(session, line, BatchStart::Chain);
+    try {
+        RunCommand(session, line, BatchStart::Chain);
+    } catch (const CommandBroken&) {
+        RestoreRedirection(session, saved);
+        throw;
+    }
     RestoreRedirection(session, saved);
 }
 

@@ -22,13 +22,8 @@ constexpr std::uint8_t EndOfText = 0x1A;
 constexpr std::size_t LongestTail = 126;  // a count byte, the text and CR fill PSP:80h to FFh
 constexpr std::uint16_t FcbNameBytes = 11;
 
-// The find-first/next record in the DTA.
-constexpr std::uint16_t FoundAttributes = 0x15;
-constexpr std::uint16_t FoundTime = 0x16;
-constexpr std::uint16_t FoundDate = 0x18;
-constexpr std::uint16_t FoundSize = 0x1A;
-constexpr std::uint16_t FoundName = 0x1E;
-constexpr std::uint16_t FoundNameBytes = 13;
+namespace find_result = pc::find_result;
+static_assert(area::Dta + find_result::Bytes <= area::PathA);
 
 DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
 }  // namespace
@@ -105,6 +100,8 @@ std::string DosCalls::ReadCommandLine() {
 
 std::uint8_t DosCalls::ReadKey() { return Dos(Call(service::InputNoEcho)).al(); }
 
+std::uint8_t DosCalls::ReadKeyUnchecked() { return Dos(Call(service::DirectInputNoEcho)).al(); }
+
 std::uint8_t DosCalls::ScreenColumns() {
     Registers r = Call(video::GetMode);
     bus_.Interrupt(pc::VideoInterrupt, r);
@@ -115,20 +112,30 @@ DosResult DosCalls::Open(std::string_view path, std::uint8_t mode) {
     Registers r = Call(service::OpenFile);
     r.set_al(mode);
     r.dx = PutPath(area::PathA, path).offset;
-    return Result(Dos(r));
+    return Opened(Result(Dos(r)));
 }
 
 DosResult DosCalls::Create(std::string_view path) {
     Registers r = Call(service::CreateFile);
     r.cx = 0;
     r.dx = PutPath(area::PathA, path).offset;
-    return Result(Dos(r));
+    return Opened(Result(Dos(r)));
 }
 
 DosResult DosCalls::Close(std::uint16_t handle) {
     Registers r = Call(service::CloseFile);
     r.bx = handle;
+    std::erase(open_, handle);
     return Result(Dos(r));
+}
+
+DosResult DosCalls::Opened(DosResult result) {
+    if (result.ok) open_.push_back(result.value);
+    return result;
+}
+
+void DosCalls::CloseLeftOpen() {
+    while (!open_.empty()) Close(open_.back());
 }
 
 DosResult DosCalls::TransferCall(std::uint8_t ah, std::uint16_t handle, std::uint16_t count) {
@@ -169,7 +176,7 @@ DosResult DosCalls::SeekToEnd(std::uint16_t handle) { return Seek(handle, SeekEn
 DosResult DosCalls::Duplicate(std::uint16_t handle) {
     Registers r = Call(service::Duplicate);
     r.bx = handle;
-    return Result(Dos(r));
+    return Opened(Result(Dos(r)));
 }
 
 DosResult DosCalls::ForceDuplicate(std::uint16_t handle, std::uint16_t target) {
@@ -230,11 +237,11 @@ bool DosCalls::IsFile(std::string_view path) {
 
 void DosCalls::ReadFound(FoundFile& found) const {
     FarPtr dta = Data(area::Dta);
-    found.attributes = bus_.Read8(dta.Plus(FoundAttributes));
-    found.time = bus_.Read16(dta.Plus(FoundTime));
-    found.date = bus_.Read16(dta.Plus(FoundDate));
-    found.size = bus_.Read16(dta.Plus(FoundSize)) | (std::uint32_t{bus_.Read16(dta.Plus(FoundSize + 2))} << 16);
-    found.name = ReadString(area::Dta + FoundName, FoundNameBytes);
+    found.attributes = bus_.Read8(dta.Plus(find_result::Attributes));
+    found.time = bus_.Read16(dta.Plus(find_result::Time));
+    found.date = bus_.Read16(dta.Plus(find_result::Date));
+    found.size = bus_.Read16(dta.Plus(find_result::Size)) | (std::uint32_t{bus_.Read16(dta.Plus(find_result::Size + 2))} << 16);
+    found.name = ReadString(area::Dta + find_result::Name, find_result::NameBytes);
 }
 
 bool DosCalls::FindFirst(std::string_view pattern, std::uint8_t attributes, FoundFile& found) {
@@ -320,7 +327,13 @@ DosResult DosCalls::Execute(std::string_view path, std::string_view tail, std::u
     return Result(Dos(r));
 }
 
-std::uint8_t DosCalls::ChildReturnCode() { return Dos(Call(service::ReturnCode)).al(); }
+std::uint8_t DosCalls::ChildReturnCode() { return ChildEnding().code; }
+
+DosCalls::ChildEnd DosCalls::ChildEnding() {
+    constexpr std::uint8_t EndedByBreak = 1;
+    Registers r = Dos(Call(service::ReturnCode));
+    return {r.al(), r.ah() == EndedByBreak};
+}
 
 Date DosCalls::Today() {
     Registers r = Dos(Call(service::GetDate));

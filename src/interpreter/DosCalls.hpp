@@ -59,12 +59,17 @@ public:
     std::string ReadCommandLine();
     // A key without echo (function 08h); an extended key comes back as 0.
     std::uint8_t ReadKey();
+    // The same without DOS's look for Ctrl-C (function 07h): Ctrl-C comes back as 3.
+    std::uint8_t ReadKeyUnchecked();
     std::uint8_t ScreenColumns();
 
     // --- handles; reads and writes use the transfer buffer ---
     DosResult Open(std::string_view path, std::uint8_t mode);
     DosResult Create(std::string_view path);
     DosResult Close(std::uint16_t handle);
+    // Closes the handles opened (or duplicated) through these calls and not
+    // closed yet: what a command broken off by Ctrl-C left open.
+    void CloseLeftOpen();
     DosResult Read(std::uint16_t handle, std::uint16_t count);
     DosResult WriteTransfer(std::uint16_t handle, std::uint16_t count);
     // How many of the first count bytes in the transfer buffer come before a Ctrl-Z.
@@ -100,6 +105,11 @@ public:
     // --- programs ---
     DosResult Execute(std::string_view path, std::string_view tail, std::uint16_t environment);
     std::uint8_t ChildReturnCode();
+    struct ChildEnd {
+        std::uint8_t code;
+        bool byBreak;  // Ctrl-C or Ctrl-Break ended it
+    };
+    ChildEnd ChildEnding();
 
     // --- clock and version ---
     Date Today();
@@ -118,6 +128,14 @@ public:
     // The largest block of memory DOS could give now (function 48h asked for too much).
     std::uint32_t LargestFreeBytes();
 
+    // --- DosBreakCalls.cpp: Ctrl-C ---
+    // The program that runs now (function 62h), from inside a routine of ours.
+    std::uint16_t CurrentPsp(const Registers& caller);
+    void SetVector(std::uint8_t number, FarPtr routine);
+    // DOS looks for Ctrl-C at each write to the console; a write of nothing
+    // to standard error does only that.
+    void LookForBreak();
+
 private:
     Registers Call(std::uint8_t ah) const;
     Registers Dos(Registers r);
@@ -127,12 +145,14 @@ private:
     DosResult TransferCall(std::uint8_t ah, std::uint16_t handle, std::uint16_t count);
     DosResult Seek(std::uint16_t handle, std::uint8_t from, std::uint32_t position);
     void ReadFound(FoundFile& found) const;
+    DosResult Opened(DosResult result);
 
     GuestBus& bus_;
     std::uint16_t psp_;
     std::uint16_t data_;
     std::uint16_t stackSegment_;
     std::uint16_t stackTop_;
+    std::vector<std::uint16_t> open_;  // handles opened here and not closed yet
 };
 
 }  // namespace zu::interpreter

@@ -30,6 +30,7 @@ inline constexpr std::string_view NoPath = "No Path";
 inline constexpr std::string_view EchoOn = "ECHO is on";
 inline constexpr std::string_view EchoOff = "ECHO is off";
 inline constexpr std::string_view PressAnyKey = "Press any key to continue . . .";
+inline constexpr std::string_view TerminateBatch = "Terminate batch job (Y/N)? ";
 inline constexpr std::string_view AllFilesDeleted = "All files in directory will be deleted!";
 inline constexpr std::string_view AreYouSure = "Are you sure (Y/N)?";
 inline constexpr std::string_view NoLabel = " has no label";

@@ -1,5 +1,6 @@
 #include "interpreter/Pipes.hpp"
 
+#include "interpreter/BreakHandling.hpp"
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Dispatcher.hpp"
 #include "interpreter/Messages.hpp"
@@ -68,7 +69,13 @@ void RunPipeline(Session& session, const std::vector<std::string>& parts) {
             session.WriteLine(message::PipeFileError);
             break;
         }
-        RunRedirected(session, parts[i], {input, output});
+        try {
+            RunRedirected(session, parts[i], {input, output});
+        } catch (const CommandBroken&) {
+            for (const std::string& file : {input, output})
+                if (!file.empty()) session.dos.Delete(file);
+            throw;
+        }
         if (!input.empty()) session.dos.Delete(input);
         input = output;
     }

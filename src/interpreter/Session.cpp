@@ -1,5 +1,6 @@
 #include "interpreter/Session.hpp"
 
+#include "interpreter/BreakHandling.hpp"
 #include "interpreter/DataArea.hpp"
 #include "interpreter/Messages.hpp"
 #include "pc/ProgramSegment.hpp"
@@ -16,9 +17,13 @@ Session::Session(const ProgramContext& context) : dos(context), environment(area
     environment.Store(dos.Bus(), EnvironmentSegment());
     // Children, and anyone reading our prefix, see the copy that SET changes.
     dos.Bus().Write16({dos.Psp(), pc::psp::Environment}, EnvironmentSegment());
+    TakeBreaks(*this);
 }
 
-Session::~Session() { dos.Bus().Write16({dos.Psp(), pc::psp::Environment}, inheritedEnvironment_); }
+Session::~Session() {
+    DropBreaks(*this);
+    dos.Bus().Write16({dos.Psp(), pc::psp::Environment}, inheritedEnvironment_);
+}
 
 std::uint16_t Session::EnvironmentSegment() const {
     return static_cast<std::uint16_t>(dos.DataSegment() + area::Environment / 16);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interpreter/Batch.hpp"
+#include "interpreter/BreakHandling.hpp"
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Dispatcher.hpp"
 #include "interpreter/Prompt.hpp"
@@ -24,6 +25,8 @@ void RunNoted(Session& session, std::string_view line) {
 // Labels are skipped; a line is shown behind the prompt while ECHO is on,
 // unless it begins with "@".
 void RunBatchLine(Session& session) {
+    // An endless loop of lines that write nothing can still be broken off.
+    session.dos.LookForBreak();
     BatchFile& file = session.batches.back();
     std::optional<std::string> line = ReadBatchLine(session, file);
     if (!line) {
@@ -54,8 +57,18 @@ void ReadAndRunLine(Session& session) {
     RunNoted(session, line);
 }
 
+// One step of the loop; Ctrl-C gives up what it was doing.
+template <typename Step>
+void Guarded(Session& session, Step step) {
+    try {
+        step();
+    } catch (const CommandBroken&) {
+        AnswerBreak(session);
+    }
+}
+
 void RunBatches(Session& session) {
-    while (session.InBatch() && !session.exitRequested) RunBatchLine(session);
+    while (session.InBatch() && !session.exitRequested) Guarded(session, [&] { RunBatchLine(session); });
 }
 
 // The command after "/C" in the interpreter's own command tail.
@@ -70,16 +83,18 @@ std::optional<std::string_view> SingleCommand(std::string_view tail) {
 
 std::uint8_t RunShell(Session& session, std::string_view commandTail) {
     if (auto command = SingleCommand(commandTail)) {
-        RunNoted(session, *command);
+        Guarded(session, [&] { RunNoted(session, *command); });
         RunBatches(session);
         return 0;
     }
     while (!session.exitRequested) {
-        if (session.InBatch()) {
-            RunBatchLine(session);
-        } else {
-            ReadAndRunLine(session);
-        }
+        Guarded(session, [&] {
+            if (session.InBatch()) {
+                RunBatchLine(session);
+            } else {
+                ReadAndRunLine(session);
+            }
+        });
     }
     return 0;
 }

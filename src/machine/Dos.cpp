@@ -6,6 +6,19 @@ namespace zu::machine {
 
 namespace dos_service = pc::dos_function;
 
+namespace {
+// With BREAK ON DOS looks for a break in every call but these: the console's
+// own look themselves (06h and 07h never), and those that must not end a program.
+bool ChecksBreakWhenOn(std::uint8_t function) {
+    using namespace dos_service;
+    constexpr std::uint8_t Exempt[] = {SetVector, BreakFlag, GetVector, Exit, ReturnCode, GetPsp, GetPspDocumented};
+    if (function <= FlushAndInput) return false;
+    for (std::uint8_t f : Exempt)
+        if (f == function) return false;
+    return true;
+}
+}  // namespace
+
 Dos::Dos(Machine& machine, const MachineOptions& options)
     : machine_(machine),
       console_(machine.Mem(), machine.Screen(), machine.Keys()),
@@ -17,9 +30,17 @@ Dos::Dos(Machine& machine, const MachineOptions& options)
     clock_.Register(services_);
     switches_.Register(services_);
     RegisterMiscServices();
+    console_.SetBreakAction([this] { RaiseBreak(); });
 }
 
 void Dos::Handle(Registers& r) {
+    struct Serving {
+        Registers*& caller;
+        Registers* outer;
+        ~Serving() { caller = outer; }
+    } serving{caller_, caller_};
+    caller_ = &r;
+    if (switches_.BreakChecking() && ChecksBreakWhenOn(r.ah())) console_.CheckBreak();
     DosService& service = services_[r.ah()];
     if (service) {
         service(r);
@@ -29,6 +50,13 @@ void Dos::Handle(Registers& r) {
 }
 
 void Dos::Terminate(Registers&) { process_.Terminate(0); }
+
+void Dos::RaiseBreak() {
+    Registers r = caller_ != nullptr ? *caller_ : Registers{};
+    r.set_cf(false);
+    machine_.Interrupt(pc::BreakInterrupt, r);
+    if (r.cf()) process_.EndByBreak();
+}
 
 void Dos::RegisterMiscServices() {
     using namespace dos_service;

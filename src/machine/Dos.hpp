@@ -34,8 +34,11 @@ public:
 
 private:
     void RegisterMiscServices();
+    // After "^C": INT 23h with the registers of the call it broke into.
+    void RaiseBreak();
 
     Machine& machine_;
+    Registers* caller_ = nullptr;  // the registers of the call being served
     DosServiceTable services_{};
     DosConsole console_;
     DosFileSystem files_;

@@ -12,7 +12,8 @@ constexpr std::uint8_t Backspace = 8;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t Escape = 27;
-constexpr std::uint8_t CtrlC = 3;
+constexpr std::uint8_t Tab = 9;
+constexpr int TabStop = 8;
 // ANSI colour numbers 0-7 (red, green, ...) to the PC's (blue first).
 constexpr std::array<std::uint8_t, 8> AnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
 }  // namespace
@@ -20,11 +21,12 @@ constexpr std::array<std::uint8_t, 8> AnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
 void DosConsole::Register(DosServiceTable& services) {
     namespace ds = dos_service;
     services[ds::ReadWithEcho] = [this](Registers& r) {
-        std::uint8_t c = ReadCharacter();
+        std::uint8_t c = ReadCharacterChecked();
         if (c != 0) Write(c);
         r.set_al(c);
     };
     services[ds::WriteCharacter] = [this](Registers& r) {
+        CheckBreak();
         Write(r.dl());
         r.set_al(r.dl());
     };
@@ -39,18 +41,22 @@ void DosConsole::Register(DosServiceTable& services) {
         r.set_al(waiting ? ReadCharacter() : 0);
     };
     services[ds::DirectInputNoEcho] = [this](Registers& r) { r.set_al(ReadCharacter()); };
-    services[ds::InputNoEcho] = [this](Registers& r) { r.set_al(ReadCharacter()); };
+    services[ds::InputNoEcho] = [this](Registers& r) { r.set_al(ReadCharacterChecked()); };
     services[ds::WriteString] = [this](Registers& r) {
         FarPtr p{r.ds, r.dx};
         for (std::uint32_t i = 0; i < 0x10000; ++i) {
             std::uint8_t c = memory_.Read8(p.Plus(static_cast<std::uint16_t>(i)));
             if (c == '$') break;
+            CheckBreak();
             Write(c);
         }
         r.set_al('$');
     };
     services[ds::BufferedInput] = [this](Registers& r) { BufferedInput({r.ds, r.dx}); };
-    services[ds::InputStatus] = [this](Registers& r) { r.set_al(CharacterWaiting() ? 0xFF : 0x00); };
+    services[ds::InputStatus] = [this](Registers& r) {
+        CheckBreak();
+        r.set_al(CharacterWaiting() ? 0xFF : 0x00);
+    };
     services[ds::FlushAndInput] = [this, &services](Registers& r) {
         if (pendingScanCode_ == 0) keyboard_.Queue().Clear();
         std::uint8_t function = r.al();
@@ -75,57 +81,45 @@ std::uint8_t DosConsole::ReadCharacter() {
 
 bool DosConsole::CharacterWaiting() { return pendingScanCode_ != 0 || keyboard_.Poll().has_value(); }
 
-void DosConsole::BufferedInput(FarPtr p) {
-    std::uint8_t maximum = memory_.Read8(p);
-    if (maximum == 0) return;
-    std::uint8_t count = 0;
-    auto store = [&](std::uint8_t i, std::uint8_t c) { memory_.Write8(p.Plus(static_cast<std::uint16_t>(2 + i)), c); };
-    for (;;) {
-        std::uint8_t c = ReadCharacter();
-        if (c == 0) {  // extended keys have no meaning here
-            ReadCharacter();
-            continue;
-        }
-        if (c == CarriageReturn) {
-            store(count, CarriageReturn);
-            Write(CarriageReturn);
-            break;
-        }
-        if (c == Backspace || c == 127) {
-            if (count > 0) {
-                --count;
-                Write(Backspace);
-                Write(' ');
-                Write(Backspace);
-            }
-            continue;
-        }
-        if (c == Escape || c == CtrlC) {
-            // DOS drops the line: a backslash (or ^C), then a fresh line below.
-            if (c == CtrlC) {
-                Write('^');
-                Write('C');
-            } else {
-                Write('\\');
-            }
-            Write(CarriageReturn);
-            Write(LineFeed);
-            count = 0;
-            if (c == CtrlC) {
-                store(0, CarriageReturn);
-                break;
-            }
-            continue;
-        }
-        if (count + 1 >= maximum) {
-            Write(Bell);
-            continue;
-        }
-        store(count++, c);
-        Write(c);
+Key DosConsole::ReadKey() {
+    if (pendingScanCode_ != 0) {
+        Key k{0, pendingScanCode_};
+        pendingScanCode_ = 0;
+        return k;
     }
-    memory_.Write8(p.Plus(1), count);
+    return keyboard_.Wait();
 }
+
+// A break read is no character: DOS shows "^C" and, should INT 23h let the
+// program go on, reads again.
+std::uint8_t DosConsole::ReadCharacterChecked() {
+    for (;;) {
+        Key k = ReadKey();
+        if (IsBreakKey(k)) {
+            Break();
+            continue;
+        }
+        if (k.character == 0) pendingScanCode_ = k.scanCode;
+        return k.character;
+    }
+}
+
+void DosConsole::CheckBreak() {
+    KeyQueue& keys = keyboard_.Queue();
+    if (face_ != nullptr) face_->CheckForBreak(keys);
+    bool typed = false;
+    for (std::size_t i = 0; i < keys.Size() && !typed; ++i) typed = IsBreakKey(keys.At(i));
+    if (!typed) return;
+    keys.Clear();
+    pendingScanCode_ = 0;
+    Break();
+}
+
+void DosConsole::Break() {
+    for (std::uint8_t c : {std::uint8_t{'^'}, std::uint8_t{'C'}, CarriageReturn, LineFeed}) Write(c);
+    if (breakAction_) breakAction_();
+}
+
 
 void DosConsole::Write(std::uint8_t c) {
     switch (escape_) {
@@ -176,6 +170,12 @@ int DosConsole::Parameter(int index, int fallback) const {
     return v == 0 ? fallback : v;
 }
 
+// ANSI.SYS has no upper-case m, f, s or u; taking them as the lower-case
+// ones keeps a prompt's colours when a line editor upper-cased the line.
+std::uint8_t DosConsole::FoldedFinal(std::uint8_t final) {
+    return final == 'M' || final == 'F' || final == 'S' || final == 'U' ? static_cast<std::uint8_t>(final + 32) : final;
+}
+
 void DosConsole::RunEscape(std::uint8_t final) {
     const int rows = Video::Rows;
     const int columns = video_.Columns();
@@ -189,7 +189,7 @@ void DosConsole::RunEscape(std::uint8_t final) {
         for (int c = from; c <= to; ++c)
             video_.SetCell(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c), {' ', attribute_});
     };
-    switch (final) {
+    switch (FoldedFinal(final)) {
     case 'A': move(row - Parameter(0, 1), column); break;
     case 'B': move(row + Parameter(0, 1), column); break;
     case 'C': move(row, column + Parameter(0, 1)); break;
@@ -246,6 +246,12 @@ void DosConsole::SelectGraphicRendition() {
 }
 
 void DosConsole::WriteToScreen(std::uint8_t c) {
+    if (c == Tab) {
+        // CON expands a tab to the next stop, wrapping as any blank would.
+        do WriteToScreen(' ');
+        while (video_.CursorColumn() % TabStop != 0);
+        return;
+    }
     // Printable cells take the console's colour; everything else follows the
     // teletype rules unchanged.
     if (c != Bell && c != Backspace && c != LineFeed && c != CarriageReturn) {

@@ -1,9 +1,11 @@
 #pragma once
-// DOS console input and output: functions 01h, 02h, 06h to 0Ch, and the
-// console device behind handles 0 to 2. Output passes a small ANSI escape
-// interpreter, as with an ANSI console driver loaded.
+// DOS console input and output: functions 01h, 02h, 06h to 0Ch,
+// and the console device behind handles 0 to 2. Output passes an ANSI escape
+// interpreter, as with ANSI.SYS loaded. Ctrl-C and Ctrl-Break typed are
+// looked for as DOS does: "^C", then INT 23h.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "machine/DosServices.hpp"
 #include "machine/Keyboard.hpp"
@@ -26,12 +28,25 @@ public:
     // A character from the keyboard; an extended key comes as 0, then its scan code.
     std::uint8_t ReadCharacter();
     bool CharacterWaiting();
-    // DOS's own buffered input into the buffer at p (byte 0 maximum, 1 count).
+    // DOS's own buffered input into the buffer at p (byte 0 maximum, 1 count),
+    // with the DOS 5 template keys over the line entered before.
     void BufferedInput(FarPtr p);
 
+    // What a break does once "^C" is shown: INT 23h, which may end the program.
+    void SetBreakAction(std::function<void()> action) { breakAction_ = std::move(action); }
+    // Breaks when a Ctrl-C or Ctrl-Break has been typed (the face may hand
+    // over one typed while the guest works); keys typed before it go with it.
+    void CheckBreak();
+
 private:
+    struct LineEdit;
+    void Break();
+    Key ReadKey();
+    std::uint8_t ReadCharacterChecked();
+
     void WriteToScreen(std::uint8_t c);
     void RunEscape(std::uint8_t final);
+    static std::uint8_t FoldedFinal(std::uint8_t final);
     int Parameter(int index, int fallback) const;
     void SelectGraphicRendition();
 
@@ -40,6 +55,10 @@ private:
     Keyboard& keyboard_;
     Face* face_ = nullptr;
     std::uint8_t pendingScanCode_ = 0;
+    std::function<void()> breakAction_;
+    // The line entered before, for the template keys.
+    std::array<std::uint8_t, 256> template_{};
+    std::uint8_t templateLength_ = 0;
 
     enum class EscapeState { None, Escape, Bracket };
     EscapeState escape_ = EscapeState::None;

@@ -11,19 +11,6 @@ namespace zu::machine {
 namespace fs = std::filesystem;
 
 namespace {
-// The host name in folder that stands for name: the same name if it exists,
-// else the smallest of those equal to it without regard to case.
-std::optional<std::string> FindHostName(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
-    std::optional<std::string> best;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string candidate = it->path().filename().string();
-        if (SameDosName(candidate, name) && (!best || candidate < *best)) best = candidate;
-    }
-    return best;
-}
-
 HostLocation Refused(bool last) {
     HostLocation l;
     l.error = last ? dos_error::AccessDenied : dos_error::PathNotFound;
@@ -40,16 +27,21 @@ bool StaysInside(const fs::path& canonicalRoot, const fs::path& hostPath) {
 }
 
 HostLocation LocateOnHost(const fs::path& canonicalRoot, const std::vector<std::string>& parts) {
+    ShortNameTable names;
+    return LocateOnHost(canonicalRoot, parts, names);
+}
+
+HostLocation LocateOnHost(const fs::path& canonicalRoot, const std::vector<std::string>& parts, ShortNameTable& names) {
     HostLocation at;
     at.host = canonicalRoot;
     at.exists = true;
     at.isDirectory = true;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         bool last = i + 1 == parts.size();
-        std::optional<std::string> name = FindHostName(at.host, parts[i]);
+        std::optional<std::string> name = names.HostName(at.host, parts[i]);
         if (!name) {
             if (!last) return Refused(false);
-            at.host /= parts[i];
+            at.host /= ShortNameTable::NewHostName(parts[i]);
             at.exists = at.isDirectory = false;
             return at;
         }
@@ -118,7 +110,18 @@ DosPath DosDrives::Parse(std::string_view text, NameUse use) const {
 
 HostLocation DosDrives::Locate(const DosPath& path) const {
     if (IsBuiltIn(path.drive)) return LocateBuiltIn(path);
-    return LocateOnHost(Root(path.drive), path.parts);
+    return LocateOnHost(Root(path.drive), path.parts, names_);
+}
+
+std::vector<std::string> DosDrives::DosParts(char drive, const fs::path& host, bool longNames) const {
+    std::vector<std::string> parts;
+    fs::path folder = Root(drive);
+    for (const auto& name : host.lexically_relative(folder)) {
+        if (name == ".") continue;
+        parts.push_back(names_.DosSpelling(folder, name.string(), longNames));
+        folder /= name;
+    }
+    return parts;
 }
 
 HostLocation DosDrives::LocateBuiltIn(const DosPath& path) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/DosPath.hpp"
+#include "machine/HostNames.hpp"
 
 namespace zu::machine {
 
@@ -35,11 +36,12 @@ struct HostLocation {
     bool builtIn = false;         // Z:\COMMAND.COM or another built-in program
 };
 
-// Follows the parts from a host folder (given in canonical form), matching
-// each existing name without regard to the case of a to z. A name that exists
+// Follows the parts from a host folder (given in canonical form), each part
+// naming an entry by its DOS name (ShortNameTable::HostName). A name that exists
 // must stay inside the folder, symbolic links resolved; the last part may be
 // missing (then it is returned as given, for creating).
 HostLocation LocateOnHost(const std::filesystem::path& canonicalRoot, const std::vector<std::string>& parts);
+HostLocation LocateOnHost(const std::filesystem::path& canonicalRoot, const std::vector<std::string>& parts, ShortNameTable& names);
 // The whole step from path text to host entry on a drive whose folder is
 // canonicalRoot, as the file services take it.
 HostLocation ResolveOnHost(std::string_view text, const DosPathContext& context, const std::filesystem::path& canonicalRoot,
@@ -63,6 +65,11 @@ public:
     // drives fail as a path that is not found.
     DosPath Parse(std::string_view text, NameUse use = NameUse::File) const;
     HostLocation Locate(const DosPath& path) const;
+    // The DOS names from the drive's root to an existing host entry on it,
+    // each spelled as it leads back there (ShortNameTable::DosSpelling).
+    std::vector<std::string> DosParts(char drive, const std::filesystem::path& host, bool longNames) const;
+    // The DOS names of host entries; DOS's own changes to a folder go here.
+    ShortNameTable& Names() const { return names_; }
 
     // The program files on Z:, COMMAND.COM first.
     void AddBuiltInFile(std::string_view name);
@@ -75,6 +82,8 @@ private:
 
     std::array<std::filesystem::path, DriveCount> roots_;  // empty: no such drive
     DosPathContext context_;
+    // Remembers the names it gave for the run; looking a name up may give one.
+    mutable ShortNameTable names_;
     std::vector<std::string> builtInFiles_{std::string(InterpreterFileName)};
 };
 

@@ -89,6 +89,7 @@ void DosFileSystem::CreateFile(Registers& r) {
     file.kind = FileKind::Host;
     file.fd = HostFd(::open(t.at.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (file.fd.Get() < 0) return Fail(r, DosErrorOf(errno, dos_error::PathNotFound));
+    if (!t.at.exists) drives_.Names().Changed(t.at.host.parent_path());
     file.hostPath = t.at.host.string();
     file.drive = t.path.drive;
     keptAttributes_.erase(file.hostPath);
@@ -186,6 +187,7 @@ void DosFileSystem::WriteFile(Registers& r) {
     FarPtr buffer{r.ds, r.dx};
     switch (file->kind) {
     case FileKind::Console:
+        console_.CheckBreak();
         for (std::uint16_t i = 0; i < r.cx; ++i) console_.Write(memory_.Read8(buffer.Plus(i)));
         return Answer(r, r.cx);
     case FileKind::Null: return Answer(r, r.cx);

@@ -27,6 +27,7 @@ void DosFileSystem::DeleteFile(Registers& r) {
     if (!t.at.exists) return Fail(r, dos_error::FileNotFound);
     if (t.at.isDirectory || t.at.builtIn || (AttributesOf(t.at) & dos_attribute::ReadOnly)) return Fail(r, dos_error::AccessDenied);
     if (::unlink(t.at.host.c_str()) != 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
+    drives_.Names().Changed(t.at.host.parent_path());
     keptAttributes_.erase(t.at.host.string());
     Succeed(r);
 }
@@ -62,9 +63,8 @@ void DosFileSystem::TrueName(Registers& r) {
     if (!t.at.host.empty()) {
         // The host keeps the case a file was made with; a program that wants
         // to put a file back under its own name needs that spelling.
-        parts.clear();
-        for (const auto& part : t.at.host.lexically_relative(drives_.Root(t.path.drive))) parts.push_back(part.string());
-        if (parts.size() == 1 && parts[0] == ".") parts.clear();
+        parts = drives_.DosParts(t.path.drive, t.at.exists ? t.at.host : t.at.host.parent_path(), true);
+        if (!t.at.exists) parts.push_back(CutToShortName(t.path.parts.back()));
     }
     for (std::size_t i = 0; i < parts.size(); ++i) name += (i > 0 ? "\\" : "") + parts[i];
     if (name.size() > MaxPathText) return Fail(r, dos_error::PathNotFound);
@@ -86,6 +86,8 @@ void DosFileSystem::Rename(Registers& r) {
                    drives_.IsBuiltIn(from.path.drive) || (from.at.isDirectory && IsOnCurrentPath(from.path));
     if (refused) return Fail(r, dos_error::AccessDenied);
     if (std::rename(from.at.host.c_str(), to.at.host.c_str()) != 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
+    drives_.Names().Changed(from.at.host.parent_path());
+    drives_.Names().Changed(to.at.host.parent_path());
     auto kept = keptAttributes_.find(from.at.host.string());
     if (kept != keptAttributes_.end()) {
         std::uint8_t bits = kept->second;

@@ -10,22 +10,18 @@ namespace zu::machine {
 namespace fs = std::filesystem;
 
 namespace {
-// The transfer area after a search, as DOS lays it out. The first 21 bytes
-// are DOS's own; here they hold the drive, the pattern and attributes, and
-// where the search stands: its slot, the slot's generation and the next entry.
+// The transfer area after a search (pc::find_result). DOS's own first 21
+// bytes hold here the drive, the pattern and attributes, and where the
+// search stands: its slot, the slot's generation and the next entry.
 namespace dta {
+using namespace pc::find_result;
 constexpr std::uint16_t Drive = 0x00;
 constexpr std::uint16_t Pattern = 0x01;
 constexpr std::uint16_t SearchAttributes = 0x0C;
 constexpr std::uint16_t NextEntry = 0x0D;
 constexpr std::uint16_t Slot = 0x0F;
 constexpr std::uint16_t Generation = 0x11;
-constexpr std::uint16_t Attributes = 0x15;
-constexpr std::uint16_t Time = 0x16;
-constexpr std::uint16_t Date = 0x18;
-constexpr std::uint16_t Size = 0x1A;
-constexpr std::uint16_t Name = 0x1E;
-constexpr std::uint16_t NameBytes = 13;
+static_assert(Generation + 4 == Reserved + ReservedBytes);
 }  // namespace dta
 
 constexpr std::uint32_t LargestSize = 0xFFFFFFFF;
@@ -60,15 +56,13 @@ void DosFileSystem::GetDtaService(Registers& r) {
 
 std::vector<DirectoryEntry> DosFileSystem::ListHost(const fs::path& folder, const fs::path& driveRoot, bool root) const {
     std::vector<DirectoryEntry> entries;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        // A directory entry holds an 8.3 name: longer host names stay reachable by name only.
-        std::string name = it->path().filename().string();
+    for (const NamedEntry& named : drives_.Names().Entries(folder)) {
         DirectoryEntry e;
-        if (!IsShortDosName(name) || name.back() == '.' || !DescribeHost(it->path(), driveRoot, e)) continue;
-        e.name = UpperDos(name);
+        fs::path host = folder / named.host;
+        if (!DescribeHost(host, driveRoot, e)) continue;
+        e.name = named.dos;
         HostLocation at;
-        at.host = it->path();
+        at.host = host;
         e.attributes = AttributesOf(at);
         entries.push_back(std::move(e));
     }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "machine/DosConsole.hpp"
@@ -13,6 +14,7 @@
 namespace zu::machine {
 
 namespace file_service = pc::dos_function;
+namespace fs = std::filesystem;
 
 namespace {
 constexpr std::uint8_t LastDrive = 26;  // A: to Z:
@@ -149,7 +151,14 @@ void DosFileSystem::DiskFree(Registers& r) {
 bool DosFileSystem::IsOnCurrentPath(const DosPath& path) const {
     std::string current = UpperDos(drives_.CurrentDirectory(path.drive)) + '\\';
     std::string target = UpperDos(JoinDirectory(path.parts, path.parts.size()));
-    return target.empty() || current.compare(0, target.size() + 1, target + '\\') == 0;
+    if (target.empty() || current.compare(0, target.size() + 1, target + '\\') == 0) return true;
+    if (drives_.IsBuiltIn(path.drive)) return false;
+    // The same folder may go by another name (a host spelling and an alias).
+    DosPath currentPath = drives_.Parse(std::string{path.drive, ':', '\\'} + drives_.CurrentDirectory(path.drive));
+    fs::path currentHost = drives_.Locate(currentPath).host, targetHost = drives_.Locate(path).host;
+    if (currentHost.empty() || targetHost.empty()) return false;
+    auto [t, c] = std::mismatch(targetHost.begin(), targetHost.end(), currentHost.begin(), currentHost.end());
+    return t == targetHost.end();
 }
 
 void DosFileSystem::MakeDirectory(Registers& r) {
@@ -159,6 +168,7 @@ void DosFileSystem::MakeDirectory(Registers& r) {
         return Fail(r, dos_error::AccessDenied);
     if (JoinDirectory(t.path.parts, t.path.parts.size()).size() > MaxDirectoryText) return Fail(r, dos_error::PathNotFound);
     if (::mkdir(t.at.host.c_str(), 0777) != 0) return Fail(r, DosErrorOf(errno, dos_error::PathNotFound));
+    drives_.Names().Changed(t.at.host.parent_path());
     Succeed(r);
 }
 
@@ -169,6 +179,7 @@ void DosFileSystem::RemoveDirectory(Registers& r) {
     if (IsOnCurrentPath(t.path)) return Fail(r, dos_error::CurrentDirectory);
     if (drives_.IsBuiltIn(t.path.drive)) return Fail(r, dos_error::AccessDenied);
     if (::rmdir(t.at.host.c_str()) != 0) return Fail(r, DosErrorOf(errno, dos_error::PathNotFound));
+    drives_.Names().Changed(t.at.host.parent_path());
     keptAttributes_.erase(t.at.host.string());
     Succeed(r);
 }
@@ -179,13 +190,10 @@ void DosFileSystem::ChangeDirectory(Registers& r) {
     std::string directory = JoinDirectory(t.path.parts, t.path.parts.size());
     if (!t.at.exists || !t.at.isDirectory || directory.size() > MaxDirectoryText) return Fail(r, dos_error::PathNotFound);
     if (!drives_.IsBuiltIn(t.path.drive)) {
-        // Kept with the host's own spelling, so that it names the same folder later.
-        directory.clear();
-        for (const auto& name : t.at.host.lexically_relative(drives_.Root(t.path.drive))) {
-            if (name == ".") continue;
-            if (!directory.empty()) directory += '\\';
-            directory += name.string();
-        }
+        // Kept with the host's own spelling where DOS can use it, so that it names the same folder later.
+        std::vector<std::string> parts = drives_.DosParts(t.path.drive, t.at.host, false);
+        directory = JoinDirectory(parts, parts.size());
+        if (directory.size() > MaxDirectoryText) return Fail(r, dos_error::PathNotFound);
     }
     drives_.SetCurrentDirectory(t.path.drive, std::move(directory));
     Succeed(r);

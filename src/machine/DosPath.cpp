@@ -1,6 +1,7 @@
 #include "machine/DosPath.hpp"
 
 #include "machine/DosServices.hpp"
+#include "machine/HostNames.hpp"
 
 namespace zu::machine {
 
@@ -82,11 +83,9 @@ bool IsShortDosName(std::string_view name, bool wildcards) {
     return true;
 }
 
-std::string UpperDos(std::string_view text) {
-    std::string s(text);
-    for (char& c : s) c = UpperDosChar(c);
-    return s;
-}
+bool IsDosNameCharacter(char c) { return IsNameCharacter(c, false); }
+
+std::string UpperDos(std::string_view text) { return UpperCp437(text); }
 
 std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t count) {
     std::string s;

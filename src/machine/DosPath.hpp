@@ -50,7 +50,9 @@ DosPath ParseDosPath(std::string_view text, const DosPathContext& context, NameU
 bool IsValidDosName(std::string_view name, bool wildcards = false);
 // A name that fits a directory entry: 8.3, as find-first reports names.
 bool IsShortDosName(std::string_view name, bool wildcards = false);
-// DOS's upper case: the letters a to z only.
+// A character a DOS name may hold: none of those DOS reserves, no control character.
+bool IsDosNameCharacter(char c);
+// DOS's upper case, as code page 437 has it (HostNames.hpp).
 std::string UpperDos(std::string_view text);
 using pc::SameDosName;
 // Parts joined with backslashes, as a current directory is kept.

@@ -59,6 +59,11 @@ std::uint16_t DosProcess::Owner() const {
 
 void DosProcess::Terminate(std::uint8_t exitCode) { throw ProgramEnded{exitCode}; }
 
+void DosProcess::EndByBreak() {
+    constexpr std::uint8_t EndedByBreak = 1;
+    throw ProgramEnded{0, EndedByBreak};
+}
+
 // --- memory ---
 
 void DosProcess::Allocate(Registers& r) {
@@ -215,10 +220,20 @@ std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp)
         bool entered = false;
         ~Running() {
             if (entered) machine.LeaveProgram();
+            RestoreVectors();
             files.Handles().CloseOwnedBy(psp);
             files.Handles().RestoreStandardHandles(handles);
             arena.FreeOwnedBy(psp);
             files.SetDta(dta);
+        }
+        // INT 22h to 24h as the PSP kept them: a program's own break handler goes with it.
+        void RestoreVectors() {
+            Memory& m = machine.Mem();
+            for (std::uint16_t v = 0; v < 3; ++v) {
+                auto kept = static_cast<std::uint16_t>(pc::psp::TerminateVector + 4 * v);
+                m.Write16((pc::TerminateAddressInterrupt + v) * 4u, m.Read16(FarPtr{psp, kept}));
+                m.Write16((pc::TerminateAddressInterrupt + v) * 4u + 2, m.Read16(FarPtr{psp, static_cast<std::uint16_t>(kept + 2)}));
+            }
         }
     } running{machine_, files_, arena_, psp, files_.Dta(), files_.Handles().SaveStandardHandles()};
     machine_.EnterProgram(&program, psp);
@@ -227,12 +242,14 @@ std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp)
     auto data = static_cast<std::uint16_t>(psp + psp::Paragraphs);
     ProgramContext context{machine_, psp, data, static_cast<std::uint16_t>(program.memoryBytes - program.stackBytes), data, program.memoryBytes};
     std::uint8_t code = 0;
+    std::uint8_t how = 0;
     try {
         code = program.entry(context);
     } catch (const ProgramEnded& ended) {
         code = ended.exitCode;
+        how = ended.how;
     }
-    returnCode_ = code;
+    returnCode_ = static_cast<std::uint16_t>(how << 8 | code);
     return code;
 }
 

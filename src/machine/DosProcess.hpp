@@ -21,6 +21,7 @@ class DosFileSystem;
 // doing. A caller that is no program of the machine gets it itself.
 struct ProgramEnded {
     std::uint8_t exitCode;
+    std::uint8_t how = 0;  // as function 4Dh gives it in AH: 0 normally, 1 by Ctrl-C
 };
 
 class DosProcess {
@@ -32,6 +33,8 @@ public:
     std::uint8_t RunFirstProgram(const GuestProgramInfo& program, std::string_view commandTail);
     // INT 20h, and INT 21h 4Ch: ends the program that runs now.
     [[noreturn]] void Terminate(std::uint8_t exitCode);
+    // Ends it as Ctrl-C does when INT 23h asks for that.
+    [[noreturn]] void EndByBreak();
 
     DosMemory& Arena() { return arena_; }
 

@@ -22,6 +22,9 @@ public:
     // Called after output reached the screen, so that a face can show long
     // output while it streams.
     virtual void ScreenWritten() {}
+    // DOS looks for a Ctrl-C or Ctrl-Break typed while the guest works (during
+    // output, mostly); a face may add the keys typed since, the break among them.
+    virtual void CheckForBreak(KeyQueue&) {}
 };
 
 }  // namespace zu::machine

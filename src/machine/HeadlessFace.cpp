@@ -1,6 +1,7 @@
 #include "machine/HeadlessFace.hpp"
 
 #include <array>
+#include <utility>
 
 #include "machine/Cp437.hpp"
 
@@ -40,15 +41,25 @@ constexpr char HexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
 
+std::optional<Key> HeadlessFace::Next() {
+    if (lookahead_) return std::exchange(lookahead_, std::nullopt);
+    if (feed_) return feed_();
+    if (next_ == keys_.size()) return std::nullopt;
+    return keys_[next_++];
+}
+
 bool HeadlessFace::HandOver(KeyQueue& keys) {
-    if (feed_) {
-        std::optional<Key> key = feed_();
-        if (key) keys.Push(*key);
-        return key.has_value();
-    }
-    if (next_ == keys_.size()) return false;
-    keys.Push(keys_[next_++]);
-    return true;
+    looks_ = 0;
+    std::optional<Key> key = Next();
+    if (key) keys.Push(*key);
+    return key.has_value();
+}
+
+void HeadlessFace::CheckForBreak(KeyQueue& keys) {
+    if (!keys.Empty() || ++looks_ < BreakPatience) return;
+    looks_ = 0;
+    if (!lookahead_) lookahead_ = Next();
+    if (lookahead_ && IsBreakKey(*lookahead_)) keys.Push(*std::exchange(lookahead_, std::nullopt));
 }
 
 std::string ScreenRowText(const Video& video, std::uint8_t row) {

@@ -28,14 +28,23 @@ public:
     // One key for each poll that finds the queue empty, so that a polling
     // loop sees the script's keys one at a time and never spins.
     bool PollKey(KeyQueue& keys, unsigned) override { return HandOver(keys); }
+    // A script's Ctrl-C or Ctrl-Break is typed, as any key, when the guest
+    // wants a key; or else once the guest has gone on for a while without
+    // wanting one (BreakPatience looks for a break), so that an endless
+    // loop is stopped and a command that ends by itself is not.
+    void CheckForBreak(KeyQueue& keys) override;
+    static constexpr unsigned BreakPatience = 256;
 
     // Of a face made from a list of keys.
-    std::size_t KeysLeft() const { return keys_.size() - next_; }
+    std::size_t KeysLeft() const { return keys_.size() - next_ + (lookahead_ ? 1 : 0); }
 
 private:
     bool HandOver(KeyQueue& keys);
+    std::optional<Key> Next();
 
     KeyFeed feed_;
+    std::optional<Key> lookahead_;  // drawn from the feed by a look for a break
+    unsigned looks_ = 0;            // looks for a break since a key was handed over
     std::vector<Key> keys_;
     std::size_t next_ = 0;
 };

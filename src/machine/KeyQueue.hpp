@@ -13,6 +13,12 @@ struct Key {
     constexpr bool operator==(const Key&) const = default;
 };
 
+// Ctrl-C, or Ctrl-Break, which leaves 0000h in the buffer.
+constexpr bool IsBreakKey(Key k) {
+    constexpr std::uint8_t CtrlC = 3;
+    return k.character == CtrlC || k == Key{0, 0};
+}
+
 class KeyQueue {
 public:
     static constexpr std::size_t Capacity = 256;
@@ -34,6 +40,8 @@ public:
         --count_;
         return k;
     }
+    // The key at position i from the oldest (0); there must be one.
+    Key At(std::size_t i) const { return keys_[(first_ + i) % Capacity]; }
     bool Empty() const { return count_ == 0; }
     std::size_t Size() const { return count_; }
     void Clear() { first_ = count_ = 0; }

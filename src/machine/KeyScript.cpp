@@ -18,7 +18,8 @@ struct NamedKeyEntry {
 };
 
 // PC keyboard codes of the keys that have a name of their own.
-constexpr std::array<NamedKeyEntry, 21> NamedKeys{{
+// Ctrl-Break leaves 0000h in the BIOS buffer.
+constexpr std::array<NamedKeyEntry, 22> NamedKeys{{
     {"Enter", {13, scan::Enter}},          {"Esc", {27, scan::Escape}},         {"Tab", {9, scan::Tab}},
     {"Bksp", {8, scan::Backspace}},        {"Ins", {0, scan::Insert}},          {"Del", {0, scan::Delete}},
     {"Home", {0, scan::Home}},             {"End", {0, scan::End}},             {"PgUp", {0, scan::PageUp}},
@@ -26,6 +27,7 @@ constexpr std::array<NamedKeyEntry, 21> NamedKeys{{
     {"Left", {0, scan::Left}},             {"Right", {0, scan::Right}},         {"Ctrl-Left", {0, scan::CtrlLeft}},
     {"Ctrl-Right", {0, scan::CtrlRight}},  {"Ctrl-End", {0, scan::CtrlEnd}},    {"Ctrl-Home", {0, scan::CtrlHome}},
     {"F11", {0, scan::F11}},               {"F12", {0, scan::F12}},             {"Ctrl-\\", {28, scan::Backslash}},
+    {"Ctrl-Break", {0, 0}},
 }};
 
 // Function keys 1 to 10 of each shift state: extended keys with consecutive scan codes.

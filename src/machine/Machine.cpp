@@ -11,6 +11,7 @@ constexpr FarPtr VideoRoutine{0xF000, 0xF065};
 constexpr FarPtr KeyboardRoutine{0xF000, 0xE82E};
 constexpr FarPtr DosRoutine{0xF800, 0x0010};
 constexpr FarPtr TerminateRoutine{0xF800, 0x0000};
+constexpr FarPtr BreakRoutine{0xF800, 0x0020};
 constexpr std::uint16_t GuestRoutineSegment = 0xF900;
 constexpr std::uint16_t ReturnSegment = 0xF000;
 constexpr std::uint16_t ReturnOffset = 0xFFF0;
@@ -52,6 +53,8 @@ void Machine::InstallBiosRoutines() {
     setVector(KeyboardInterrupt, PlaceRoutine(KeyboardRoutine, [this](Registers& r) { keyboard_.Handle(r); }));
     setVector(DosInterrupt, PlaceRoutine(DosRoutine, [this](Registers& r) { dos_->Handle(r); }));
     setVector(TerminateInterrupt, PlaceRoutine(TerminateRoutine, [this](Registers& r) { dos_->Terminate(r); }));
+    // Until a program hooks it, a break ends the program that runs.
+    setVector(pc::BreakInterrupt, PlaceRoutine(BreakRoutine, [](Registers& r) { r.set_cf(true); }));
 }
 
 FarPtr Machine::RegisterRoutine(NativeRoutine routine) {

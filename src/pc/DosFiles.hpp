@@ -1,6 +1,6 @@
 #pragma once
 // What DOS's file services hand back and take: results, the standard
-// handles, open modes and directory entry attributes.
+// handles, open modes, directory entry attributes and the find result.
 #include <cstdint>
 
 namespace zu::pc {
@@ -32,5 +32,20 @@ inline constexpr std::uint8_t Archive = 0x20;
 // What function 43h may set; the others belong to the directory itself.
 inline constexpr std::uint8_t Settable = ReadOnly | Hidden | System | Archive;
 }  // namespace dos_attribute
+
+// What functions 4Eh and 4Fh leave in the transfer area: 43 bytes, of which
+// the first 21 are DOS's own record of the search (offsets in bytes).
+namespace find_result {
+inline constexpr std::uint16_t Reserved = 0x00;
+inline constexpr std::uint16_t ReservedBytes = 21;
+inline constexpr std::uint16_t Attributes = 0x15;
+inline constexpr std::uint16_t Time = 0x16;  // packed DOS time, then date
+inline constexpr std::uint16_t Date = 0x18;
+inline constexpr std::uint16_t Size = 0x1A;  // 32 bits, low word first
+inline constexpr std::uint16_t Name = 0x1E;  // ASCIIZ, "NAME.EXT"
+inline constexpr std::uint16_t NameBytes = 13;
+inline constexpr std::uint16_t Bytes = Name + NameBytes;
+static_assert(Reserved + ReservedBytes == Attributes && Bytes == 43);
+}  // namespace find_result
 
 }  // namespace zu::pc

@@ -11,6 +11,8 @@ inline constexpr std::uint8_t TerminateInterrupt = 0x20;
 inline constexpr std::uint8_t DosInterrupt = 0x21;
 // INT 22h to 24h hold the addresses a program's PSP keeps copies of.
 inline constexpr std::uint8_t TerminateAddressInterrupt = 0x22;
+// Called by DOS after "^C": return with CF clear to go on, CF set to end the program.
+inline constexpr std::uint8_t BreakInterrupt = 0x23;
 
 namespace video_service {
 inline constexpr std::uint8_t SetMode = 0x00;
@@ -53,6 +55,7 @@ inline constexpr std::uint8_t GetDate = 0x2A;
 inline constexpr std::uint8_t GetTime = 0x2C;
 inline constexpr std::uint8_t GetDta = 0x2F;
 inline constexpr std::uint8_t GetVersion = 0x30;
+inline constexpr std::uint8_t BreakFlag = 0x33;  // AL 0: get into DL, 1: set from DL
 inline constexpr std::uint8_t GetVector = 0x35;
 inline constexpr std::uint8_t DiskFree = 0x36;
 inline constexpr std::uint8_t MakeDirectory = 0x39;

@@ -12,8 +12,6 @@ namespace dos = pc::dos_function;
 namespace {
 DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
 
-constexpr std::uint16_t FoundName = 0x1E;  // in the transfer area, ASCIIZ
-constexpr std::uint16_t FoundNameBytes = 13;
 
 // Puts an ASCIIZ copy of path at the given offset of the data area.
 FarPtr StorePath(const Platform& p, std::uint16_t offset, std::string_view path) {
@@ -249,8 +247,8 @@ DosResult FindNextFile(const Platform& p) {
 
 BoundedString<12> FoundFileName(const Platform& p, FarPtr area) {
     BoundedString<12> name;
-    for (std::uint16_t i = 0; i < FoundNameBytes; ++i) {
-        std::uint8_t c = p.Bus().Read8(area.Plus(static_cast<std::uint16_t>(FoundName + i)));
+    for (std::uint16_t i = 0; i < pc::find_result::NameBytes; ++i) {
+        std::uint8_t c = p.Bus().Read8(area.Plus(static_cast<std::uint16_t>(pc::find_result::Name + i)));
         if (c == 0) break;
         name.Append(c);
     }

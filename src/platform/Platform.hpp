@@ -26,7 +26,7 @@ public:
     static constexpr std::uint16_t DirectoryBuffer = 0x00A0;  // 64 bytes, function 47h
     static constexpr std::uint16_t TransferBuffer = 0x0100;   // 512 bytes, file reads and writes
     static constexpr std::uint16_t TransferBytes = 512;
-    static constexpr std::uint16_t SearchArea = 0x0300;       // 43 bytes, a directory search's transfer area
+    static constexpr std::uint16_t SearchArea = 0x0300;       // a directory search's transfer area (pc::find_result)
     static constexpr std::uint16_t DataBytes = 0x0330;
 
     explicit Platform(const ProgramContext& context)
@@ -67,6 +67,7 @@ private:
     };
     CallSegments call_;
 };
+static_assert(Platform::SearchArea + pc::find_result::Bytes <= Platform::DataBytes);
 
 // --- video BIOS (rows and columns from 0, as the BIOS counts) ---
 // The calls that a screen read makes three times a cell (mode, cursor move,

@@ -1,7 +1,6 @@
 // The shell mode without a terminal: keys from a script, each typed only when
 // zu waits for one, so that a run gives the same report every time.
 #include <csignal>
-#include <clocale>
 #include <iostream>
 #include <ostream>
 #include <thread>
@@ -106,7 +105,7 @@ void HeadlessRun::Step() {
 }  // namespace
 
 int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& keys, PtySize size, std::ostream& out) {
-    std::setlocale(LC_CTYPE, "");
+    UseUtf8Widths();
     MacroTexts macros;
     std::string learningError;
     std::unique_ptr<ShellLearning> learning = ShellLearning::Start(request, macros, learningError);
@@ -121,9 +120,10 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     ShellHistory history;
     if (historyPath) history.Load(*historyPath);
     InputRecord inputs;
-    ShellSession session({launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs,
-                          launched->reporting, learning ? &learning->Correction() : nullptr},
-                         history, macros);
+    SessionSetup setup{launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs,
+                       launched->reporting, learning ? &learning->Correction() : nullptr};
+    setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
+    ShellSession session(setup, history, macros);
     std::optional<int> status = HeadlessRun(session, keys).Loop();
     out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
         << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;

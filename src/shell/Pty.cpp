@@ -72,7 +72,6 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
 termios DefaultModes(int slave) {
     termios modes{};
     tcgetattr(slave, &modes);
-    modes.c_iflag |= IUTF8;
     return modes;
 }
 
@@ -96,6 +95,7 @@ std::optional<SpawnedProgram> SpawnOnPty(const SpawnRequest& request, std::strin
         return std::nullopt;
     }
     termios modes = request.modes ? *request.modes : DefaultModes(slave);
+    modes.c_iflag |= IUTF8;  // zu's lines are UTF-8: the kernel's erase must take whole characters
     std::vector<char*> argv = Pointers(request.command);
     std::vector<std::string> environment = ChildEnvironment(request);
     std::vector<char*> envp = Pointers(environment);

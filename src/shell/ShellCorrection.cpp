@@ -13,15 +13,15 @@ namespace {
 constexpr std::string_view Blanks = " \t";
 constexpr std::string_view WordEnds = " \t;|&<>()";
 constexpr std::string_view MetaPrefix = "zu:";
-// A reply becomes a command word that later runs unasked: nothing in it may
-// make more of the line than one command's name.
-constexpr std::string_view NotInReply = " \t|&;<>()$`\\\"'";
+// A learnt word later runs unasked: nothing in it may make more of the line
+// than one command's name, neither an operator or quote nor what the shell
+// expands into several words or other commands (braces, globs, history, an
+// assignment).
+constexpr std::string_view NotInCommandWord = " \t|&;<>()$`\\\"'{}*?[]!^=";
 constexpr std::string_view ReplyHint = "A single command word, please (no spaces, redirections or pipes): ";
 constexpr std::string_view LongReplyHint = "A word of at most 24 characters, please: ";
-
-// The DOS defaults' counterparts: listing, saving, the folder, leaving.
-constexpr std::string_view ShellMacros[MacroTable::Count] = {"", "", "", "", "zu:list", "zu:save", "ls", "cd /",
-                                                             "ls -l", "exit"};
+constexpr std::string_view LearnRefusal =
+    "\n\rZU: Word two must be one command word (no spaces, redirections or pipes).\n\r\n\r";
 
 bool HasControl(std::string_view text) {
     for (char c : text)
@@ -37,6 +37,20 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool Fits(std::string_view word) { return !word.empty() && word.size() <= Word::capacity; }
+
+bool IsCommandWord(std::string_view word) {
+    return word.find_first_of(NotInCommandWord) == std::string_view::npos && !HasControl(word);
+}
+
+// zu:learn's word two (after the first "="), which becomes a command word.
+bool LearnsPlainWord(std::string_view line) {
+    constexpr std::size_t KeywordStart = 3, KeywordLength = 4;
+    std::string keyword(line.substr(std::min(line.size(), KeywordStart), KeywordLength));
+    for (char& c : keyword) c = static_cast<char>(UpperCaseChar(static_cast<std::uint8_t>(c)));
+    auto equals = line.find('=');
+    if (keyword != "LEAR" || equals == std::string_view::npos) return true;
+    return IsCommandWord(Trim(line.substr(equals + 1)));
+}
 
 // The question for a word zu knows nothing of, in a shell's words.
 std::string AskText(std::string_view word, std::string_view shell) {
@@ -75,10 +89,6 @@ bool ShowsNotFound(std::string_view row, std::string_view word) {
     return false;
 }
 
-void SetShellMacros(MacroTable& macros) {
-    for (std::uint8_t n = 1; n <= MacroTable::Count; ++n) macros.Macro(n) = Word(ShellMacros[n - 1]);
-}
-
 ShellCorrection::ShellCorrection(ShellDictionary& dictionary, MacroTexts& macros, std::string shellName,
                                  bool screenFailures)
     : dictionary_(dictionary), macros_(macros), shellName_(std::move(shellName)), screenFailures_(screenFailures) {}
@@ -88,6 +98,10 @@ ShellCorrection::Submission ShellCorrection::Submit(std::string_view typed) {
     StoreInHistory(d.history, Line(typed));
     ShellLine line = SplitShellLine(typed);
     Submission s;
+    if (IsMetaCommand(line.word) && !LearnsPlainWord(Trim(typed))) {
+        last_.reset();
+        return {true, {}, std::string(LearnRefusal)};
+    }
     if (IsMetaCommand(line.word)) {
         MetaContext meta{console_, dictionary_.Files(), Line(Trim(typed)), d};
         Dictionary before = d;
@@ -107,7 +121,9 @@ ShellCorrection::Submission ShellCorrection::Submit(std::string_view typed) {
     if (Fits(line.word)) {
         Line word(line.word);
         TranslateCommandWord(d.aliases, word, d.Epsilon);
-        line.word = std::string(word.View());
+        // A word learnt elsewhere (a file made by hand) that is no command
+        // word is not run unasked.
+        if (IsCommandWord(word.View())) line.word = std::string(word.View());
     }
     SaveOnCommand(line.word);
     NoteHandedOver(line);
@@ -156,7 +172,12 @@ ShellCorrection::Step ShellCorrection::OpenDialog() {
     guess_.reset();
     assessment_ = AssessFailure(d.aliases, Word(failed_.word), d.Epsilon);
     Step step;
-    if (assessment_.band == Band::Silent) return Correct({}, false);
+    if (assessment_.band == Band::Silent) {
+        Line corrected(failed_.word);
+        TranslateCommandWord(d.aliases, corrected, 0);  // threshold 0 counts no use
+        if (IsCommandWord(corrected.View())) return Correct({}, false);
+        assessment_.band = Band::Assume;  // asked, as it would not run unasked
+    }
     if (!assessment_.found && known_ != nullptr) guess_ = GuessCommand(failed_.word, *known_);
     if (guess_) {
         step.text = std::string(ProposalText(Band::Think, *guess_, failed_.word).View()) + " ";
@@ -176,7 +197,7 @@ ShellCorrection::Step ShellCorrection::Answer(std::string_view reply) {
         if (asking) return {};
         return guess_ ? Correct(*guess_, true) : Correct({}, false);
     }
-    if (answer.find_first_of(NotInReply) != std::string_view::npos || HasControl(answer)) return {Step::Kind::Read, std::string(ReplyHint), {}};
+    if (!IsCommandWord(answer)) return {Step::Kind::Read, std::string(ReplyHint), {}};
     if (answer.size() > Word::capacity) return {Step::Kind::Read, std::string(LongReplyHint), {}};
     bool proposed = !asking && answer == (guess_ ? std::string_view(*guess_) : assessment_.suggestion.View());
     if (proposed && !guess_) return Correct({}, false);

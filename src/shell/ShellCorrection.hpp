@@ -33,9 +33,6 @@ bool IsMetaCommand(std::string_view word);
 // sh): "NAME: N: WORD: not found", "NAME: WORD: inaccessible or not found".
 bool ShowsNotFound(std::string_view row, std::string_view word);
 
-// The macros a new shell dictionary starts with, in place of the DOS ones.
-void SetShellMacros(MacroTable& macros);
-
 class ShellCorrection {
 public:
     // shellName: as the dialog names it ("bash"); screenFailures: the shell

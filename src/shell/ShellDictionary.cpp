@@ -9,6 +9,25 @@ namespace zu::shell {
 
 namespace fs = std::filesystem;
 
+namespace {
+// The DOS defaults' counterparts: listing, saving, the folder, leaving.
+constexpr std::string_view ShellMacros[MacroTable::Count] = {"", "", "", "", "zu:list", "zu:save", "ls", "cd /",
+                                                             "ls -l", "exit"};
+
+const MacroTable& ShellMacroDefaults() {
+    static const MacroTable defaults = [] {
+        MacroTable macros;
+        SetShellMacros(macros);
+        return macros;
+    }();
+    return defaults;
+}
+}  // namespace
+
+void SetShellMacros(MacroTable& macros) {
+    for (std::uint8_t n = 1; n <= MacroTable::Count; ++n) macros.Macro(n) = Word(ShellMacros[n - 1]);
+}
+
 std::string FolderFiles::Resolve(std::string_view path) const {
     if (path.find('/') != std::string_view::npos) return std::string(path);
     return folder_ + "/" + std::string(path);
@@ -16,6 +35,7 @@ std::string FolderFiles::Resolve(std::string_view path) const {
 
 ShellDictionary::ShellDictionary(std::string folder, std::string_view name) : files_(std::move(folder)) {
     dictionary_.aliases.matching = WordMatching::ExactCase;
+    dictionary_.newFileMacros = &ShellMacroDefaults();
     dictionary_.DictionaryName = Word(name);
     ResetHistory(dictionary_.history);
 }

@@ -16,6 +16,10 @@ namespace zu::shell {
 
 inline constexpr std::string_view ShellDictionaryName = "shell.zu";
 
+// The macros a new shell dictionary starts with (at the start or a SWITCH to
+// a missing file), in place of the DOS ones.
+void SetShellMacros(MacroTable& macros);
+
 // Host files with bare names taken in one folder.
 class FolderFiles final : public DictionaryFiles {
 public:

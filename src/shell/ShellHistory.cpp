@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace zu::shell {
 
@@ -66,7 +67,9 @@ bool ShellHistory::Save(const std::string& path) const {
         bytes += line;
         bytes += '\n';
     }
-    std::string temporary = path + ".tmp";
+    // A name of this process's own: terminals closed together end their
+    // zu's at the same moment, each saving the same history.
+    std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool written = WriteAll(fd, bytes) && fsync(fd) == 0;

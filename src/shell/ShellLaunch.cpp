@@ -5,7 +5,10 @@
 #include <cstring>
 #include <iostream>
 
+#include <clocale>
+
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +33,13 @@ std::optional<Launched> Launch(const ShellRequest& request, StartupFiles& files,
         std::cerr << "zu: " << error << "\n";
         return std::nullopt;
     }
-    return Launched{*program, launch.marksExpected, ReportingFor(launch.kind, files.Folder())};
+    bool zsh = request.command.empty() && KindOfShell(request.shellName) == ShellKind::Zsh;
+    return Launched{*program, launch.marksExpected, ReportingFor(launch.kind, files.Folder()), zsh};
+}
+
+void UseUtf8Widths() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 int StatusOf(int waitStatus) {

@@ -34,10 +34,6 @@ std::unique_ptr<ShellLearning> ShellLearning::Start(const ShellRequest& request,
                 std::to_string(loaded.error.code) + "); it was left as it is";
         return nullptr;
     }
-    if (loaded.outcome != LoadOutcome::Read) {
-        SetShellMacros(d.macros);
-        SaveDictionary(learning->dictionary_.Files(), d);
-    }
     learning->dictionary_.CopyMacros(macros);
     return learning;
 }

@@ -16,8 +16,10 @@ constexpr auto QuietForPrompt = std::chrono::milliseconds(40);
 constexpr auto QuietBeforeFirstMark = std::chrono::milliseconds(500);
 constexpr auto QuietForRedraw = std::chrono::milliseconds(15);
 constexpr auto TypeAheadRecheck = std::chrono::milliseconds(50);
+constexpr auto ReadRecheck = std::chrono::milliseconds(5);
+constexpr auto PasteRecheck = std::chrono::milliseconds(5);
 constexpr std::string_view RawShellMessage =
-    "zu: the shell reads its terminal itself (its own line editor is on, set by its start-up files); "
+    "zu: the shell's terminal is raw at its prompt (its own line editor is on, or a program left it so); "
     "zu passes the keys through.";
 
 int MillisecondsUntil(Clock::time_point at, Clock::time_point now) {
@@ -41,6 +43,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       program_(setup.program.pid),
       size_(setup.size),
       marksExpected_(setup.marksExpected),
+      interruptWaitsForLineEnd_(setup.interruptWaitsForLineEnd),
       terminalFd_(setup.terminalFd),
       watchForReads_(setup.watchForReads),
       decoder_(setup.decoder),
@@ -55,6 +58,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
     lineTail_.reserve(LongestPromptTail);
+    wholePrompt_.reserve(LongestPromptTail);
     lastOutput_ = Clock::now();  // quiet counts from the start
     if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
@@ -73,6 +77,8 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
     if (n <= 0) return false;  // EIO: every slave descriptor is closed
     lastOutput_ = now;
+    // The program set its terminal's modes before it wrote this.
+    if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) LeaveLine();
     if (editing_ && !hidden_) HideLine();
     if (!editing_) quietCheckPending_ = true;
     filter_.Feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
@@ -86,6 +92,10 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
 
 void ShellSession::ShowProgram(std::string_view bytes) {
     terminalOut_.append(bytes);
+    if (collectingPrompt_) {
+        wholePromptKnown_ = wholePromptKnown_ && wholePrompt_.size() + bytes.size() <= LongestPromptTail;
+        if (wholePromptKnown_) wholePrompt_.append(bytes);
+    }
     auto newline = bytes.rfind('\n');
     if (newline == std::string_view::npos) {
         model_.Feed(bytes);
@@ -108,6 +118,16 @@ void ShellSession::KeepLineTail(std::string_view bytes) {
         return;
     }
     lineTail_.append(bytes);
+}
+
+// A prompt at the start of a row begins the tail that is drawn again: what
+// came before it on no row of its own (clear's "erase the screen", a cursor
+// move) must not be done again with each redraw.
+void ShellSession::StartPromptTail() {
+    if (model_.Cursor().column != 0) return;
+    lineStart_ = model_.Cursor();
+    lineTail_.clear();
+    lineTailKnown_ = true;
 }
 
 void ShellSession::Show(std::string_view bytes) {
@@ -134,7 +154,14 @@ void ShellSession::Say(std::string_view message) {
 void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
     NoteForCorrection(mark);
+    if (mark.kind == screen::MarkKind::PromptStart) {
+        collectingPrompt_ = true;
+        wholePromptKnown_ = true;
+        wholePrompt_.clear();
+        StartPromptTail();
+    }
     if (mark.kind == screen::MarkKind::InputStart) {
+        collectingPrompt_ = false;
         lineRequested_ = true;
         marksSeen_ = true;
         continuation_ = false;
@@ -166,10 +193,21 @@ void ShellSession::StartFromMark() {
         ProcessInput(lastOutput_);
         return;
     }
-    if (state.mode == SlaveMode::PassThrough && !toldRaw_ && state.foreground == program_) {
-        toldRaw_ = true;
-        Say(RawShellMessage);
-    }
+    if (state.mode == SlaveMode::PassThrough && state.foreground == program_) TellShellReadsItself();
+}
+
+bool ShellSession::UnmarkedRawShell(const SlaveState& state) const {
+    return state.mode == SlaveMode::PassThrough && marksExpected_ && !marksSeen_ && state.foreground == program_;
+}
+
+// Once: the shell's own line editor is on after all. The prompt is drawn
+// again below the message, where the shell's editor takes the cursor to be.
+void ShellSession::TellShellReadsItself() {
+    if (toldRaw_) return;
+    toldRaw_ = true;
+    Say(RawShellMessage);
+    if (lineTailKnown_) Show(lineTail_);
+    FlushTerminal();
 }
 
 void ShellSession::StartEditing(bool shellLine) {
@@ -182,9 +220,15 @@ void ShellSession::StartEditing(bool shellLine) {
     toList_.clear();
     editor_.UseHistory(HistoryFor(shellLine));
     promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
+    // A prompt of several lines is drawn again whole under background output.
+    if (shellLine && wholePromptKnown_ && wholePrompt_.find('\n') != std::string::npos &&
+        std::string_view(wholePrompt_).ends_with(promptText_))
+        promptText_ = wholePrompt_;
     screen::Position start = model_.Cursor();
-    promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
-    editor_.Start(start, size_.rows, size_.columns, LongestLine);
+    promptRows_ = RowsAbove(start);
+    editor_.Start(start, size_.rows, size_.columns, LongestHeld);
+    // A line taller than the screen scrolls the prompt away; Home brings it back.
+    if (lineStart_.row == start.row) editor_.SetPrompt(LastPromptRow());
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
     if (!pastedLines_.empty()) TakePastedLine();
 }
@@ -210,7 +254,7 @@ bool ShellSession::MayStartAtKey(const SlaveState& state) const {
 // In its read, with nothing sent before left unread: a process woken by a
 // line it has not yet been scheduled to take still shows the read.
 bool ShellSession::ReadsAfresh(pid_t foreground) const {
-    return BytesWaiting(slave_) == 0 && ReadsTerminal(foreground);
+    return BytesWaiting(slave_) == 0 && GroupReadsTerminal(foreground, program_);
 }
 
 // Without a mark, once output has been quiet: the prompt is what follows the
@@ -222,12 +266,60 @@ void ShellSession::CheckQuietRequest(Clock::time_point now) {
     if (editing_ || plain_ || !quietCheckPending_ || now - std::max(lastOutput_, lastKeyWritten_) < quiet) return;
     quietCheckPending_ = watchForReads_;
     SlaveState state = ReadSlaveState(master_);
+    // A shell that never marked a prompt and reads its terminal raw: its
+    // start-up files turned its own editor on (or started another shell).
+    if (UnmarkedRawShell(state) && WaitsForInput(program_)) TellShellReadsItself();
     if (state.mode != SlaveMode::Edit || !ReadsAfresh(state.foreground)) return;
     // Output written before the read began is all on the master by now.
     if (BytesWaiting(master_) > 0) return;
     quietCheckPending_ = false;
     StartEditing(false);
     ProcessInput(now);
+}
+
+// The prompt from the cursor on; where its last line starts is noted, after
+// any scrolling its earlier lines cause.
+void ShellSession::ShowPrompt() {
+    std::string_view text(promptText_);
+    auto newline = text.rfind('\n');
+    if (newline != std::string_view::npos) Show(text.substr(0, newline + 1));
+    lineStart_ = model_.Cursor();
+    Show(LastPromptRow());
+}
+
+std::string_view ShellSession::LastPromptRow() const {
+    std::string_view text(promptText_);
+    auto newline = text.rfind('\n');
+    return newline == std::string_view::npos ? text : text.substr(newline + 1);
+}
+
+// From the cursor up to the prompt's last row, which starts the line.
+int ShellSession::RowsUpToPromptRow() const {
+    screen::Position cursor = editor_.CursorPosition();
+    int newlines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
+    int promptRowWraps = std::max(0, promptRows_ - newlines);
+    return std::clamp(cursor.row - editor_.StartPosition().row + promptRowWraps, 0, std::max(cursor.row, 0));
+}
+
+// Rows of the prompt above the line that starts at start.
+int ShellSession::RowsAbove(screen::Position start) const {
+    int lines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
+    return lines + (lineStart_.row <= start.row ? start.row - lineStart_.row : 0);
+}
+
+// The program took its terminal over (raw, or echo off) while zu edited:
+// zu's line goes, the prompt stays where the program left its cursor.
+void ShellSession::LeaveLine() {
+    if (hidden_) {
+        hidden_ = false;
+        if (model_.Cursor().column != 0) Show("\r\n");
+        ShowPrompt();
+    } else {
+        scratch_.clear();
+        editor_.EraseDrawn(scratch_);
+        Show(scratch_);
+    }
+    StopEditing();
 }
 
 // Output of a background job: the prompt and the line make way, and come
@@ -247,17 +339,23 @@ void ShellSession::HideLine() {
 void ShellSession::RevealLine() {
     hidden_ = false;
     if (model_.Cursor().column != 0) Show("\r\n");
-    lineStart_ = model_.Cursor();
     if (searching_) {
+        lineStart_ = model_.Cursor();
         ShowSearch();
         return;
     }
-    Show(promptText_);
+    ShowPrompt();
+    promptRows_ = RowsAbove(model_.Cursor());
     screen::Position start = model_.Cursor();
-    promptRows_ = lineStart_.row <= start.row ? start.row - lineStart_.row : 0;
     scratch_.clear();
     editor_.RedrawAt(start, scratch_);
     Show(scratch_);
+}
+
+// The next pasted line goes to a program without marks as soon as it reads
+// again, not at the next quiet spell, which may not come.
+void ShellSession::TakePasteAtRead() {
+    if (MayStartAtKey(ReadSlaveState(master_))) StartEditing(false);
 }
 
 // ---- Timers
@@ -270,9 +368,13 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
     };
     if (escapeDeadline_) consider(*escapeDeadline_);
     if (editing_ && hidden_) consider(lastOutput_ + QuietForRedraw);
-    if (!editing_ && quietCheckPending_)
-        consider(lastOutput_ + (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt));
+    if (!editing_ && quietCheckPending_) {
+        auto due = std::max(lastOutput_, lastKeyWritten_) + (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt);
+        // Watching for a read that has not come: looked at again now and then, not at once.
+        consider(watchForReads_ ? std::max(due, now + ReadRecheck) : due);
+    }
     if (!editing_ && !input_.empty()) consider(now + TypeAheadRecheck);
+    if (!editing_ && !pastedLines_.empty()) consider(now + PasteRecheck);
     return timeout;
 }
 
@@ -284,23 +386,29 @@ void ShellSession::OnTimer(Clock::time_point now) {
     if (editing_ && hidden_ && now - lastOutput_ >= QuietForRedraw) RevealLine();
     CheckQuietRequest(now);
     if (!input_.empty()) ProcessInput(now);
+    if (!editing_ && input_.empty() && !pastedLines_.empty()) TakePasteAtRead();
     FlushTerminal();
 }
 
 void ShellSession::Resize(PtySize size) {
+    int rowsUp = editing_ && !searching_ ? RowsUpToPromptRow() : 0;  // as the line was laid out
     size_ = size;
     SetPtySize(master_, size);
     model_.Resize(size.rows, size.columns);
-    // The terminal may have rewrapped the line: it is drawn afresh from its
-    // row, under the prompt's last row.
+    // The line is drawn afresh from its first row, under the prompt's last
+    // row. A terminal that rewraps its rows on a resize may leave part of the
+    // old line above it, as it does for the shells' own editors.
     if (editing_) {
         editor_.Resize(size.rows, size.columns);
-        Show("\r\x1b[J");
+        scratch_.assign("\r");
+        if (rowsUp > 0) scratch_ += "\x1b[" + std::to_string(rowsUp) + "A";
+        scratch_ += "\x1b[J";
+        Show(scratch_);
         lineStart_ = model_.Cursor();
         if (searching_) {
             ShowSearch();
         } else {
-            Show(promptText_);
+            Show(LastPromptRow());
             scratch_.clear();
             editor_.RedrawAt(model_.Cursor(), scratch_);
             Show(scratch_);

@@ -51,12 +51,16 @@ struct SessionSetup {
     ShellEvents* events = nullptr;
     CommandReporting reporting;  // how the shell tells zu the commands it knows
     ShellCorrection* correction = nullptr;  // the shell's learning correction and meta-commands
+    bool interruptWaitsForLineEnd = false;  // see Launched
 };
 
 class ShellSession {
 public:
     // The kernel keeps 4,095 bytes of a canonical line and drops the rest.
     static constexpr std::size_t LongestLine = 4094;
+    // The editor holds longer lines, so that one typed or pasted past the
+    // limit is refused whole at Enter rather than cut and run.
+    static constexpr std::size_t LongestHeld = 16 * 1024;
 
     ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros);
     ~ShellSession();
@@ -103,15 +107,23 @@ private:
     void OnMark(const screen::Mark& mark);
     void TakeCommandReports();
     void KeepLineTail(std::string_view bytes);
+    void StartPromptTail();
 
     // Line requests.
     void StartFromMark();
+    void TellShellReadsItself();
+    bool UnmarkedRawShell(const SlaveState& state) const;
     void StartEditing(bool shellLine);
     void StopEditing();
     bool MayStartAtKey(const SlaveState& state) const;
     bool ReadsAfresh(pid_t foreground) const;
     void CheckQuietRequest(Clock::time_point now);
     void HideLine();
+    void LeaveLine();
+    void ShowPrompt();
+    std::string_view LastPromptRow() const;
+    int RowsAbove(screen::Position start) const;
+    int RowsUpToPromptRow() const;
     void RevealLine();
 
     // Keys.
@@ -122,7 +134,8 @@ private:
     void Act(LineEditor::Outcome outcome);
     void HandOver();
     void SayAboveLine(std::string_view message);
-    bool QuoteLine(std::string_view line, char literalNext);
+    void DropShellLine();
+    bool QuoteLine(std::string_view line, const termios& modes);
     void SwitchToPlain();
     // The correction's side (ShellSessionDialog.cpp).
     void NoteForCorrection(const screen::Mark& mark);
@@ -140,6 +153,8 @@ private:
     void PassInput();
     void HoldTypeAhead(const SlaveState& state);
     bool TakePaste();
+    void TakePasteAtRead();
+    void DropPaste();
     void TakePastedLine();
     void DropInput(std::size_t bytes);
 
@@ -163,6 +178,7 @@ private:
     pid_t program_;
     PtySize size_;
     bool marksExpected_;
+    bool interruptWaitsForLineEnd_;
     int terminalFd_;
     bool watchForReads_;
     const terminal::KeyDecoder* decoder_;
@@ -204,8 +220,11 @@ private:
     bool toldRaw_ = false;
     bool dialog_ = false;           // the line edited is a reply to the correction dialog
     bool corrected_ = false;        // the line handed over comes from the dialog: nothing to translate
-    std::string promptText_;        // the prompt's last row, drawn again under background output
+    std::string promptText_;        // the prompt, drawn again under background output
     std::string shellPrompt_;       // the shell's, while a question of zu's stands in for it
+    std::string wholePrompt_;       // what the shell printed between its prompt marks
+    bool wholePromptKnown_ = false;
+    bool collectingPrompt_ = false;
     int promptRows_ = 0;            // rows of the prompt's last line above the line's start
 
     std::string input_;  // typed bytes not yet taken

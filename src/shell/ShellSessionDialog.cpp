@@ -119,8 +119,8 @@ void ShellSession::EndDialog() {
 // The prompt drawn again below zu's output, and a fresh line after it.
 void ShellSession::PromptAgain() {
     if (model_.Cursor().column != 0) Show("\r\n");
-    lineStart_ = model_.Cursor();
-    Show(promptText_);
+    ShowPrompt();
+    promptRows_ = RowsAbove(model_.Cursor());
     editor_.Start(model_.Cursor(), size_.rows, size_.columns, LongestLine);
     FlushTerminal();
 }

@@ -39,6 +39,7 @@ void ShellSession::ProcessInput(Clock::time_point now) {
             continue;
         }
         if (state.mode != SlaveMode::Edit || plain_) {
+            if (UnmarkedRawShell(state)) TellShellReadsItself();
             PassInput();
             return;
         }
@@ -85,8 +86,10 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
     SlaveState state = ReadSlaveState(master_);
     if (state.mode == SlaveMode::Edit && !plain_) return false;  // a line request is on its way, or a job runs
     auto quietSince = std::max(lastOutput_, lastKeyWritten_);
-    return now - quietSince >= std::chrono::milliseconds(40) && BytesWaiting(slave_) == 0 &&
-           WaitsForInput(state.foreground) && BytesWaiting(master_) == 0;
+    bool waits = now - quietSince >= std::chrono::milliseconds(40) && BytesWaiting(slave_) == 0 &&
+                 GroupWaitsForInput(state.foreground, program_) && BytesWaiting(master_) == 0;
+    if (waits && UnmarkedRawShell(state)) TellShellReadsItself();
+    return waits;
 }
 
 void ShellSession::ApplyKey(const ShellKey& key) {
@@ -112,14 +115,32 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
     case LineEditor::Outcome::Submitted: HandOver(); break;
     case LineEditor::Outcome::SwitchToPlain: SwitchToPlain(); break;
     case LineEditor::Outcome::Interrupted:
+        DropPaste();
+        if (shellLine_) {
+            DropShellLine();
+            break;
+        }
         StopEditing();
         SendControl(KeysOf(ReadSlaveState(master_).modes).interrupt);
+        // At its second prompt: the newline ends what it then throws away.
+        if (continuation_ && interruptWaitsForLineEnd_) writer_.Write("\n");
         break;
     case LineEditor::Outcome::EndOfFile:
+        DropPaste();
         StopEditing();
         SendControl(KeysOf(ReadSlaveState(master_).modes).endOfFile);
         break;
     }
+}
+
+// Ctrl-C at the shell's prompt: zu drops the line and shows the prompt
+// again itself. An interrupt would do that in some shells only; zsh without
+// its editor would throw away the next line instead.
+void ShellSession::DropShellLine() {
+    StopEditing();
+    Show("^C\r\n");
+    ShowPrompt();
+    StartEditing(true);
 }
 
 // Erase what zu drew (the prompt stays) and write the line with its newline
@@ -130,8 +151,7 @@ void ShellSession::HandOver() {
     if (!AnswerSubmission(answered)) return;
     std::string_view line = corrected_ || answered.empty() ? editor_.Text() : std::string_view(answered);
     corrected_ = false;
-    char literalNext = KeysOf(ReadSlaveState(master_).modes).literalNext;
-    if (line.size() > LongestLine || !QuoteLine(line, literalNext)) {
+    if (line.size() > LongestLine || !QuoteLine(line, ReadSlaveState(master_).modes)) {
         SayAboveLine(line.size() > LongestLine ? TooLongMessage : ControlMessage);
         return;
     }
@@ -150,12 +170,14 @@ void ShellSession::HandOver() {
     Wipe(toProgram_);
 }
 
-// Control characters go quoted by the slave's literal-next character, so the
-// line discipline takes them as text.
-bool ShellSession::QuoteLine(std::string_view line, char literalNext) {
+// Characters the line discipline would act on go quoted by the slave's
+// literal-next character, so that it takes them as text; other controls (a
+// pasted tab) go as they are, and the kernel's echo shows them plainly.
+bool ShellSession::QuoteLine(std::string_view line, const termios& modes) {
+    char literalNext = KeysOf(modes).literalNext;
     toProgram_.clear();
     for (char c : line) {
-        if (IsControl(c)) {
+        if (IsControl(c) && ActsOn(modes, c)) {
             if (literalNext == '\0') return false;
             toProgram_.push_back(literalNext);
         }
@@ -197,6 +219,7 @@ void ShellSession::HoldTypeAhead(const SlaveState& state) {
         char slave = c == UserInterrupt ? keys.interrupt : c == UserSuspend ? keys.suspend : c == UserQuit ? keys.quit : '\0';
         if (c != UserInterrupt && c != UserSuspend && c != UserQuit) continue;
         SendControl(slave);
+        DropPaste();
         if (flush) {
             input_.erase(0, i + 1);
             i = static_cast<std::size_t>(-1);
@@ -232,11 +255,17 @@ void ShellSession::SayAboveLine(std::string_view message) {
     editor_.EraseDrawn(scratch_);
     Show(scratch_);
     Say(message);
-    lineStart_ = model_.Cursor();
-    Show(promptText_);
+    ShowPrompt();
     scratch_.clear();
     editor_.RedrawAt(model_.Cursor(), scratch_);
     Show(scratch_);
+}
+
+// Ctrl-C, Ctrl-D or a signal key ends what the pasted lines were for: the
+// rest must not run as commands at the shell's next prompt.
+void ShellSession::DropPaste() {
+    for (PastedLine& line : pastedLines_) Wipe(line.text);
+    pastedLines_.clear();
 }
 
 void ShellSession::TakePastedLine() {
@@ -246,7 +275,8 @@ void ShellSession::TakePastedLine() {
     // The editor keeps only what fits: a longer line is refused whole, and
     // the rest of the paste with it, rather than run cut short.
     if (editor_.Text().size() + line.text.size() > LongestLine) {
-        pastedLines_.clear();
+        Wipe(line.text);
+        DropPaste();
         SayAboveLine(TooLongMessage);
         return;
     }

@@ -31,11 +31,22 @@ struct SlaveKeys {
 };
 SlaveKeys KeysOf(const termios& modes);
 
+// Whether the slave's line discipline acts on the byte rather than keeping
+// it as text (an end of line, an erase, a signal, flow control): such a byte
+// in a line zu hands over goes quoted by the literal-next character.
+bool ActsOn(const termios& modes, char byte);
+
 // Whether a process sleeps in read() on its terminal: Linux shows "0 0x0 ..."
 // in /proc/PID/syscall for its standard input.
 bool ReadsTerminal(pid_t process);
 // The same, or asleep in one of the calls that wait for several files at
 // once, as full-screen programs wait for keys.
 bool WaitsForInput(pid_t process);
+// The same for any process of a process group (the slave's foreground job)
+// that descends from root (the program zu started): in a pipeline the group
+// is named after its first process, which may have ended or may not be the
+// one that reads the terminal (seq 200 | less).
+bool GroupReadsTerminal(pid_t group, pid_t root);
+bool GroupWaitsForInput(pid_t group, pid_t root);
 
 }  // namespace zu::shell

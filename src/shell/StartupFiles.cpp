@@ -109,7 +109,10 @@ StartupScript MkshOrDashStartup(ShellKind kind) {
     } else {
         s.sourceUserFile = "__zu_env=${ZU_USER_ENV-}\n";
     }
-    s.sourceUserFile += "unset ZU_USER_ENV\n[ -n \"$__zu_env\" ] && [ -r \"$__zu_env\" ] && . \"$__zu_env\"\nunset __zu_env\n";
+    // ENV as the user had it, for the shells started from this one.
+    s.sourceUserFile +=
+        "if [ -n \"${ZU_USER_ENV+set}\" ]; then ENV=$ZU_USER_ENV; else unset ENV; fi\n"
+        "unset ZU_USER_ENV\n[ -n \"$__zu_env\" ] && [ -r \"$__zu_env\" ] && . \"$__zu_env\"\nunset __zu_env\n";
     s.promptMarks = "PS1='" + Mark("D;$?") + Mark("A") + "'\"$PS1\"'" + Mark("B") + "'\n" + "PS2=\"$PS2\"'" +
                     ContinuationMark() + "'\n";
     return s;

@@ -2,7 +2,6 @@
 // on every way out, no alternate screen (the user keeps the scrollback), one
 // poll over the keys, the master and the signals.
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -185,7 +184,7 @@ void TerminalRun::TakeSignals() {
 }  // namespace
 
 int RunShellInTerminal(const ShellRequest& request) {
-    std::setlocale(LC_CTYPE, "");
+    UseUtf8Widths();
     termios saved{};
     if (!isatty(InputFd) || tcgetattr(InputFd, &saved) != 0) {
         std::cerr << "zu: the shell mode needs a terminal to run in (or --keys for a run without one)\n";
@@ -214,9 +213,10 @@ int RunShellInTerminal(const ShellRequest& request) {
     ChildSignal child;
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
-    ShellSession session({launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr,
-                          launched->reporting, learning ? &learning->Correction() : nullptr},
-                         history, macros);
+    SessionSetup setup{launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr,
+                       launched->reporting, learning ? &learning->Correction() : nullptr};
+    setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
+    ShellSession session(setup, history, macros);
     TerminalRun run(session, guard, saved, child);
     int status = run.Loop();
 

@@ -51,6 +51,12 @@ bool TerminalFace::PollKey(machine::KeyQueue& keys, unsigned repeated) {
     return Gather(keys, repeated >= 1);
 }
 
+void TerminalFace::CheckForBreak(machine::KeyQueue& keys) {
+    if (++breakLooks_ % LooksPerInputCheck != 0) return;
+    if (readerEmpty_ && BytesWaiting(session_.InputFd()) == 0) return;
+    Gather(keys, false);
+}
+
 void TerminalFace::ScreenWritten() {
     if (int sig = signals_.PendingEnd(); sig != 0) [[unlikely]] {
         Clock::time_point now = Clock::now();

@@ -32,6 +32,8 @@ public:
     bool WaitForKey(machine::KeyQueue& keys) override;
     bool PollKey(machine::KeyQueue& keys, unsigned repeated) override;
     void ScreenWritten() override;
+    // Takes what the user typed meanwhile, a Ctrl-C among it, now and then.
+    void CheckForBreak(machine::KeyQueue& keys) override;
 
     // The screen as it was when the guest last waited for a key.
     const ScreenCopy& AtLastWait() const { return atLastWait_; }
@@ -44,6 +46,7 @@ public:
 private:
     // Reading the clock on every character written would cost more than the drawing.
     static constexpr unsigned WritesPerClockCheck = 16;
+    static constexpr unsigned LooksPerInputCheck = 16;
     // How long output may go on after an end signal before the programs are
     // stopped where they write: zu between two keys finishes well within it.
     static constexpr auto EndGrace = std::chrono::milliseconds(100);
@@ -66,6 +69,7 @@ private:
     // The last flush while output streams, or when the guest last got keys.
     Clock::time_point lastFlush_ = Clock::now();
     unsigned writes_ = 0;
+    unsigned breakLooks_ = 0;
     ScreenCopy atLastWait_;
     std::uint64_t copiedChanges_ = ~std::uint64_t{0};
     bool readerEmpty_ = false;  // the reader holds no typed bytes back

@@ -37,7 +37,7 @@ TEST(OptionsTest, HelpTellsOptionsKeysMetaCommandsAndTheDictionary) {
     for (const char* text : {"Usage: zu", "--root DIR", "--drive X=DIR", "--env NAME=VALUE", "--mode 1|3|7",
                              "--keys SCRIPT", "--keys-file FILE", "--help", "--version", "Ctrl-Left", "Ctrl-T",
                              "Ctrl-Y", "Ctrl-End", "Ctrl-\\", "F1 to F10", "Up, Down", "ZU:MACRO", "ZU:LIST",
-                             "ZU:LEARN", "ZU:FORGET", "ZU:SWITCH", "ZU:SAVE", "ZU:EPSILON", "Default.ZU"}) {
+                             "ZU:LEARN", "ZU:FORGET", "ZU:SWITCH", "ZU:SAVE", "ZU:EPSILON", "Default.ZU", "a second Tab", "Ctrl-R", "input()", "shell.zu"}) {
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
     }
 }

@@ -92,22 +92,39 @@ TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
 }
 
 // A reply is one command word: what could make a learnt word run more than
-// a command (spaces, redirections, pipes, separators) is refused with a
-// hint, and an empty reply to the question asks again. Esc leaves the
-// dialog without learning and gives a fresh prompt.
+// a command (spaces, redirections, pipes, separators, what the shell
+// expands into other words) is refused with a hint, and an empty reply to
+// the question asks again. Esc leaves the dialog without learning and gives
+// a fresh prompt. zu:learn takes no other word either.
 TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
     ZuResult r = RunShell(GetParam(),
-                          "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}abcdefghijklmnopqrstuvwxyz{Enter}{Enter}echo{Enter}"
+                          "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}{{}rm,-rf,x}{Enter}r*{Enter}!!{Enter}"
+                          "abcdefghijklmnopqrstuvwxyz{Enter}{Enter}echo{Enter}"
                           "qqzzyx 2{Enter}{Esc}echo fresh{Enter}"
-                          "qqzzyx 3{Enter}{Esc}zu:list{Enter}");
+                          "qqzzyx 3{Enter}{Esc}zu:learn qqzzyx = rm -rf x{Enter}zu:learn qqzzyx = >f{Enter}zu:list{Enter}");
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq 1", "echo 1", "qqzzyx 2", "echo fresh", "qqzzyx 3"})) << r.out;
-    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 4) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 7) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "ZU: Word two must be one command word (no spaces, redirections or pipes)."), 2) << r.out;
     EXPECT_EQ(Occurrences(r.out, "A word of at most 24 characters, please: "), 1) << r.out;
     EXPECT_EQ(Occurrences(r.out, Question("qqzzyx", GetParam())), 2) << r.out;  // Esc learnt nothing
     const std::string file = ReadHostFile(Dictionary());
-    EXPECT_EQ(file.find("rm -rf"), std::string::npos) << file;
-    EXPECT_EQ(file.find(" qqzzyx\r\n"), std::string::npos) << file;
-    EXPECT_NE(file.find("   1   0 xyzzyq\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("exit\r\n2\r\n   0   1 echo\r\n   1   0 xyzzyq\r\n"), std::string::npos) << file;
+}
+
+// A word that stands for more than a command in a file made by hand is not
+// run unasked: the line goes to the shell as typed, and the dialog asks.
+TEST_P(ShellCorrectionTest, AFileMadeByHandRunsNoLineUnasked) {
+    std::string file = "3\r\n";
+    for (int i = 0; i < 10; ++i) file += "\r\n";
+    file += "2\r\n   0   0 echo made >x\r\n   1   4 xyzzyq\r\n";
+    for (int i = 0; i < 20; ++i) file += "\r\n";
+    file += "1\r\n1\r\n1\r\n";
+    fs::create_directories(Dictionary().parent_path());
+    WriteHostFile(Dictionary(), file);
+    ZuResult r = RunShell(GetParam(), "cd{Enter}xyzzyq{Enter}{Esc}ls x{Enter}");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"cd", "xyzzyq", "ls x"})) << r.out;
+    EXPECT_NE(r.out.find("I assume you meant to say \"echo made >x\" instead of \"xyzzyq.\""), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(home_.Home() / "x"));
 }
 
 // Not a misspelling: a command that was found but cannot run (126), and a
@@ -123,11 +140,13 @@ TEST_P(ShellCorrectionTest, OnlyAMissingCommandWordIsAFailure) {
 
 // Meta-commands are answered by zu in any case of the prefix and never
 // reach the shell; the dictionary is saved by zu:save and when the shell ends.
+// The screen cleared before the prompt (as clear does) stays with its prompt
+// when that is drawn again below zu's answers.
 TEST_P(ShellCorrectionTest, MetaCommandsNeverReachTheShell) {
     ZuResult r = RunShell(GetParam(),
-                          "zu:learn gti = git{Enter}ZU:Epsilon = 5{Enter}Zu:macro F2 = ls -la{Enter}zu:bogus{Enter}"
+                          "printf '\\033[H\\033[2J'{Enter}zu:learn gti = git{Enter}ZU:Epsilon = 5{Enter}Zu:macro F2 = ls -la{Enter}zu:bogus{Enter}"
                           "zu:forget gti{Enter}zu:save{Enter}exit{Enter}");
-    EXPECT_EQ(r.Inputs(), std::vector<std::string>{"exit"}) << r.out;
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"printf '\\\\033[H\\\\033[2J'", "exit"})) << r.out;
     for (const char* text : {"ZU: I understand \"gti\" now means \"git\"", "ZU: Epsilon changed to 5",
                              "ZU: F2 macro is now \"ls -la\"", "Improper communications syntax.  Use",
                              "ZU: \"gti\" has been forgotten.", "ZU: Saving your dictionary to \"shell.zu\""})
@@ -200,8 +219,12 @@ TEST(ShellDictionaryTest, TheFileLoadsBackToItself) {
     ZuResult second = RunShell("bash", "");
     EXPECT_EQ(ReadHostFile(file), bytes);
 
-    ZuResult named = RunShell("bash", "zu:learn sl = ls{Enter}", {"work.zu"});
+    ZuResult named = RunShell("bash", "zu:learn sl = ls{Enter}zu:switch new.zu{Enter}", {"work.zu"});
     EXPECT_NE(ReadHostFile(data / "zu" / "work.zu").find(" sl\r\n"), std::string::npos);
+    // A file made for a SWITCH starts as shell.zu did, with the shell's macros.
+    EXPECT_TRUE(ReadHostFile(data / "zu" / "new.zu")
+                    .starts_with("3\r\n\r\n\r\n\r\n\r\nzu:list\r\nzu:save\r\nls\r\ncd /\r\nls -l\r\nexit\r\n0\r\n"))
+        << ReadHostFile(data / "zu" / "new.zu");
     fs::path elsewhere = home.Home() / "elsewhere.zu";
     ZuResult path = RunShell("bash", "zu:learn sl = ls{Enter}", {elsewhere.string()});
     EXPECT_NE(ReadHostFile(elsewhere).find(" sl\r\n"), std::string::npos);
@@ -211,11 +234,24 @@ TEST(ShellDictionaryTest, TheFileLoadsBackToItself) {
 
 // Lines a secret was typed into are in no file, the dictionary included.
 TEST(ShellDictionaryTest, ASecretReadDuringTheSessionIsInNoFile) {
-    ShellHome home;
-    ZuResult r = RunShell("bash", "xyzzyq{Enter}echo{Enter}read -s -p 'pw: ' P; echo \"n=${{}#P}\"{Enter}hunter2secret{Enter}exit{Enter}");
-    EXPECT_NE(r.out.find("n=13"), std::string::npos) << r.out;
-    EXPECT_TRUE(home.AnyFileHolds("xyzzyq")) << "the dictionary was written";
-    EXPECT_FALSE(home.AnyFileHolds("hunter2"));
+    struct Case {
+        const char* shell;
+        const char* read;  // reads P without echo
+    } cases[] = {
+        {"bash", "read -s -p 'pw: ' P"},
+        {"zsh", "read -s P"},
+        {"dash", "stty -echo; read P; stty echo"},
+    };
+    for (const Case& c : cases) {
+        if (!Installed(c.shell)) continue;
+        ShellHome home;
+        ZuResult r = RunShell(c.shell, std::string("xyzzyq{Enter}echo{Enter}") + c.read +
+                                           "; echo \"n=${{}#P}\"{Enter}hunter2secret{Enter}exit{Enter}");
+        EXPECT_NE(r.out.find("n=13"), std::string::npos) << c.shell << "\n" << r.out;
+        EXPECT_EQ(r.out.find("hunter2"), std::string::npos) << c.shell << "\n" << r.out;
+        EXPECT_TRUE(home.AnyFileHolds("xyzzyq")) << c.shell << ": the dictionary was written";
+        EXPECT_FALSE(home.AnyFileHolds("hunter2")) << c.shell;
+    }
 }
 
 }  // namespace

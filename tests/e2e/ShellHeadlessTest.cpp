@@ -45,6 +45,9 @@ TEST_P(ShellHeadlessTest, TheEditorsKeysMakeTheLineTheShellRuns) {
         {"echo abcdef{Left}{Left}{Left}{Ctrl-End}{Bksp}Z{Enter}", "echo abZ", "abZ"},
         {"echo one{Ctrl-Y}echo two{Enter}", "echo two", "two"},
         {"echo abc{Home}{Ins}ECHO{Ins}{End}.{Enter}", "ECHO abc.", ""},
+        {"echo one two three{Ctrl-Left}{Ctrl-Left}{Ctrl-T}{Home}{Ctrl-Right}{Right}{Right}X{End}!{Enter}",
+         "echo onXe  three!", "onXe three!"},
+        {"echo ab{Home}{Right}{Right}{Right}{Right}{Right}{Ins}Z{Left}{Left}{Del}{Enter}", "echoZb", ""},
         {"echo w\xc3\xb6rld \xe6\x97\xa5\xe6\x9c\xac{Left}{Left}{Left}!{Enter}", "echo w\\xC3\\xB6rld! \\xE6\\x97\\xA5\\xE6\\x9C\\xAC",
          "w\xc3\xb6rld! \xe6\x97\xa5\xe6\x9c\xac"},
     };
@@ -110,6 +113,51 @@ TEST_P(ShellHeadlessTest, StartupFilesAreGoneAndTheUsersUnchanged) {
     EXPECT_EQ(result.out.find("133;"), std::string::npos) << "a prompt mark reached the screen";
 }
 
+// The kernel keeps 4,095 bytes of a canonical line, newline included, and
+// drops the rest without a word: a longer line is refused whole and stays on
+// the editor to be shortened.
+TEST_P(ShellHeadlessTest, ALineTooLongForTheTerminalIsRefused) {
+    auto count = [](std::size_t a) { return "printf %s " + std::string(a, 'a') + " | wc -c"; };
+    std::string longest = count(4076);
+    ASSERT_EQ(longest.size(), 4094u);
+    ZuResult result =
+        RunShell(GetParam(), longest + "{Enter}" + count(4077) + "{Enter}{Ctrl-Y}echo after{Enter}", {"--size", "200x60"});
+    EXPECT_EQ(result.Inputs(), (std::vector<std::string>{longest, "echo after"})) << result.out;
+    EXPECT_NE(result.out.find("\n4076\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run."),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\nafter\n"), std::string::npos) << result.out;
+}
+
+// A line taller than the screen scrolls its prompt away; Home brings the
+// line's start and the prompt's row back into sight.
+TEST_P(ShellHeadlessTest, HomeOnATallLineShowsThePromptAgain) {
+    ZuResult result = RunShell(GetParam(), "echo " + std::string(3000, 'a') + "{Home}");
+    std::string first = result.Rows().at(0);
+    EXPECT_NE(first.find("echo aaa"), std::string::npos) << result.out;
+    EXPECT_NE(first.front(), ' ') << result.out;
+    EXPECT_EQ(result.Cursor(), "1," + std::to_string(first.find("echo") + 1) + " line") << result.out;
+}
+
+// Control characters on a line (from a paste, here from the history file)
+// reach the program as they are: the ones the terminal would act on quoted
+// with its literal-next character, and refused where it has none.
+TEST_P(ShellHeadlessTest, ControlCharactersReachTheProgramAsText) {
+    std::filesystem::path history = home_.Home() / ".local/share/zu/shell_history";
+    std::filesystem::create_directories(history.parent_path());
+    WriteHostFile(history, "printf %s 'x\ty' | od -An -c\nprintf %s 'a\tb\x03" "c\x7f\x16" "d' | od -An -c\n");
+    // With IEXTEN off the terminal has no literal-next: a tab, which it
+    // takes as text anyway, still goes.
+    ZuResult result = RunShell(GetParam(), "{Up}{Enter}stty -iexten{Enter}{Up}{Up}{Enter}{Up}{Enter}");
+    EXPECT_EQ(result.Inputs().size(), 3u) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "   a  \\t   b 003   c 177 026   d")) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "   x  \\t   y")) << result.out;
+    EXPECT_NE(result.out.find("zu: the line holds control characters the terminal cannot pass; it was not run."),
+              std::string::npos)
+        << result.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shells, ShellHeadlessTest, ::testing::Values("bash", "dash"));
 
 // Each shell's start-up file sources the user's usual one.
@@ -142,14 +190,50 @@ TEST(ShellStartupTest, TheUsersStartupFileRuns) {
     }
 }
 
+// zu's start-up file reaches the shell through ENV; the shells started from
+// it see ENV as the user set it, or none.
+TEST(ShellStartupTest, ShellsStartedInsideSeeTheUsersEnv) {
+    for (const char* shell : {"dash", "mksh"}) {
+        if (!Installed(shell)) continue;
+        ShellHome home;
+        std::string file = (home.Home() / "env.sh").string();
+        WriteHostFile(file, "echo user env read\n");
+        ZuResult unset = RunShell(shell, "echo \"ENV=[$ENV]\"{Enter}");
+        EXPECT_TRUE(ShowsRow(unset, "ENV=[]")) << shell << "\n" << unset.out;
+        setenv("ENV", file.c_str(), 1);
+        ZuResult set = RunShell(shell, "echo \"ENV=[$ENV]\"{Enter}dash -i{Enter}");
+        EXPECT_TRUE(ShowsRow(set, "ENV=[" + file + "]")) << shell << "\n" << set.out;
+        auto rows = set.Rows();
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), "user env read"), 2) << shell << "\n" << set.out;
+    }
+}
+
+// A start-up file that starts a shell with its own line editor on: zu
+// passes the keys through, and says why once.
+TEST(ShellStartupTest, AShellThatEditsItsOwnLinesIsToldOnce) {
+    ShellHome home;
+    WriteHostFile(home.Home() / ".bashrc", "exec bash --norc\n");
+    ZuResult result = RunShell("bash", "echo hi{Enter}echo two{Enter}", {"--size", "200x25"});
+    const std::string message =
+        "zu: the shell's terminal is raw at its prompt (its own line editor is on, or a program left it so); zu "
+        "passes the keys through.";
+    auto at = result.out.find(message);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find(message, at + 1), std::string::npos) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "two")) << result.out;
+    EXPECT_TRUE(result.Inputs().empty()) << result.out;
+}
+
 // zsh and mksh as users start them, prompts marked and served.
 TEST(ShellStartupTest, ZshAndMkshServeTheirLines) {
     for (const char* shell : {"zsh", "mksh"}) {
         if (!Installed(shell)) continue;
         ShellHome home;
-        ZuResult result = RunShell(shell, "echo abc{Left}X{Enter}exit 4{Enter}");
-        EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"echo abXc", "exit 4"})) << shell << "\n" << result.out;
-        EXPECT_TRUE(ShowsRow(result, "abXc")) << shell;
+        // zsh without its editor would throw away the line after an interrupt.
+        ZuResult result = RunShell(shell, "echo dropped{Ctrl-C}for i in 1{Enter}{Ctrl-C}echo abc{Left}X{Enter}exit 4{Enter}");
+        EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"for i in 1", "echo abXc", "exit 4"}))
+            << shell << "\n" << result.out;
+        EXPECT_TRUE(ShowsRow(result, "abXc")) << shell << "\n" << result.out;
         EXPECT_EQ(result.status, 4) << shell;
     }
 }
@@ -171,6 +255,36 @@ TEST(ShellCommandTest, AFullScreenProgramGetsTheKeysAsTyped) {
     ZuResult result = RunShell("bash", "vi " + file + "{Enter}ihello from vi{Esc}:wq{Enter}cat " + file + "{Enter}");
     EXPECT_EQ(ReadHostFile(file), "hello from vi\n") << result.out;
     EXPECT_TRUE(ShowsRow(result, "hello from vi")) << result.out;
+}
+
+// The reader of a pipeline is not its first process, whose name the job's
+// process group bears and which may have ended: zu waits for the reader.
+TEST(ShellCommandTest, TheReaderOfAPipelineGetsTheKeys) {
+    ShellHome home;
+    ZuResult result = RunShell("bash", "true | cat </dev/tty{Enter}hello{Enter}{Ctrl-D}echo done{Enter}");
+    EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"true | cat </dev/tty", "hello", "echo done"})) << result.out;
+    EXPECT_EQ(result.End(), "-- running") << result.out;
+    if (!Installed("less")) return;
+    result = RunShell("bash", "seq 200 | less{Enter}qecho done{Enter}");
+    EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"seq 200 | less", "echo done"})) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "done")) << result.out;
+}
+
+// A locale that is not UTF-8 leaves the terminal's widths as they are: the
+// line is still drawn cell for cell as the terminal draws it.
+TEST(ShellCommandTest, WideCharactersUnderTheCLocale) {
+    ShellHome home;
+    const char* saved = std::getenv("LC_ALL");
+    std::string before = saved != nullptr ? saved : "";
+    setenv("LC_ALL", "C", 1);
+    ZuResult result = RunShell("dash", "echo \xe6\x97\xa5\xe6\x9c\xacx{Left}Y{Enter}");
+    if (saved != nullptr) {
+        setenv("LC_ALL", before.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    std::string line = "echo \xe6\x97\xa5\xe6\x9c\xacYx";
+    EXPECT_EQ(result.Row(1).substr(2), line) << result.out;  // after dash's "# " or "$ "
 }
 
 TEST(ShellCommandTest, TheSizeOption) {

@@ -3,6 +3,7 @@
 // caught by pipe-pane.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "e2e/ShellHome.hpp"
+#include "e2e/ZuChild.hpp"
 
 namespace zu::e2e {
 namespace {
@@ -176,6 +178,18 @@ TEST_F(ShellTerminalTest, ResizeWhileEditing) {
     EXPECT_TRUE(tmux->Await("\none two Xthree")) << tmux->PaneText();
     Enter(*tmux, "stty size");
     EXPECT_TRUE(tmux->Await("\n20 50")) << tmux->PaneText();
+    // A line over two rows, narrower still: it is drawn once, from its start.
+    Enter(*tmux, "clear");
+    tmux->Type("echo " + std::string(60, 'w') + " end");
+    ASSERT_TRUE(tmux->Await(" end")) << tmux->PaneText();
+    tmux->Keys("Left");
+    tmux->Run("resize-window -t zu -x 30 -y 20");
+    std::this_thread::sleep_for(200ms);
+    auto rows = tmux->Pane();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.starts_with("zu> echo"); }), 1)
+        << tmux->PaneText();
+    tmux->Keys("Enter");
+    EXPECT_TRUE(tmux->Await(" end\nzu>")) << tmux->PaneText();
 }
 
 // Output of a background job appears above the line being edited; the
@@ -190,6 +204,19 @@ TEST_F(ShellTerminalTest, BackgroundOutputWhileEditing) {
     int line = tmux->RowOf("echo typed meanwhile");
     EXPECT_LT(background, line) << tmux->PaneText();
     EXPECT_EQ(tmux->Cursor(), std::to_string(line) + "," + std::to_string(tmux->Pane()[line].size())) << tmux->PaneText();
+    tmux->Keys("Enter");
+    EXPECT_TRUE(tmux->Await("\ntyped meanwhile")) << tmux->PaneText();
+}
+
+// A prompt of two lines comes back whole below the output.
+TEST_F(ShellTerminalTest, BackgroundOutputUnderAPromptOfTwoLines) {
+    WriteHostFile(home_.Home() / ".bashrc", "PS1='top line\\nzu> '\n");
+    auto tmux = Start();
+    Enter(*tmux, "(sleep 0.6; echo BG\"\"OUT) &");
+    tmux->Type("echo typed meanwhile");
+    ASSERT_TRUE(tmux->Await("BGOUT\ntop line\nzu> echo typed meanwhile")) << tmux->PaneText();
+    auto rows = tmux->Pane();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "top line"), 2) << tmux->PaneText();
     tmux->Keys("Enter");
     EXPECT_TRUE(tmux->Await("\ntyped meanwhile")) << tmux->PaneText();
 }
@@ -240,6 +267,66 @@ TEST_F(ShellTerminalTest, PasswordsStayPrivate) {
     }
 }
 
+// A program zu serves a line to (it reads with echo on, without a prompt
+// mark) takes its terminal over before the line comes: zu's line goes, and
+// nothing of zu's is drawn into the program's output after it.
+TEST_F(ShellTerminalTest, AProgramThatTakesItsTerminalOverWhileZuEdits) {
+    if (!Installed("python3")) GTEST_SKIP() << "python3 is not installed";
+    WriteHostFile(home_.Home() / "rawlater.py",
+                  "import os, signal, termios\n"
+                  "def late(*a): raise TimeoutError\n"
+                  "signal.signal(signal.SIGALRM, late)\n"
+                  "print('name? ', end='', flush=True)\n"
+                  "signal.setitimer(signal.ITIMER_REAL, 0.4)\n"
+                  "try: os.read(0, 100)\n"
+                  "except TimeoutError: pass\n"
+                  "a = termios.tcgetattr(0)\n"
+                  "a[3] &= ~(termios.ICANON | termios.ECHO)\n"
+                  "termios.tcsetattr(0, termios.TCSANOW, a)\n"
+                  "print('\\nraw now', flush=True)\n"
+                  "print('got', os.read(0, 1), flush=True)\n"
+                  "termios.tcsetattr(0, termios.TCSANOW, a[:3] + [a[3] | termios.ICANON | termios.ECHO] + a[4:])\n");
+    auto tmux = Start();
+    Enter(*tmux, "python3 rawlater.py");
+    ASSERT_TRUE(tmux->Await("raw now")) << tmux->PaneText();
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(tmux->RowOf("name?"), tmux->RowOf("raw now") - 1) << tmux->PaneText();
+    tmux->Type("x");
+    ASSERT_TRUE(tmux->Await("got b'x'")) << tmux->PaneText();
+    Enter(*tmux, "echo edited again");
+    EXPECT_TRUE(tmux->Await("\nedited again")) << tmux->PaneText();
+}
+
+// A paste goes one line per read to the program it was pasted at, each as
+// soon as it reads again; Ctrl-C drops what is left of it, which must not run
+// at the shell's prompt.
+TEST_F(ShellTerminalTest, APasteGoesLineByLineAndCtrlCDropsTheRest) {
+    std::string lines;
+    for (int i = 1; i <= 2000; ++i) lines += "echo pasted line " + std::to_string(i) + "\n";
+    WriteHostFile(home_.Home() / "paste.txt", lines);
+    auto tmux = Start();
+    tmux->Run("load-buffer " + Quote((home_.Home() / "paste.txt").string()));
+    Enter(*tmux, "cat > copy.txt");
+    std::this_thread::sleep_for(200ms);
+    tmux->Run("paste-buffer -p -t zu");
+    auto end = std::chrono::steady_clock::now() + 20s;
+    while (ReadHostFile(home_.Home() / "copy.txt").size() < lines.size() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    tmux->Keys("C-d");
+    EXPECT_EQ(ReadHostFile(home_.Home() / "copy.txt"), lines);
+
+    Enter(*tmux, "clear; cat > cut.txt");
+    std::this_thread::sleep_for(200ms);
+    tmux->Run("paste-buffer -p -t zu");
+    std::this_thread::sleep_for(50ms);
+    tmux->Keys("C-c");
+    std::this_thread::sleep_for(500ms);
+    Enter(*tmux, "echo after the paste");
+    ASSERT_TRUE(tmux->Await("\nafter the paste")) << tmux->PaneText();
+    EXPECT_LT(ReadHostFile(home_.Home() / "cut.txt").size(), lines.size());
+    EXPECT_EQ(tmux->PaneText().find("\npasted line"), std::string::npos) << "the shell ran pasted lines\n" << tmux->PaneText();
+}
+
 // zu's status is the shell's, and the terminal is as it was, after the
 // shell's exit and after a SIGTERM to zu.
 TEST_F(ShellTerminalTest, TheTerminalComesBack) {
@@ -251,22 +338,30 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before"));
 
-    tmux.reset();
-    fs::remove(home_.Home() / "after");
-    tmux = std::make_unique<Tmux>(
-        home_, "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"; stty -a > after",
-        output_);
-    ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
-    tmux->Type("echo half a line");
-    std::string pid = ReadHostFile(home_.Home() / "zu.pid");
-    ASSERT_FALSE(pid.empty());
-    std::system(("kill -TERM " + pid).c_str());
-    ASSERT_TRUE(tmux->Await("zu ended 143")) << tmux->PaneText();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before"));
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(home_.Temporary(), ec))
-        EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos) << "left behind: " << entry.path();
+    // A request to end, a hang-up and a crash, with half a line typed.
+    struct End {
+        std::string signal, status;
+    } ends[] = {{"TERM", "143"}, {"HUP", "129"}, {"SEGV", "139"}};
+    for (const End& end : ends) {
+        if (end.signal == "SEGV" && SanitizedBuild()) continue;  // the sanitizer takes a crash for its report
+        tmux.reset();
+        fs::remove(home_.Home() / "after");
+        tmux = std::make_unique<Tmux>(
+            home_, "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"; stty -a > after",
+            output_);
+        ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
+        tmux->Type("echo half a line");
+        std::string pid = ReadHostFile(home_.Home() / "zu.pid");
+        ASSERT_FALSE(pid.empty());
+        std::system(("kill -" + end.signal + " " + pid).c_str());
+        ASSERT_TRUE(tmux->Await("zu ended " + end.status)) << end.signal << "\n" << tmux->PaneText();
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before")) << end.signal;
+        if (end.signal == "SEGV") continue;  // a crash leaves zu no time to tidy up
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(home_.Temporary(), ec))
+            EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos) << "left behind: " << entry.path();
+    }
 }
 
 // What was learnt is kept when a signal ends zu, as when the shell ends.

@@ -95,6 +95,34 @@ TEST_F(InterceptionTest, CompleteRequestGivesBackRegistersAndFlags) {
 
 RequestExit PassThrough(ZuState&) { return RequestExit::PassRequestThrough; }
 
+// What INT 23h does while the driver serves: CF as it answers a break.
+bool breakEndsProgram = true;
+RequestExit AskInt23(ZuState& zu) {
+    Registers r = zu.platform.Call(0);
+    r.set_cf(true);
+    zu.platform.Interrupt(0x23, r);
+    breakEndsProgram = r.cf();
+    return RequestExit::CompleteRequest;
+}
+
+// A break DOS finds while zu runs, and while it serves a caller (with BREAK
+// ON), lets zu go on; the caller's INT 23h is back afterwards.
+TEST_F(InterceptionTest, ABreakLetsZuGoOn) {
+    ZuState zu(Context());
+    Interception interception;
+    interception.InstallInterception(zu);
+    AskInt23(zu);
+    EXPECT_FALSE(breakEndsProgram);
+    interception.RegisterDriver(&AskInt23);
+    FarPtr callers = m.machine().RegisterRoutine([](Registers& r) { r.set_cf(true); });
+    platform::SetInterruptVector(m.platform(), 0x23, callers);
+    breakEndsProgram = true;
+    Registers r = Caller(0x0A);
+    m.machine().Interrupt(0x21, r);
+    EXPECT_FALSE(breakEndsProgram);
+    EXPECT_EQ(platform::GetInterruptVector(m.platform(), 0x23), callers);
+}
+
 TEST_F(InterceptionTest, PassRequestThroughLetsDosServe) {
     ZuState zu(Context());
     Interception interception;

@@ -85,7 +85,9 @@ TEST_F(StartupTest, MalformedFileMetBySwitchEndsInGoodOrder) {
 TEST_F(StartupTest, FirstParameterNamesTheDictionaryCutTo24) {
     m.Type("exit\r");
     Run(" abcdefghijklmnopqrstuvwxyz.zu\r");
-    EXPECT_TRUE(std::filesystem::exists(m.root() / "abcdefghijklmnopqrstuvwx"));
+    EXPECT_EQ(m.Row(7) + m.Row(8), "Dictionary not found, but created.  New words will be stored in \"abcdefghijklmnopqrstuvwx\"");
+    // DOS cuts the name it creates to 8.3.
+    EXPECT_TRUE(std::filesystem::exists(m.root() / "abcdefgh"));
 }
 
 TEST_F(StartupTest, HomeDirectoryEndsInABackslashOutsideTheRoot) {

@@ -55,15 +55,15 @@ TEST_F(DosFind, MatchesWildcardsAsDosDoes) {
         std::uint8_t attributes;
         const char* expected;
     } cases[] = {
-        {"*.*", 0, "A ABC.TXT AC.TXT AUTOEXEC.BAT CONFIG.SYS MAKEFILE README.TXT"},
-        {"*.*", dos_attribute::Directory, "A ABC.TXT AC.TXT AUTOEXEC.BAT CONFIG.SYS MAKEFILE README.TXT SUB"},
-        {"*", 0, "A MAKEFILE"},
-        {"*.", 0, "A MAKEFILE"},
+        {"*.*", 0, "A ABC.TXT AC.TXT AUTOEXEC.BAT CONFIG.SYS HIDDEN~1 LONG_F~1.TXT MAKEFILE README.TXT"},
+        {"*.*", dos_attribute::Directory, "A ABC.TXT AC.TXT AUTOEXEC.BAT CONFIG.SYS HIDDEN~1 LONG_F~1.TXT MAKEFILE README.TXT SUB"},
+        {"*", 0, "A HIDDEN~1 MAKEFILE"},
+        {"*.", 0, "A HIDDEN~1 MAKEFILE"},
         {"*.BAT", 0, "AUTOEXEC.BAT"},
         {"A?C.TXT", 0, "ABC.TXT"},
         {"A??.TXT", 0, "ABC.TXT AC.TXT"},  // "?" also matches the padding
         {"?.*", 0, "A"},
-        {"*.T*", 0, "ABC.TXT AC.TXT README.TXT"},
+        {"*.T*", 0, "ABC.TXT AC.TXT LONG_F~1.TXT README.TXT"},
         {"A*.*", 0, "A ABC.TXT AC.TXT AUTOEXEC.BAT"},
         {"readme.txt", 0, "README.TXT"},
         {"SUB", 0, "error 18"},

@@ -168,11 +168,40 @@ TEST(DosPath, ServicesRefuseWhatLeadsOutOfTheDrive) {
     EXPECT_EQ(content, "secret");
 }
 
+// Long host names of links and names full of separators get aliases; none
+// leads out of the drive, and none names anything but its own entry.
+TEST(DosPath, AliasesStayOnTheirDrive) {
+    Surroundings s;
+    DosGuest& g = s.g;
+    fs::create_directory_symlink(s.outside.path, s.root / "link to outside");
+    fs::create_symlink(s.outside.path / "SECRET.TXT", s.root / "secret link.txt");
+    std::ofstream(s.root / "Sub" / "..\\..\\evil.txt") << "evil";
+    struct Case {
+        const char* what;
+        Registers result;
+        const char* expected;
+    } cases[] = {
+        {"folder link out", g.Open("LINKTO~1\\SECRET.TXT"), "error 3"},
+        {"change into it", g.PathCall(0x3B, "LINKTO~1"), "error 5"},
+        {"file link out", g.Open("SECRET~1.TXT"), "error 5"},
+        {"delete through it", g.PathCall(0x41, "SECRET~1.TXT"), "error 5"},
+        {"create through it", g.Create("SECRET~1.TXT"), "error 5"},
+        {"rename through it", g.Rename("SECRET~1.TXT", "MINE.TXT"), "error 5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Outcome(c.result), c.expected) << c.what;
+    EXPECT_EQ(g.ReadFile("SUB\\__EVIL~1.TXT"), "evil");
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.outside.path), fs::directory_iterator{}), 1);
+    EXPECT_TRUE(fs::exists(s.root / "secret link.txt"));
+}
+
 TEST(DosPath, ArbitraryTextResolvesInsideTheDrive) {
     Surroundings s;
     fs::path root = fs::canonical(s.root);
     std::mt19937 random(99);
-    const char* pieces[] = {"LINK", "FLINK.TXT", "SUB", "INLINK", "IN.TXT", "DANGLE.TXT", "NEW", "..", ".", "\\", "/", "C:", ":"};
+    fs::create_directory_symlink(s.outside.path, s.root / "link to outside");
+    std::ofstream(s.root / "Sub" / "..\\up.txt") << "up";
+    const char* pieces[] = {"LINK", "FLINK.TXT", "SUB", "INLINK", "IN.TXT", "DANGLE.TXT", "NEW", "..", ".", "\\", "/", "C:", ":",
+                            "LINKTO~1", "link to outside", "_UP~1.TXT", "..\\up.txt"};
     DosPathContext context;
     context.currentDirectory['C' - 'A'] = "Sub";
     int resolved = 0;

@@ -34,6 +34,23 @@ TEST(HeadlessFaceTest, EachEmptyPollBringsOneKey) {
     EXPECT_THROW(keyboard.Poll(), RunEnded);
 }
 
+// A break goes to a guest that looks for one only once it has gone on a
+// while without a key; other keys wait for the guest to want them.
+TEST(HeadlessFaceTest, ABreakComesToALookAfterThePatienceOtherKeysDoNot) {
+    HeadlessFace face({{'a', 30}, {3, 46}, {'b', 48}});
+    Keyboard keyboard;
+    keyboard.SetFace(&face);
+    EXPECT_EQ(keyboard.Wait(), (Key{'a', 30}));
+    for (unsigned i = 1; i < HeadlessFace::BreakPatience; ++i) face.CheckForBreak(keyboard.Queue());
+    EXPECT_TRUE(keyboard.Queue().Empty());
+    face.CheckForBreak(keyboard.Queue());
+    EXPECT_EQ(keyboard.Wait(), (Key{3, 46}));
+    for (unsigned i = 0; i < 2 * HeadlessFace::BreakPatience; ++i) face.CheckForBreak(keyboard.Queue());
+    EXPECT_TRUE(keyboard.Queue().Empty());
+    EXPECT_EQ(face.KeysLeft(), 1u);
+    EXPECT_EQ(keyboard.Wait(), (Key{'b', 48}));
+}
+
 TEST(HeadlessFaceTest, InputTextEscaping) {
     struct Case {
         std::string text;

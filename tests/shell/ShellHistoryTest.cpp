@@ -88,7 +88,7 @@ TEST_F(ShellHistoryFileTest, AFailedSaveLeavesTheOldFile) {
     Write("kept\n");
     ShellHistory h;
     h.Add("new");
-    std::filesystem::create_directory(path_ + ".tmp");  // the temporary cannot be made
+    std::filesystem::create_directory(path_ + "." + std::to_string(getpid()) + ".tmp");  // the temporary cannot be made
     EXPECT_FALSE(h.Save(path_));
     EXPECT_EQ(Read(), "kept\n");
 }

@@ -29,6 +29,34 @@ TEST(ModeOfTest, CanonicalAndEchoDecide) {
     }
 }
 
+// What the line discipline acts on depends on the modes that switch each
+// group of characters on, and on the characters the slave has set.
+TEST(ActsOnTest, TheSlavesSpecialCharactersUnderTheirModes) {
+    termios on{};
+    on.c_iflag = ICRNL | IXON;
+    on.c_lflag = ICANON | ISIG | IEXTEN;
+    on.c_cc[VINTR] = 3;
+    on.c_cc[VERASE] = 0x7F;
+    on.c_cc[VEOF] = 4;
+    on.c_cc[VLNEXT] = 0x16;
+    on.c_cc[VSTOP] = 0x13;
+    on.c_cc[VEOL] = '\t';  // set by someone: a tab then ends a line
+    termios off = on;
+    off.c_iflag = 0;
+    off.c_lflag = ICANON;
+    struct Case {
+        char byte;
+        bool withAll, withCanonicalOnly;
+    } cases[] = {
+        {'\n', true, true},  {'\r', true, false},   {3, true, false},     {0x7F, true, true},  {4, true, true},
+        {0x16, true, false}, {0x13, true, false},   {'\t', true, true},   {1, false, false},   {'\0', false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ActsOn(on, c.byte), c.withAll) << int(c.byte);
+        EXPECT_EQ(ActsOn(off, c.byte), c.withCanonicalOnly) << int(c.byte);
+    }
+}
+
 class PtyPair : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0); }

@@ -1,0 +1,222 @@
+#include "machine/HostNames.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+#include "machine/Cp437.hpp"
+#include "machine/DosPath.hpp"
+
+namespace zu::machine {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t AliasNameCharacters = 6;
+constexpr std::size_t MaxBaseName = 8;
+constexpr std::size_t MaxExtension = 3;
+constexpr char Unshowable = '_';
+
+// Code page 437's small letters above 127 that have a capital in it.
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> Capitals{{
+    {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F}, {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+}};
+
+// The next code point of UTF-8 text from i, which steps past it; none for a
+// byte that starts no valid sequence (i then steps one byte).
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i++);
+    if (lead < 0x80) return lead;
+    int more = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    if (more < 0 || i + static_cast<std::size_t>(more) > text.size()) return std::nullopt;
+    char32_t cp = lead & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        if ((byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return std::nullopt;
+        cp = cp << 6 | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
+    }
+    constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < Smallest[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return std::nullopt;
+    i += static_cast<std::size_t>(more);
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
+    if (cp < 0x80) {
+        put(cp);
+    } else if (cp < 0x800) {
+        put(0xC0 | (cp >> 6));
+        put(0x80 | (cp & 0x3F));
+    } else {
+        put(0xE0 | (cp >> 12));
+        put(0x80 | ((cp >> 6) & 0x3F));
+        put(0x80 | (cp & 0x3F));
+    }
+}
+
+// The host name's characters as DOS may hold them in a name: upper case,
+// no blanks or dots, others it refuses as '_'.
+std::string AliasCharacters(std::string_view hostText) {
+    std::string out;
+    for (std::size_t i = 0; i < hostText.size();) {
+        std::optional<char32_t> cp = NextCodePoint(hostText, i);
+        std::optional<std::uint8_t> b = cp ? UnicodeToCp437(*cp) : std::nullopt;
+        char c = b ? UpperCp437(static_cast<char>(*b)) : Unshowable;
+        if (c == ' ' || c == '.') continue;
+        out.push_back(IsDosNameCharacter(c) ? c : Unshowable);
+    }
+    return out;
+}
+
+std::int64_t ChangeStamp(const fs::path& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return -1;
+    return std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+bool IsOwnShortName(const std::optional<std::string>& dos) {
+    return dos && IsShortDosName(*dos) && dos->back() != '.';
+}
+}  // namespace
+
+char UpperCp437(char c) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
+    for (auto [small, capital] : Capitals)
+        if (b == small) return static_cast<char>(capital);
+    return c;
+}
+
+std::string UpperCp437(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) c = UpperCp437(c);
+    return s;
+}
+
+bool SameCp437Name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperCp437(a[i]) != UpperCp437(b[i])) return false;
+    return true;
+}
+
+std::optional<std::string> HostNameToCp437(std::string_view hostName) {
+    std::string out;
+    for (std::size_t i = 0; i < hostName.size();) {
+        std::optional<char32_t> cp = NextCodePoint(hostName, i);
+        std::optional<std::uint8_t> b = cp ? UnicodeToCp437(*cp) : std::nullopt;
+        if (!b) return std::nullopt;
+        out.push_back(static_cast<char>(*b));
+    }
+    return out;
+}
+
+std::string Cp437ToHostName(std::string_view dosName) {
+    std::string out;
+    for (char c : dosName) {
+        auto b = static_cast<std::uint8_t>(c);
+        AppendUtf8(out, b < 0x80 ? char32_t{b} : Cp437ToUnicode[b]);
+    }
+    return out;
+}
+
+std::string CutToShortName(std::string_view name) {
+    std::size_t dot = name.find('.');
+    std::string cut(name.substr(0, std::min(dot, MaxBaseName)));
+    if (dot != std::string_view::npos) {
+        cut += '.';
+        cut += name.substr(dot + 1, MaxExtension);
+    }
+    return cut;
+}
+
+std::string ShortAlias(std::string_view hostName, unsigned number) {
+    std::size_t dot = hostName.rfind('.');
+    if (dot == 0) dot = std::string_view::npos;  // ".profile" is all name
+    std::string base = AliasCharacters(hostName.substr(0, dot));
+    std::string extension = dot == std::string_view::npos ? std::string{} : AliasCharacters(hostName.substr(dot + 1));
+    if (base.empty()) base.push_back(Unshowable);
+    std::string tail = "~" + std::to_string(number);
+    std::size_t kept = std::min(AliasNameCharacters, tail.size() < MaxBaseName ? MaxBaseName - tail.size() : 1);
+    std::string alias = base.substr(0, kept) + tail;
+    if (!extension.empty()) alias += "." + extension.substr(0, MaxExtension);
+    return alias;
+}
+
+void ShortNameTable::Name(Folder& f, std::vector<std::string> hostNames) {
+    std::sort(hostNames.begin(), hostNames.end());
+    // A name goes with its entry, as a directory entry's would.
+    std::erase_if(f.given, [&hostNames](const auto& given) {
+        return !std::binary_search(hostNames.begin(), hostNames.end(), given.first);
+    });
+    std::set<std::string> taken;
+    for (const auto& [host, dos] : f.given) taken.insert(dos);
+    for (const std::string& host : hostNames) {
+        if (f.given.count(host) != 0) continue;
+        std::optional<std::string> own = HostNameToCp437(host);
+        if (!IsOwnShortName(own) || taken.count(UpperCp437(*own)) != 0) continue;
+        f.given[host] = UpperCp437(*own);
+        taken.insert(f.given[host]);
+    }
+    for (const std::string& host : hostNames) {
+        if (f.given.count(host) != 0) continue;
+        unsigned n = 1;
+        while (taken.count(ShortAlias(host, n)) != 0) ++n;
+        f.given[host] = ShortAlias(host, n);
+        taken.insert(f.given[host]);
+    }
+    f.entries.clear();
+    for (const std::string& host : hostNames) f.entries.push_back({host, f.given[host]});
+}
+
+ShortNameTable::Folder& ShortNameTable::Refresh(const fs::path& folder) {
+    Folder& f = folders_[folder.string()];
+    std::int64_t stamp = ChangeStamp(folder);
+    if (stamp == f.stamp && stamp != -1) return f;
+    std::vector<std::string> hostNames;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        hostNames.push_back(it->path().filename().string());
+    Name(f, std::move(hostNames));
+    f.stamp = stamp;
+    return f;
+}
+
+const std::vector<NamedEntry>& ShortNameTable::Entries(const fs::path& folder) { return Refresh(folder).entries; }
+
+std::optional<std::string> ShortNameTable::HostName(const fs::path& folder, std::string_view part) {
+    const std::vector<NamedEntry>& entries = Refresh(folder).entries;
+    auto byDosName = [&entries](const std::string& wanted) -> std::optional<std::string> {
+        for (const NamedEntry& e : entries)
+            if (e.dos == wanted) return e.host;
+        return std::nullopt;
+    };
+    if (IsShortDosName(part)) return byDosName(UpperCp437(part));
+    std::optional<std::string> spelled;
+    for (const NamedEntry& e : entries) {
+        std::optional<std::string> own = HostNameToCp437(e.host);
+        if (own && SameCp437Name(*own, part) && (!spelled || e.host < *spelled)) spelled = e.host;
+    }
+    return spelled ? spelled : byDosName(UpperCp437(CutToShortName(part)));
+}
+
+std::string ShortNameTable::DosSpelling(const fs::path& folder, const std::string& hostName, bool longNames) {
+    std::optional<std::string> own = HostNameToCp437(hostName);
+    bool taken = own && (longNames ? IsValidDosName(*own) : IsShortDosName(*own));
+    if (taken && HostName(folder, *own) == hostName) return *own;
+    for (const NamedEntry& e : Refresh(folder).entries)
+        if (e.host == hostName) return e.dos;
+    return own ? *own : hostName;
+}
+
+std::string ShortNameTable::NewHostName(std::string_view part) { return Cp437ToHostName(CutToShortName(part)); }
+
+void ShortNameTable::Changed(const fs::path& folder) {
+    auto it = folders_.find(folder.string());
+    if (it != folders_.end()) it->second.stamp = -1;
+}
+
+}  // namespace zu::machine
