@@ -96,6 +96,7 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
         if (lineRequested_ && !editing_) StartFromMark();
     } while (!editing_ && !lineRequested_ && terminalOut_.size() < GatheredForTerminal);
     FlushTerminal();
+    if (editing_ && !commandReports_.empty()) TakeCommandReports();
     return open;
 }
 
@@ -180,7 +181,15 @@ void ShellSession::OnMark(const screen::Mark& mark) {
         continuation_ = true;
     }
     if (mark.kind == screen::MarkKind::OutputStart) lineRequested_ = false;
-    if (mark.kind == screen::MarkKind::Private) commands_.Take(mark.payload);
+    if (mark.kind == screen::MarkKind::Private && mark.payload != privatemark::Continuation)
+        commandReports_.emplace_back(mark.payload);
+}
+
+// Looking through PATH takes milliseconds: done once the prompt is on the
+// screen, before the first key is taken.
+void ShellSession::TakeCommandReports() {
+    for (const std::string& payload : commandReports_) commands_.Take(payload);
+    commandReports_.clear();
 }
 
 // ---- Line requests

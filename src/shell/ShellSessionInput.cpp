@@ -152,14 +152,7 @@ void ShellSession::HandOver() {
     std::string_view line = corrected_ || answered.empty() ? editor_.Text() : std::string_view(answered);
     corrected_ = false;
     if (line.size() > LongestLine || !QuoteLine(line, ReadSlaveState(master_).modes)) {
-        scratch_.clear();
-        editor_.EraseDrawn(scratch_);
-        Show(scratch_);
-        Say(line.size() > LongestLine ? TooLongMessage : ControlMessage);
-        ShowPrompt();
-        scratch_.clear();
-        editor_.RedrawAt(model_.Cursor(), scratch_);
-        Show(scratch_);
+        SayAboveLine(line.size() > LongestLine ? TooLongMessage : ControlMessage);
         return;
     }
     scratch_.clear();
@@ -256,6 +249,18 @@ bool ShellSession::TakePaste() {
     return true;
 }
 
+// The message on a line of its own, and the prompt and the line below it.
+void ShellSession::SayAboveLine(std::string_view message) {
+    scratch_.clear();
+    editor_.EraseDrawn(scratch_);
+    Show(scratch_);
+    Say(message);
+    ShowPrompt();
+    scratch_.clear();
+    editor_.RedrawAt(model_.Cursor(), scratch_);
+    Show(scratch_);
+}
+
 // Ctrl-C, Ctrl-D or a signal key ends what the pasted lines were for: the
 // rest must not run as commands at the shell's next prompt.
 void ShellSession::DropPaste() {
@@ -267,6 +272,14 @@ void ShellSession::TakePastedLine() {
     if (pastedLines_.empty()) return;
     PastedLine line = std::move(pastedLines_.front());
     pastedLines_.pop_front();
+    // The editor keeps only what fits: a longer line is refused whole, and
+    // the rest of the paste with it, rather than run cut short.
+    if (editor_.Text().size() + line.text.size() > LongestLine) {
+        Wipe(line.text);
+        DropPaste();
+        SayAboveLine(TooLongMessage);
+        return;
+    }
     editor_.Paste(line.text);
     DrawEditor();
     if (line.complete) HandOver();
