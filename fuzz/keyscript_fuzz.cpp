@@ -11,6 +11,7 @@
 #include "FuzzKit.hpp"
 #include "machine/Cp437.hpp"
 #include "machine/KeyScript.hpp"
+#include "text/Utf8.hpp"
 
 namespace {
 
@@ -30,19 +31,6 @@ std::string CodedKey(Key key) {
     return s;
 }
 
-void AppendUtf8(std::string& s, char32_t cp) {
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The key as a user would write it: its character when it types one plainly,
 // else its coded form. Line breaks are no keys in a script, and "{" is "{{}".
 std::string NaturalKey(Key key) {
@@ -50,7 +38,7 @@ std::string NaturalKey(Key key) {
     if (!(key == CharacterKey(c)) || c == '\n' || c == '\r') return CodedKey(key);
     if (c == '{') return "{{}";
     std::string s;
-    AppendUtf8(s, c < 0x20 ? char32_t{c} : Cp437ToUnicode[c]);
+    zu::AppendUtf8(s, c < 0x20 ? char32_t{c} : Cp437ToUnicode[c]);
     return s;
 }
 

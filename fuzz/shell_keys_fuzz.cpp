@@ -23,6 +23,7 @@
 #include "shell/LineScreen.hpp"
 #include "shell/ShellHistory.hpp"
 #include "shell/TextCharacters.hpp"
+#include "text/Utf8.hpp"
 
 namespace {
 
@@ -100,8 +101,7 @@ private:
     void Paste(ByteStream& in) {
         std::string text;
         for (std::uint8_t n = in.Next() % 64; n > 0; --n) {
-            char bytes[4];
-            text.append(bytes, zu::shell::EncodeUtf8(Character(in), bytes));
+            zu::AppendUtf8(text, Character(in));
         }
         if (in.Next() % 4 == 0) text += static_cast<char>(in.Next());  // any byte, even a broken sequence
         editor_.Paste(text);

@@ -4,29 +4,11 @@
 #include <utility>
 
 #include "machine/Cp437.hpp"
+#include "text/Utf8.hpp"
 
 namespace zu::machine {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
-    if (cp < 0x80) {
-        put(cp);
-    } else if (cp < 0x800) {
-        put(0xC0 | (cp >> 6));
-        put(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        put(0xE0 | (cp >> 12));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    } else {
-        put(0xF0 | (cp >> 18));
-        put(0x80 | ((cp >> 12) & 0x3F));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    }
-}
 
 constexpr std::string_view LookName(CursorLook look) {
     switch (look) {

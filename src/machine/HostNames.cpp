@@ -8,6 +8,7 @@
 
 #include "machine/Cp437.hpp"
 #include "machine/DosPath.hpp"
+#include "text/Utf8.hpp"
 
 namespace zu::machine {
 
@@ -27,34 +28,9 @@ constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> Capitals{{
 // The next code point of UTF-8 text from i, which steps past it; none for a
 // byte that starts no valid sequence (i then steps one byte).
 std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i++);
-    if (lead < 0x80) return lead;
-    int more = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
-    if (more < 0 || i + static_cast<std::size_t>(more) > text.size()) return std::nullopt;
-    char32_t cp = lead & (0x3F >> more);
-    for (int k = 0; k < more; ++k) {
-        if ((byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return std::nullopt;
-        cp = cp << 6 | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
-    }
-    constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < Smallest[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return std::nullopt;
-    i += static_cast<std::size_t>(more);
-    return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
-    if (cp < 0x80) {
-        put(cp);
-    } else if (cp < 0x800) {
-        put(0xC0 | (cp >> 6));
-        put(0x80 | (cp & 0x3F));
-    } else {
-        put(0xE0 | (cp >> 12));
-        put(0x80 | ((cp >> 6) & 0x3F));
-        put(0x80 | (cp & 0x3F));
-    }
+    auto decoded = DecodeUtf8(text.substr(i));
+    i += decoded ? decoded->length : 1;
+    return decoded ? std::optional(decoded->codePoint) : std::nullopt;
 }
 
 // The host name's characters as DOS may hold them in a name: upper case,

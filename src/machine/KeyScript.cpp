@@ -5,6 +5,7 @@
 #include "machine/Cp437.hpp"
 #include "pc/DosNames.hpp"
 #include "pc/ScanCodes.hpp"
+#include "text/Utf8.hpp"
 
 namespace zu::machine {
 
@@ -97,28 +98,6 @@ std::optional<Key> CodedKey(std::string_view name) {
     auto scan = HexByte(name.substr(colon + 1));
     if (!character || !scan) return std::nullopt;
     return Key{*character, *scan};
-}
-
-struct Decoded {
-    char32_t codePoint;
-    std::size_t length;
-};
-
-// One UTF-8 sequence at the start of text; none when it is malformed.
-std::optional<Decoded> DecodeUtf8(std::string_view text) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    if (lead < 0x80) return Decoded{lead, 1};
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || text.size() < length) return std::nullopt;
-    char32_t cp = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (byte(i) & 0x3F);
-    }
-    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < Smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    return Decoded{cp, length};
 }
 
 // The byte a decoded character stands for; control characters stand for themselves.

@@ -4,6 +4,7 @@
 
 #include "shell/ShellHistory.hpp"
 #include "shell/TextCharacters.hpp"
+#include "text/Utf8.hpp"
 
 namespace zu::shell {
 

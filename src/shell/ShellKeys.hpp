@@ -37,8 +37,6 @@ EditorKey ForEditor(const ShellKey& key);
 // from a script at a program that reads its terminal itself.
 void AppendTerminalBytes(const ShellKey& key, std::string& out);
 
-void AppendUtf8(char32_t character, std::string& out);
-
 // A key script of a headless shell run, in the notation of the virtual PC's:
 // text types itself (any Unicode character), {Name} a named key, {{} a "{".
 struct ShellKeyScript {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "shell/ShellSession.hpp"
+#include "text/Utf8.hpp"
 
 namespace zu::shell {
 
@@ -162,7 +163,7 @@ bool ShellSession::SearchKey(const ShellKey& key) {
         search_.Older();
     } else if (e.controlByte == 0 && e.command == EditCommand::TypeCharacter) {
         std::string typed;
-        AppendUtf8(e.character, typed);
+        AppendUtf8(typed, e.character);
         search_.Type(typed);
     } else if (e.controlByte == 0 && e.command == EditCommand::DeleteBeforeCursor) {
         search_.EraseLast();

@@ -19,9 +19,6 @@ enum class CharacterKind : std::uint8_t {
 
 CharacterKind KindOf(char32_t c);
 
-// Writes c as UTF-8 into bytes (room for 4); returns how many bytes.
-std::size_t EncodeUtf8(char32_t c, char* bytes);
-
 // The code point starting at text[at], moving at past it; a malformed or
 // cut sequence gives NoCharacter and moves at past one byte.
 char32_t DecodeUtf8(std::string_view text, std::size_t& at);

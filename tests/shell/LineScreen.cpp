@@ -4,17 +4,13 @@
 #include <vector>
 
 #include "shell/TextCharacters.hpp"
+#include "text/Utf8.hpp"
 
 namespace zu::test {
 
 namespace {
 
 constexpr std::uint32_t RightHalf = 0xFFFFFFFF;  // libvterm's mark on a wide character's second cell
-
-void AppendUtf8(std::string& out, char32_t c) {
-    char bytes[4];
-    out.append(bytes, shell::EncodeUtf8(c, bytes));
-}
 
 // A character of the line as the terminal is to show it.
 struct Shown {
