@@ -4,12 +4,8 @@
 // program needs a real terminal to draw in.
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,11 +13,11 @@
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "e2e/ShellHome.hpp"
+#include "e2e/ShellPane.hpp"
 
 namespace zu::e2e {
 namespace {
 
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 bool ShowsRow(const ZuResult& result, const std::string& row) {
@@ -101,54 +97,10 @@ TEST(ShellCompatTest, ProgramsWithAnEditorOrTerminalOfTheirOwn) {
     }
 }
 
-std::string Quote(std::string_view text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
-// zu --shell bash in an 80x25 tmux pane of a private server.
-class Pane {
+// zu --shell bash in a tmux pane.
+class Pane : public test::TmuxPane {
 public:
-    Pane(const ShellHome& home, const std::string& zu) : socket_("zu-compat-" + std::to_string(getpid())) {
-        std::string environment = "env HOME=" + Quote(home.Home().string()) + " TMPDIR=" +
-                                  Quote(home.Temporary().string()) + " LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color ";
-        Run("new-session -d -s zu -x 80 -y 25 " +
-            Quote(environment + "sh -c " + Quote("cd " + Quote(home.Home().string()) + " && " + Quote(zu) + " --shell bash")) +
-            " \\; set-option -g status off");
-    }
-    ~Pane() { Run("kill-server"); }
-    Pane(const Pane&) = delete;
-    Pane& operator=(const Pane&) = delete;
-
-    std::string Run(const std::string& arguments) const {
-        return Capture("env -u TMUX tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
-    }
-    void Keys(const std::string& keys) const { Run("send-keys -t zu " + keys); }
-    void Type(const std::string& text) const { Run("send-keys -t zu -l " + Quote(text)); }
-    std::string Text() const { return Run("capture-pane -p -t zu"); }
-    bool Await(std::string_view text, std::chrono::milliseconds limit = 5000ms) const {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (Text().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
-
-private:
-    std::string socket_;
+    Pane(const ShellHome& home, const std::string& zu) : TmuxPane(InShellHome(home, test::Quote(zu) + " --shell bash")) {}
 };
 
 // Full-screen programs draw in the terminal and read its keys as without
@@ -168,7 +120,7 @@ TEST(ShellCompatTest, FullScreenProgramsInATerminal) {
         {"top", "top -d 1", "load average", "q"},
     };
     Pane pane(home, ZuBinary().string());
-    ASSERT_TRUE(pane.Await("zu>")) << pane.Text();
+    ASSERT_TRUE(pane.Await("zu>")) << pane.PaneText();
     for (const Case& c : cases) {
         if (!Installed(c.program)) {
             ADD_FAILURE() << c.program << " is not installed";
@@ -176,13 +128,13 @@ TEST(ShellCompatTest, FullScreenProgramsInATerminal) {
         }
         pane.Type(std::string("clear; ") + c.command);
         pane.Keys("Enter");
-        ASSERT_TRUE(pane.Await(c.drawn)) << c.command << "\n" << pane.Text();
-        EXPECT_EQ(pane.Text().find("zu>"), std::string::npos) << c.command << "\n" << pane.Text();
+        ASSERT_TRUE(pane.Await(c.drawn)) << c.command << "\n" << pane.PaneText();
+        EXPECT_EQ(pane.PaneText().find("zu>"), std::string::npos) << c.command << "\n" << pane.PaneText();
         pane.Keys(c.keys);
         std::string done = std::string("after ") + c.program;
         pane.Type("echo " + done);
         pane.Keys("Enter");
-        EXPECT_TRUE(pane.Await("\n" + done)) << c.command << "\n" << pane.Text();
+        EXPECT_TRUE(pane.Await("\n" + done)) << c.command << "\n" << pane.PaneText();
     }
     EXPECT_EQ(ReadHostFile(home.Home() / "note.txt"), "hello\n");
 }

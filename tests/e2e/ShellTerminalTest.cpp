@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "e2e/ShellHome.hpp"
+#include "e2e/ShellPane.hpp"
 #include "e2e/ZuChild.hpp"
 
 namespace zu::e2e {
@@ -25,66 +24,14 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-std::string Quote(std::string_view text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using test::Quote;
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
-}
-
-// One tmux server on a private socket, one 80x25 pane, zu's output to a file.
-class Tmux {
+// zu's output in the pane caught in a file.
+class Tmux : public test::TmuxPane {
 public:
     Tmux(const ShellHome& home, const std::string& command, const fs::path& output)
-        : socket_("zu-shell-test-" + std::to_string(getpid())) {
-        Run("new-session -d -s zu -x 80 -y 25 'sleep 60' \\; set-option -g status off \\; "
-            "set-option -g remain-on-exit on");
-        Run("pipe-pane -O -t zu " + Quote("cat >> " + Quote(output.string())));
-        std::string environment = "env HOME=" + Quote(home.Home().string()) + " TMPDIR=" +
-                                  Quote(home.Temporary().string()) + " LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color ";
-        Run("respawn-pane -k -t zu " + Quote(environment + "sh -c " + Quote("cd " + Quote(home.Home().string()) + " && " + command)));
-    }
-    ~Tmux() { Run("kill-server"); }
-    Tmux(const Tmux&) = delete;
-    Tmux& operator=(const Tmux&) = delete;
+        : TmuxPane(InShellHome(home, command), output.string()) {}
 
-    std::string Run(const std::string& arguments) const {
-        return Capture("env -u TMUX tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
-    }
-    void Keys(const std::string& arguments) const { Run("send-keys -t zu " + arguments); }
-    void Type(const std::string& text) const { Run("send-keys -t zu -l " + Quote(text)); }
-    std::vector<std::string> Pane() const {
-        std::vector<std::string> rows;
-        std::istringstream in(Run("capture-pane -p -t zu"));
-        for (std::string row; std::getline(in, row);) {
-            while (!row.empty() && row.back() == ' ') row.pop_back();
-            rows.push_back(row);
-        }
-        return rows;
-    }
-    std::string PaneText() const {
-        std::string text;
-        for (const auto& row : Pane()) text += row + "\n";
-        return text;
-    }
-    bool Await(std::string_view text, std::chrono::milliseconds limit = 5000ms) const {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (PaneText().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
     // The row (from 0) holding the text last, -1 when none does.
     int RowOf(std::string_view text) const {
         auto rows = Pane();
@@ -92,14 +39,7 @@ public:
             if (rows[static_cast<std::size_t>(i)].find(text) != std::string::npos) return i;
         return -1;
     }
-    std::string Cursor() const {
-        std::string s = Run("display-message -p -t zu '#{cursor_y},#{cursor_x}'");
-        while (!s.empty() && s.back() == '\n') s.pop_back();
-        return s;
-    }
-
-private:
-    std::string socket_;
+    std::string Cursor() const { return Show("#{cursor_y},#{cursor_x}"); }
 };
 
 fs::path SecretReader() {
