@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -22,6 +19,7 @@
 
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
+#include "e2e/TerminalChild.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::e2e {
@@ -37,12 +35,6 @@ constexpr std::string_view SaveFailure = "ZU: Unable to save your dictionary to"
 
 enum class Ending { Sigterm, Sighup, HangUp };
 
-struct Child {
-    pid_t pid = -1;  // leads the terminal's session; zu runs under it
-    int master = -1;
-    int err = -1;
-};
-
 void LimitFiles(std::optional<rlim_t> limit) {
     if (!limit) return;
     struct rlimit r {*limit, *limit};
@@ -53,21 +45,9 @@ void LimitFiles(std::optional<rlim_t> limit) {
 // A session leader on a pty of its own, as a shell is, with zu as its job.
 // The leader ignores the end signals and hang-ups meant for zu, and exits
 // with zu's status (128 + the signal when one ended it).
-Child StartInTerminal(const fs::path& root, std::optional<rlim_t> fileLimit) {
-    Child child;
-    int slave = -1, err[2];
-    winsize size{25, 80, 0, 0};
-    if (openpty(&child.master, &slave, nullptr, nullptr, &size) != 0 || pipe(err) != 0) return child;
+TerminalChild StartInTerminal(const fs::path& root, std::optional<rlim_t> fileLimit) {
     std::string zu = ZuBinary().string(), folder = root.string();
-    child.pid = fork();
-    if (child.pid == 0) {
-        close(child.master);
-        close(err[0]);
-        setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(err[1], 2);
+    return StartOnTerminal([&] {
         pid_t job = fork();
         if (job == 0) {
             setenv("TERM", "xterm-256color", 1);
@@ -80,25 +60,7 @@ Child StartInTerminal(const fs::path& root, std::optional<rlim_t> fileLimit) {
         int status = 0;
         waitpid(job, &status, 0);
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-    }
-    close(slave);
-    close(err[1]);
-    child.err = err[0];
-    return child;
-}
-
-bool ReadUntil(int fd, std::string& seen, std::string_view text, std::size_t from) {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (seen.find(text, from) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char buffer[4096];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        seen.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
+    });
 }
 
 std::string ReadAll(int fd) {
@@ -133,7 +95,7 @@ class EndInTerminal : public ::testing::TestWithParam<TerminalCase> {};
 TEST_P(EndInTerminal, KeepsWhatWasLearntAndGivesTheTerminalBack) {
     const TerminalCase& c = GetParam();
     test::TempFolder root;
-    Child child = StartInTerminal(root.path, std::nullopt);
+    TerminalChild child = StartInTerminal(root.path, std::nullopt);
     ASSERT_GT(child.pid, 0);
     std::string screen;
     ASSERT_TRUE(ReadUntil(child.master, screen, "C:\\>", 0)) << screen;
@@ -169,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndInTerminal,
 
 TEST(EndInTerminalSaveFails, TheFailureIsRepeatedOnStandardError) {
     test::TempFolder root;
-    Child child = StartInTerminal(root.path, TooSmallForTheDictionary);
+    TerminalChild child = StartInTerminal(root.path, TooSmallForTheDictionary);
     ASSERT_GT(child.pid, 0);
     std::string screen;
     ASSERT_TRUE(ReadUntil(child.master, screen, "C:\\>", 0)) << screen;

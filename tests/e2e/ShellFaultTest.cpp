@@ -7,9 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -27,6 +25,7 @@
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "e2e/ShellHome.hpp"
+#include "e2e/TerminalChild.hpp"
 #include "e2e/ZuChild.hpp"
 
 namespace zu::e2e {
@@ -46,54 +45,22 @@ fs::path DictionaryUnder(const fs::path& dataHome) { return dataHome / "zu" / "s
 
 // zu --shell bash leading a session on a pty of its own, as a login shell
 // would; its standard error goes to a pipe.
-struct InTerminal {
-    pid_t zu = -1;
-    int master = -1;
-    int err = -1;
-    termios before{};  // the terminal's modes before zu started
+struct InTerminal : TerminalChild {
     std::string seen;  // everything zu wrote to the terminal
 };
 
 InTerminal StartInTerminal(const fs::path& home) {
-    InTerminal t;
-    int slave = -1, err[2];
-    winsize size{25, 80, 0, 0};
-    if (openpty(&t.master, &slave, nullptr, nullptr, &size) != 0 || pipe(err) != 0) return t;
-    tcgetattr(slave, &t.before);
     std::string zu = ZuBinary().string(), folder = home.string();
-    t.zu = fork();
-    if (t.zu == 0) {
-        close(t.master);
-        close(err[0]);
-        setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(err[1], 2);
+    return {StartOnTerminal([&] {
         if (chdir(folder.c_str()) != 0) _exit(127);
         setenv("TERM", "xterm-256color", 1);
         execl(zu.c_str(), zu.c_str(), "--shell", "bash", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(slave);
-    close(err[1]);
-    t.err = err[0];
-    return t;
+    }), {}};
 }
 
 // Reads until the text has come after position from; false after 10 s.
 bool ReadUntil(InTerminal& t, std::string_view text, std::size_t from) {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (t.seen.find(text, from) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        pollfd p{t.master, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char buffer[4096];
-        ssize_t n = read(t.master, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        t.seen.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
+    return e2e::ReadUntil(t.master, t.seen, text, from);
 }
 
 void Type(const InTerminal& t, std::string_view bytes) {
@@ -151,7 +118,7 @@ protected:
 
 TEST_P(ShellEndingTest, TheFileIsWholeWithTheCorrectionAndTheTerminalIsBack) {
     InTerminal t = StartInTerminal(home_.Home());
-    ASSERT_GT(t.zu, 0);
+    ASSERT_GT(t.pid, 0);
     ASSERT_TRUE(ReadUntil(t, Prompt, 0)) << t.seen;
     std::size_t asked = t.seen.size();
     Type(t, "xyzzyq learnt\r");
@@ -166,13 +133,13 @@ TEST_P(ShellEndingTest, TheFileIsWholeWithTheCorrectionAndTheTerminalIsBack) {
 
     const Ending ending = GetParam().ending;
     if (ending == Ending::ShellGetsSigkill) {
-        pid_t shell = ShellOf(t.zu);
+        pid_t shell = ShellOf(t.pid);
         ASSERT_GT(shell, 0);
         kill(shell, SIGKILL);
     } else {
-        kill(t.zu, ending == Ending::ZuGetsSigterm ? SIGTERM : SIGHUP);
+        kill(t.pid, ending == Ending::ZuGetsSigterm ? SIGTERM : SIGHUP);
     }
-    int status = Wait(t.zu);
+    int status = Wait(t.pid);
     ASSERT_NE(status, -1) << "zu did not end";
     if (ending == Ending::ShellGetsSigkill) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL) << status;
