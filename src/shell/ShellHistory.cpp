@@ -7,19 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "terminal/WriteAll.hpp"
+
 namespace zu::shell {
 
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 bool ReadAll(int fd, std::string& bytes) {
     char chunk[16384];
@@ -72,7 +64,7 @@ bool ShellHistory::Save(const std::string& path) const {
     std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool written = terminal::WriteAll(fd, bytes) && fsync(fd) == 0;
     written = close(fd) == 0 && written;
     if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
     unlink(temporary.c_str());

@@ -2,6 +2,7 @@
 
 #include "shell/PrivateMarks.hpp"
 #include "shell/ShellCorrection.hpp"
+#include "terminal/WriteAll.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,14 +28,6 @@ int MillisecondsUntil(Clock::time_point at, Clock::time_point now) {
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(at - now).count());
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 }  // namespace
 
 ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros)
@@ -148,7 +141,7 @@ void ShellSession::Show(std::string_view bytes) {
 void ShellSession::ShowTerminalOnly(std::string_view bytes) { terminalOut_.append(bytes); }
 
 void ShellSession::FlushTerminal() {
-    if (terminalFd_ >= 0 && !terminalOut_.empty()) WriteAll(terminalFd_, terminalOut_);
+    if (terminalFd_ >= 0 && !terminalOut_.empty()) terminal::WriteAll(terminalFd_, terminalOut_);
     terminalOut_.clear();
 }
 

@@ -18,8 +18,10 @@
 #include "shell/ShellSession.hpp"
 #include "terminal/CursorShapes.hpp"
 #include "terminal/KeyDecoder.hpp"
+#include "terminal/RawModes.hpp"
 #include "terminal/Signals.hpp"
 #include "terminal/TerminfoEntry.hpp"
+#include "terminal/WriteAll.hpp"
 
 namespace zu::shell {
 
@@ -78,27 +80,14 @@ PtySize TerminalSize() {
 // Every byte as typed and every byte of output as sent: the program's own
 // terminal (the slave) does the translating.
 void EnterRawMode(const termios& saved) {
-    termios raw = saved;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
+    termios raw = terminal::RawKeyModes(saved);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
     tcsetattr(InputFd, TCSADRAIN, &raw);
 }
 
 std::string ResetBytes() {
     const char* term = std::getenv("TERM");
     return "\x1b[?2004l" + terminal::CursorShapes::ForTerminal(term).restore;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 class TerminalRun {
@@ -220,7 +209,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     TerminalRun run(session, guard, saved, child);
     int status = run.Loop();
 
-    WriteAll(OutputFd, reset);
+    terminal::WriteAll(OutputFd, reset);
     tcsetattr(InputFd, TCSADRAIN, &saved);
     close(session.Master());  // the program's session gets SIGHUP if it still runs
     files.Remove();

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "terminal/WriteAll.hpp"
+
 namespace zu::terminal {
 
 using machine::Cell;
@@ -39,14 +41,6 @@ std::size_t NextDifference(const std::uint8_t* shown, const std::uint8_t* drawn,
     return at;
 }
 
-void WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
 }  // namespace
 
 Renderer::Renderer(int outputFd, Terminfo terminfo, CursorShapes shapes, bool unicode)

@@ -7,23 +7,16 @@
 #include <unistd.h>
 
 #include "terminal/Curses.hpp"
+#include "terminal/RawModes.hpp"
 #include "terminal/Terminfo.hpp"
 #include "terminal/TerminfoEntry.hpp"
+#include "terminal/WriteAll.hpp"
 
 namespace zu::terminal {
 
 namespace {
 constexpr int FallbackRows = 24;
 constexpr int FallbackColumns = 80;
-
-void WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 // The alternate screen, and the cursor keys sending what the terminfo entry
 // says. The numeric keypad types digits and signs, as a PC's does with Num
@@ -89,12 +82,8 @@ void TerminalSession::Configure(const char* termName) {
 // flow control or carriage-return translation either way.
 void TerminalSession::EnterRawModes() const {
     if (!savedModes_) return;
-    termios raw = *savedModes_;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP);
+    termios raw = RawKeyModes(*savedModes_);
     raw.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
     tcsetattr(inputFd_, TCSADRAIN, &raw);
 }
 
