@@ -10,9 +10,8 @@
 #include <unistd.h>
 
 #include "machine/HeadlessFace.hpp"
-#include "shell/DataFolder.hpp"
+#include "shell/RunMemory.hpp"
 #include "shell/ShellLaunch.hpp"
-#include "shell/ShellLearning.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
 
@@ -106,31 +105,22 @@ void HeadlessRun::Step() {
 
 int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& keys, PtySize size, std::ostream& out) {
     UseUtf8Widths();
-    MacroTexts macros;
-    std::string learningError;
-    std::unique_ptr<ShellLearning> learning = ShellLearning::Start(request, macros, learningError);
-    if (!learningError.empty()) {
-        std::cerr << "zu: " << learningError << "\n";
-        return 1;
-    }
+    RunMemory memory;
+    if (!memory.Load(request)) return 1;
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, std::nullopt, size);
     if (!launched) return 1;
-    std::optional<std::string> historyPath = ShellHistoryPath();
-    ShellHistory history;
-    if (historyPath) history.Load(*historyPath);
     InputRecord inputs;
     SessionSetup setup{launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs,
-                       launched->reporting, learning ? &learning->Correction() : nullptr};
+                       launched->reporting, memory.Correction()};
     setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
-    ShellSession session(setup, history, macros);
+    ShellSession session(setup, memory.History(), memory.Macros());
     std::optional<int> status = HeadlessRun(session, keys).Loop();
     out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
         << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
     close(session.Master());
     if (!status) EndProgram(launched->program.pid);
-    if (historyPath) SaveHistory(history, *historyPath);
-    if (learning && !learning->Save()) std::cerr << "zu: could not save the dictionary " << learning->Dictionary().Path() << "\n";
+    memory.Save();
     return status.value_or(0);
 }
 

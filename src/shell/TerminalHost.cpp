@@ -11,9 +11,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "shell/DataFolder.hpp"
+#include "shell/RunMemory.hpp"
 #include "shell/ShellLaunch.hpp"
-#include "shell/ShellLearning.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
 #include "terminal/CursorShapes.hpp"
@@ -180,13 +179,8 @@ int RunShellInTerminal(const ShellRequest& request) {
         return 1;
     }
     PtySize size = TerminalSize();
-    MacroTexts macros;
-    std::string learningError;
-    std::unique_ptr<ShellLearning> learning = ShellLearning::Start(request, macros, learningError);
-    if (!learningError.empty()) {
-        std::cerr << "zu: " << learningError << "\n";
-        return 1;
-    }
+    RunMemory memory;
+    if (!memory.Load(request)) return 1;
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, saved, size);
     if (!launched) return 1;
@@ -195,17 +189,14 @@ int RunShellInTerminal(const ShellRequest& request) {
     std::string reset = ResetBytes();
     if (haveEntry) terminal::ReleaseTerminfoEntry();
 
-    std::optional<std::string> historyPath = ShellHistoryPath();
-    ShellHistory history;
-    if (historyPath) history.Load(*historyPath);
     terminal::SignalGuard guard;
     ChildSignal child;
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
     SessionSetup setup{launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr,
-                       launched->reporting, learning ? &learning->Correction() : nullptr};
+                       launched->reporting, memory.Correction()};
     setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
-    ShellSession session(setup, history, macros);
+    ShellSession session(setup, memory.History(), memory.Macros());
     TerminalRun run(session, guard, saved, child);
     int status = run.Loop();
 
@@ -213,8 +204,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     tcsetattr(InputFd, TCSADRAIN, &saved);
     close(session.Master());  // the program's session gets SIGHUP if it still runs
     files.Remove();
-    if (historyPath) SaveHistory(history, *historyPath);
-    if (learning && !learning->Save()) std::cerr << "zu: could not save the dictionary " << learning->Dictionary().Path() << "\n";
+    memory.Save();
     if (run.EndSignal() != 0) guard.Deliver(run.EndSignal());
     return status;
 }
