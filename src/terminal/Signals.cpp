@@ -32,6 +32,7 @@ struct HandlerState {
     int wakeWrite = -1;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
+    volatile sig_atomic_t childEnded = 0;
     volatile sig_atomic_t endSignal = 0;
     std::array<struct sigaction, NSIG> previous{};
     std::array<void (*)(int), NSIG> ours{};  // null where zu installed nothing
@@ -115,6 +116,13 @@ void OnResize(int) {
     errno = saved;
 }
 
+void OnChild(int) {
+    int saved = errno;
+    state.childEnded = 1;
+    Wake();
+    errno = saved;
+}
+
 // Back from a stop of any kind, the shell may have changed the terminal's
 // modes, and the terminal shows what others drew.
 void OnContinue(int) {
@@ -181,6 +189,7 @@ SignalGuard::SignalGuard(Guarding guarding) {
     }
     state.resized = 0;
     state.continued = 0;
+    state.childEnded = 0;
     state.endSignal = 0;
     for (int sig : KeepingEndSignals)
         if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
@@ -220,6 +229,10 @@ void SignalGuard::SetReset(int terminalFd, const std::optional<termios>& modes, 
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+void SignalGuard::WatchChildren() {
+    if (state.ours[SIGCHLD] == nullptr) Install(SIGCHLD, OnChild, SA_RESTART | SA_NOCLDSTOP);
+}
+
 int SignalGuard::WakeFd() const { return state.wakeRead; }
 
 void SignalGuard::ClearWake() {
@@ -231,6 +244,12 @@ void SignalGuard::ClearWake() {
 bool SignalGuard::TakeContinued() {
     if (state.continued == 0) return false;
     state.continued = 0;
+    return true;
+}
+
+bool SignalGuard::TakeChildEnded() {
+    if (state.childEnded == 0) return false;
+    state.childEnded = 0;
     return true;
 }
 

@@ -10,7 +10,8 @@
 //
 // SIGTERM and SIGHUP end zu the way EXIT does, keeping what it learnt;
 // SIGINT and SIGQUIT end it at once. Without a terminal only the first two
-// are caught, to be acted on at zu's next key.
+// are caught, to be acted on at zu's next key. A host of child programs can
+// have the end of a child (SIGCHLD) noted and woken on as well.
 #include <optional>
 #include <string_view>
 
@@ -34,11 +35,14 @@ public:
     // What a handler writes to terminalFd, and the modes it sets (if any), to
     // give the terminal back. Bytes beyond the buffer's room are dropped.
     void SetReset(int terminalFd, const std::optional<termios>& modes, std::string_view bytes);
+    // Notes the end of a child (not its stops) from now on, until the guard goes.
+    void WatchChildren();
 
     int WakeFd() const;  // readable when a signal was noted
     void ClearWake();
     bool TakeResize();
     bool TakeContinued();  // zu went on after a stop
+    bool TakeChildEnded();  // a child ended (or several did) since the last call
     int PendingEnd() const;  // the signal that asks zu to end, or 0
 
     // Gives every signal still handled by zu its previous handling back (one
