@@ -168,6 +168,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     if (historyPath) history.Load(*historyPath);
     terminal::SignalGuard guard;
     guard.WatchChildren();
+    guard.SetTemporaryFiles(files.Files(), files.Folder());
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
     SessionSetup setup{launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr,

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,6 +35,9 @@ struct HandlerState {
     volatile sig_atomic_t continued = 0;
     volatile sig_atomic_t childEnded = 0;
     volatile sig_atomic_t endSignal = 0;
+    // NUL-terminated paths one after the other, the folder last.
+    std::array<char, 8192> temporaryPaths{};
+    std::size_t temporaryLength = 0;
     std::array<struct sigaction, NSIG> previous{};
     std::array<void (*)(int), NSIG> ours{};  // null where zu installed nothing
     // Where the crash handlers run, so that a stack overflow is reported too.
@@ -59,6 +63,17 @@ void WriteToTerminal(const char* bytes, std::size_t length) {
 void GiveTerminalBack() {
     WriteToTerminal(state.reset.data(), state.resetLength);
     if (state.haveModes) tcsetattr(state.terminalFd, TCSANOW, &state.modes);
+}
+
+void RemoveTemporaryFiles() {
+    const char* path = state.temporaryPaths.data();
+    const char* end = path + state.temporaryLength;
+    while (path < end) {
+        std::size_t length = std::strlen(path);
+        if (path + length + 1 == end) rmdir(path);
+        else unlink(path);
+        path += length + 1;
+    }
 }
 
 // A terminal that is not zu's controlling one knows no foreground.
@@ -95,6 +110,7 @@ void RestorePrevious() {
 
 void OnCrash(int sig) {
     GiveTerminalBack();
+    RemoveTemporaryFiles();
     RestoreIfOurs(sig, true);
     RestorePrevious();
     // Blocked until the handler returns; then the previous handling applies.
@@ -210,6 +226,7 @@ SignalGuard::~SignalGuard() {
     RestorePrevious();
     state.resetLength = 0;
     state.haveModes = false;
+    state.temporaryLength = 0;
     close(state.wakeRead);
     close(state.wakeWrite);
     state.wakeRead = state.wakeWrite = -1;
@@ -226,6 +243,19 @@ void SignalGuard::SetReset(int terminalFd, const std::optional<termios>& modes, 
     if (modes) state.modes = *modes;
     state.resetLength = std::min(bytes.size(), state.reset.size());
     std::memcpy(state.reset.data(), bytes.data(), state.resetLength);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void SignalGuard::SetTemporaryFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& folder) {
+    std::string paths;
+    for (const std::filesystem::path& file : files) paths += file.string() + '\0';
+    paths += folder.string() + '\0';
+    bool fits = paths.size() <= state.temporaryPaths.size() && !folder.empty();
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    state.temporaryLength = fits ? paths.size() : 0;
+    if (fits) std::memcpy(state.temporaryPaths.data(), paths.data(), paths.size());
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 

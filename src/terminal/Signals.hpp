@@ -12,8 +12,10 @@
 // SIGINT and SIGQUIT end it at once. Without a terminal only the first two
 // are caught, to be acted on at zu's next key. A host of child programs can
 // have the end of a child (SIGCHLD) noted and woken on as well.
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <termios.h>
 
@@ -35,6 +37,10 @@ public:
     // What a handler writes to terminalFd, and the modes it sets (if any), to
     // give the terminal back. Bytes beyond the buffer's room are dropped.
     void SetReset(int terminalFd, const std::optional<termios>& modes, std::string_view bytes);
+    // Temporary files a crash (or a second request to end) removes from the
+    // handler, then their folder; nothing is removed where a path is too long
+    // for the room the handler has. The ordinary way out removes them itself.
+    void SetTemporaryFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& folder);
     // Notes the end of a child (not its stops) from now on, until the guard goes.
     void WatchChildren();
 

@@ -1,7 +1,11 @@
 // The guard's handlers leave the process's handling as they found it, and
 // leave alone a handler that someone installed over theirs.
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -109,6 +113,29 @@ TEST(GuardCrash, HandsTheCrashToThePreviousHandler) {
             raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(PreviousHandlerExit), "");
+}
+
+// A crash removes the temporary files on its way, their folder with them.
+TEST(GuardCrash, RemovesTheTemporaryFiles) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zu-guard-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path folder = pattern;
+    std::vector<std::filesystem::path> files{folder / "one", folder / "never made"};
+    std::ofstream(files[0]) << "x";
+    pid_t child = fork();
+    if (child == 0) {
+        Set(SIGSEGV, ExitFromPrevious);
+        SignalGuard guard(SignalGuard::Guarding::Terminal);
+        guard.SetTemporaryFiles(files, folder);
+        raise(SIGSEGV);
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == PreviousHandlerExit) << status;
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(GuardCount, OneGuardAtATime) {
