@@ -15,6 +15,7 @@
 #include "shell/ShellLearning.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
+#include "terminal/Signals.hpp"
 
 namespace zu::shell {
 
@@ -56,8 +57,10 @@ void EndProgram(pid_t pid) {
 
 class HeadlessRun {
 public:
-    HeadlessRun(ShellSession& session, const std::vector<ShellKey>& keys) : session_(session), keys_(keys) {}
-    // The program's status; none when the keys ran out first.
+    HeadlessRun(ShellSession& session, const std::vector<ShellKey>& keys, const terminal::SignalGuard& guard)
+        : session_(session), keys_(keys), guard_(guard) {}
+    // The program's status; none when the keys ran out first, or a signal
+    // asks zu to end.
     std::optional<int> Loop();
 
 private:
@@ -66,6 +69,7 @@ private:
 
     ShellSession& session_;
     const std::vector<ShellKey>& keys_;
+    const terminal::SignalGuard& guard_;
     std::size_t next_ = 0;
     std::optional<int> status_;
     std::optional<Clock::time_point> exitedAt_;
@@ -74,6 +78,7 @@ private:
 
 std::optional<int> HeadlessRun::Loop() {
     for (;;) {
+        if (guard_.PendingEnd() != 0) return std::nullopt;
         if (!status_) status_ = Reap(session_.Program());
         Clock::time_point now = Clock::now();
         if (status_ && !exitedAt_) {
@@ -113,9 +118,12 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
         std::cerr << "zu: " << learningError << "\n";
         return 1;
     }
+    // A request to end, or a crash, must not leave zu's start-up files behind.
+    terminal::SignalGuard guard(terminal::SignalGuard::Guarding::Terminal);
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, std::nullopt, size);
     if (!launched) return 1;
+    guard.SetTemporaryFiles(files.Files(), files.Folder());
     std::optional<std::string> historyPath = ShellHistoryPath();
     ShellHistory history;
     if (historyPath) history.Load(*historyPath);
@@ -124,13 +132,18 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
                        launched->reporting, learning ? &learning->Correction() : nullptr};
     setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
     ShellSession session(setup, history, macros);
-    std::optional<int> status = HeadlessRun(session, keys).Loop();
-    out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
-        << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
+    std::optional<int> status = HeadlessRun(session, keys, guard).Loop();
+    if (guard.PendingEnd() == 0)
+        out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
+            << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
     close(session.Master());
     if (!status) EndProgram(launched->program.pid);
     if (historyPath) history.Save(*historyPath);
     if (learning && !learning->Save()) std::cerr << "zu: could not save the dictionary " << learning->Dictionary().Path() << "\n";
+    if (guard.PendingEnd() != 0) {
+        files.Remove();
+        guard.Deliver(guard.PendingEnd());
+    }
     return status.value_or(0);
 }
 
