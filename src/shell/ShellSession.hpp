@@ -131,6 +131,7 @@ private:
     void DrawEditor();
     void Act(LineEditor::Outcome outcome);
     void HandOver();
+    void RefuseLine(std::string_view message);
     void DropShellLine();
     bool QuoteLine(std::string_view line, const termios& modes);
     void SwitchToPlain();

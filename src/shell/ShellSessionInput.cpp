@@ -143,6 +143,24 @@ void ShellSession::DropShellLine() {
     StartEditing(true);
 }
 
+// The message, then the prompt and the line again below it to be mended.
+// Where the rows from the message down to the cursor's are more than the
+// screen has, the line is shown from its start, so that the message stays
+// in sight.
+void ShellSession::RefuseLine(std::string_view message) {
+    int cursorRow = editor_.CursorPosition().row - editor_.StartPosition().row;
+    int promptRows = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n')) + 1;
+    scratch_.clear();
+    editor_.EraseDrawn(scratch_);
+    Show(scratch_);
+    Say(message);
+    ShowPrompt();
+    if (1 + promptRows + cursorRow > model_.Rows()) editor_.SetLine(std::string(editor_.Text()), 0);
+    scratch_.clear();
+    editor_.RedrawAt(model_.Cursor(), scratch_);
+    Show(scratch_);
+}
+
 // Erase what zu drew (the prompt stays) and write the line with its newline
 // in one write: the kernel's echo then shows what is actually run.
 void ShellSession::HandOver() {
@@ -151,17 +169,8 @@ void ShellSession::HandOver() {
     if (!AnswerSubmission(answered)) return;
     std::string_view line = corrected_ || answered.empty() ? editor_.Text() : std::string_view(answered);
     corrected_ = false;
-    if (line.size() > LongestLine || !QuoteLine(line, ReadSlaveState(master_).modes)) {
-        scratch_.clear();
-        editor_.EraseDrawn(scratch_);
-        Show(scratch_);
-        Say(line.size() > LongestLine ? TooLongMessage : ControlMessage);
-        ShowPrompt();
-        scratch_.clear();
-        editor_.RedrawAt(model_.Cursor(), scratch_);
-        Show(scratch_);
-        return;
-    }
+    if (line.size() > LongestLine || !QuoteLine(line, ReadSlaveState(master_).modes))
+        return RefuseLine(line.size() > LongestLine ? TooLongMessage : ControlMessage);
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     Show(scratch_);

@@ -159,6 +159,11 @@ TEST_P(ShellHeadlessTest, ALineTooLongForTheTerminalIsRefused) {
               std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("\nafter\n"), std::string::npos) << result.out;
+
+    // Taller than the screen, with the cursor at its end: the message stays in sight.
+    result = RunShell(GetParam(), count(4077) + "{Enter}");
+    EXPECT_TRUE(result.Inputs().empty()) << result.out;
+    EXPECT_NE(result.out.find("zu: a line of 4,095 bytes or more"), std::string::npos) << result.out;
 }
 
 // A line taller than the screen scrolls its prompt away; Home brings the
