@@ -4,7 +4,8 @@
 // through a pipe, so the terminal is given back on the ordinary path. A crash
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), or a second request to end,
 // gives the terminal back from the handler itself with async-signal-safe
-// calls only: the saved reset bytes and the saved terminal modes. A stop
+// calls only: the saved reset bytes and the saved terminal modes, and the
+// temporary files it was told of are unlinked, their folder removed. A stop
 // from outside (SIGTSTP) gives the terminal back the same way while zu is
 // stopped; SIGCONT is noted for zu to take the terminal again.
 //
