@@ -60,17 +60,18 @@ test: test-plain test-sanitize test-fuzz
 
 # The end-to-end load and fault tests at length, on the plain build: a
 # session of 100,000 lines, 1,000 kills during saves,
-# a larger dictionary cut at every byte, and the valgrind session.
-SOAK_TESTS := ^(SoakTest|SoakScriptFileTest|SaveFaultTest|DictionaryFaultTest|ValgrindTest)\.
+# a larger dictionary cut at every byte, the valgrind session, and 10,000
+# commands through zu's shell mode in front of bash (1,000 in a terminal).
+SOAK_TESTS := ^(SoakTest|SoakScriptFileTest|SaveFaultTest|DictionaryFaultTest|ValgrindTest|ShellSoakTest)\.
 soak: DEPS += valgrind:/usr/bin/valgrind
 soak: build
-	cd $(BUILD) && ZU_SOAK_LINES=100000 ZU_SOAK_KILLS=1000 \
+	cd $(BUILD) && ZU_SOAK_LINES=100000 ZU_SOAK_KILLS=1000 ZU_SHELL_SOAK_COMMANDS=10000 \
 	  ctest --verbose -j $(JOBS) --timeout 3600 -R '$(SOAK_TESTS)'
 
 # The benchmarks count instructions with valgrind's callgrind as well. The
 # count per key is also taken by ../shared/bench/keyinstr.py where it exists.
 KEYINSTR := $(wildcard ../shared/bench/keyinstr.py)
-bench: DEPS += valgrind:/usr/bin/valgrind python3:/usr/bin/python3
+bench: DEPS += valgrind:/usr/bin/valgrind python3:/usr/bin/python3 rlwrap:/usr/bin/rlwrap
 bench: deps
 	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DZU_TESTS=ON -DZU_BENCH=ON >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
@@ -85,10 +86,16 @@ bench: deps
 	@echo "== key_instructions.py"
 	@python3 bench/key_instructions.py $(BENCHBUILD)/zu
 	@if [ -n "$(KEYINSTR)" ]; then echo "== $(KEYINSTR)"; python3 $(KEYINSTR) $(BENCHBUILD)/zu; fi
+	@echo "== shell_compare.py"
+	@python3 bench/shell_compare.py $(BENCHBUILD)/zu
 	@echo "== session_memory"
 	@./$(BENCHBUILD)/bench/session_memory
+	@echo "== output_throughput"
+	@./$(BENCHBUILD)/bench/output_throughput
 	@if [ -x $(BENCHBUILD)/bench/terminal_latency ]; then \
 	  echo "== terminal_latency"; ./$(BENCHBUILD)/bench/terminal_latency; fi
+	@echo "== dialog_latency"
+	@./$(BENCHBUILD)/bench/dialog_latency
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(BENCHBUILD)

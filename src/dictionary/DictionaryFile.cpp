@@ -106,7 +106,7 @@ private:
 };
 
 LoadOutcome CreateMissing(DictionaryFiles& files, Dictionary& dictionary) {
-    dictionary.FilePath = CreatePath(dictionary);
+    dictionary.filePath = CreatePath(dictionary);
     if (dictionary.newFileMacros != nullptr) dictionary.macros = *dictionary.newFileMacros;
     else SetDefaultMacros(dictionary.macros);
     dictionary.Epsilon = DefaultEpsilon;
@@ -132,7 +132,7 @@ DictionaryPath FullPath(DictionaryFiles& files, std::string_view name, const Dic
 }
 
 // A relative name is read where the user is now; when it is not found there,
-// the file where a new one of that name is created is read. FilePath names
+// the file where a new one of that name is created is read. filePath names
 // the file opened, so that saves go back to it.
 FileResult OpenDictionary(DictionaryFiles& files, Dictionary& dictionary) {
     std::string_view name = dictionary.DictionaryName.View();
@@ -140,10 +140,10 @@ FileResult OpenDictionary(DictionaryFiles& files, Dictionary& dictionary) {
     if (name.empty()) return files.Open(name);
     FileResult opened = OpenSaved(files, name);
     if (opened.ok) {
-        dictionary.FilePath = FullPath(files, name, created);
+        dictionary.filePath = FullPath(files, name, created);
         return opened;
     }
-    dictionary.FilePath = created;
+    dictionary.filePath = created;
     return OpenSaved(files, created.View());
 }
 

@@ -25,7 +25,7 @@ struct Dictionary {
     // The whole path of the file the dictionary was read from or created as,
     // so that it is saved there wherever the user has gone since; empty
     // before the first load.
-    DictionaryPath FilePath;
+    DictionaryPath filePath;
     // The macros a file created for a missing one starts with; none: the
     // DOS defaults.
     const MacroTable* newFileMacros = nullptr;
@@ -48,10 +48,10 @@ struct LoadResult {
     RuntimeError error;  // for Malformed
 };
 // Reads DictionaryName (relative to the current directory), or sets the
-// defaults and creates the file when it cannot be opened; FilePath then names
+// defaults and creates the file when it cannot be opened; filePath then names
 // the file read or created. Nothing is reported: that is the caller's.
 LoadResult LoadDictionary(DictionaryFiles& files, Dictionary& dictionary);
-// Writes FilePath (before any load: where a new file of the name is created)
+// Writes filePath (before any load: where a new file of the name is created)
 // through a temporary file in the same folder. On failure the old file stays
 // whole; returns success.
 bool SaveDictionary(DictionaryFiles& files, const Dictionary& dictionary);

@@ -47,7 +47,7 @@ DictionaryPath CreatePath(const Dictionary& dictionary) {
 }
 
 DictionaryPath SavePath(const Dictionary& dictionary) {
-    return dictionary.FilePath.Empty() ? CreatePath(dictionary) : dictionary.FilePath;
+    return dictionary.filePath.Empty() ? CreatePath(dictionary) : dictionary.filePath;
 }
 
 // DOS names match whatever the case of their letters.

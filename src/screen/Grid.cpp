@@ -20,26 +20,66 @@ void Blank(Cell& cell) {
 }  // namespace
 
 Grid::Grid(int rows, int columns)
-    : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows) * columns), order_(rows) {
+    : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows) * columns), order_(rows), blankEnds_(rows) {
     std::iota(order_.begin(), order_.end(), 0);
 }
 
-void Grid::Put(Position at, const Cell& glyph) {
+Cell& Grid::Put(Position at, int width, const Cell& pen) {
     Cell* row = Row(at.row);
-    row[at.column] = glyph;
-    if (glyph.width == 2) {
-        Cell& rightHalf = row[at.column + 1];
-        rightHalf = glyph;
-        std::fill(std::begin(rightHalf.chars), std::end(rightHalf.chars), U'\0');
-        rightHalf.width = 0;
+    const int right = at.column + width;
+    // Overwriting one half of a wide character leaves the other half blank.
+    if (at.column > 0 && row[at.column].width == 0) Blank(row[at.column - 1]);
+    if (right < columns_ && row[right].width == 0) Blank(row[right]);
+    Cell& cell = row[at.column];
+    cell = pen;
+    cell.width = static_cast<std::uint8_t>(width);
+    if (width == 2) {
+        row[at.column + 1] = pen;
+        row[at.column + 1].width = 0;
     }
-    Mend(row, at.column);
-    Mend(row, at.column + glyph.width);
+    Written(at.row, right);
+    return cell;
+}
+
+void Grid::PutAscii(Position at, std::string_view text, const Cell& pen) {
+    Cell* row = Row(at.row);
+    const int right = at.column + static_cast<int>(text.size());
+    if (at.column > 0 && row[at.column].width == 0) Blank(row[at.column - 1]);
+    if (right < columns_ && row[right].width == 0) Blank(row[right]);
+    // The look first, copied from the first cell, then the characters: a
+    // copy of a cell just changed would wait for the change to reach memory.
+    Cell* cells = row + at.column;
+    cells[0] = pen;
+    cells[0].width = 1;
+    for (std::size_t i = 1; i < text.size(); ++i) cells[i] = cells[0];
+    for (std::size_t i = 0; i < text.size(); ++i) cells[i].chars[0] = static_cast<char32_t>(text[i]);
+    Written(at.row, right);
 }
 
 void Grid::Fill(Rect rect, const Cell& blank) {
-    for (int row = rect.top; row < rect.bottom; ++row) std::fill(Row(row) + rect.left, Row(row) + rect.right, blank);
-    MendEdges(rect);
+    for (int row = rect.top; row < rect.bottom; ++row) FillRow(row, rect.left, rect.right, blank);
+    if (rect.left > 0 || rect.right < columns_) MendEdges(rect);  // whole rows cut no character
+}
+
+void Grid::FillRow(int row, int left, int right, const Cell& blank) {
+    Cell* cells = Row(row);
+    BlankEnd& end = blankEnds_[Stored(row)];
+    const bool sameBlank = blank == end.blank;
+    if (left == 0 && right == columns_) {
+        std::fill(cells, cells + (sameBlank ? end.from : columns_), blank);
+        end = {0, blank};
+        return;
+    }
+    std::fill(cells + left, cells + right, blank);
+    if (!sameBlank)
+        end.from = std::max(end.from, right);
+    else if (right >= end.from)
+        end.from = std::min(end.from, left);
+}
+
+void Grid::Written(int row, int right) {
+    int& from = blankEnds_[Stored(row)].from;
+    from = std::max(from, right);
 }
 
 void Grid::Scroll(Rect rect, int downward, int rightward, const Cell& blank) {
@@ -89,6 +129,7 @@ void Grid::MoveCells(Rect dest, Rect src) {
             std::copy(from, from + width, to);
         else
             std::copy_backward(from, from + width, to + width);
+        Written(dest.top + i, dest.right);
     };
     if (dest.top <= src.top)
         for (int i = 0; i < height; ++i) moveRow(i);
@@ -106,6 +147,7 @@ void Grid::Resize(int rows, int columns, int firstKept) {
     cells_ = std::move(cells);
     order_.resize(rows);
     std::iota(order_.begin(), order_.end(), 0);
+    blankEnds_.assign(rows, BlankEnd{keptColumns, Cell{}});
     MendEdges({0, rows_, columns_, columns_});
 }
 

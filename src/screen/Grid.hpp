@@ -1,8 +1,10 @@
 #pragma once
 // The cells of one screen (the normal or the alternate one). Whole rows
-// scroll by reordering an index of rows, so output at the bottom costs one
-// row's clearing, not a screen's copying.
+// scroll by reordering an index of rows, and each row knows where its blank
+// end begins, so a line of output at the bottom costs the clearing of what
+// was written in the row that comes in, not a screen's copying.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/Cell.hpp"
@@ -22,9 +24,13 @@ public:
     int Columns() const { return columns_; }
     const Cell& At(int row, int column) const { return Row(row)[column]; }
 
-    // A glyph of width 1 or 2 at a place where it fits; the halves of wide
-    // characters it overwrites become blanks.
-    void Put(Position at, const Cell& glyph);
+    // Puts a glyph of width 1 or 2 with the look of pen (whose chars are 0)
+    // at a place where it fits, and returns its cell for the characters. The
+    // halves of wide characters it overwrites become blanks.
+    Cell& Put(Position at, int width, const Cell& pen);
+    // Puts printable ASCII, one character a cell, where it fits, as Put does
+    // one character at a time.
+    void PutAscii(Position at, std::string_view text, const Cell& pen);
     void Fill(Rect rect, const Cell& blank);
     // Moves the cells of rect up by downward rows (down when negative) and
     // left by rightward columns, filling what they leave with blank.
@@ -39,6 +45,15 @@ public:
 private:
     Cell* Row(int row) { return cells_.data() + static_cast<std::size_t>(order_[row]) * columns_; }
     const Cell* Row(int row) const { return cells_.data() + static_cast<std::size_t>(order_[row]) * columns_; }
+    // From column `from` on, every cell of a stored row is `blank`.
+    struct BlankEnd {
+        int from = 0;
+        Cell blank;
+    };
+
+    int Stored(int row) const { return order_[row]; }
+    void FillRow(int row, int left, int right, const Cell& blank);
+    void Written(int row, int right);
     void ScrollWholeRows(Rect rect, int downward, const Cell& blank);
     void MoveCells(Rect dest, Rect src);
     void Mend(Cell* row, int column);
@@ -49,6 +64,7 @@ private:
     int columns_;
     std::vector<Cell> cells_;
     std::vector<int> order_;  // the stored row shown at each row of the screen
+    std::vector<BlankEnd> blankEnds_;  // by stored row
 };
 
 }  // namespace zu::screen

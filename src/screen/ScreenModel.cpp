@@ -3,6 +3,8 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "screen/Utf8.hpp"
 
@@ -19,14 +21,6 @@ Colour ColourFrom(const VTermColor& c) {
     return {ColourKind::Rgb, 0, c.rgb.red, c.rgb.green, c.rgb.blue};
 }
 
-// The second byte of U+0080..U+009F: libvterm gives these C1 characters the
-// width -1 and walks the cursor off the left edge, so they never reach it.
-bool IsC1Trail(char byte) {
-    const auto b = static_cast<unsigned char>(byte);
-    return b >= 0x80 && b <= 0x9F;
-}
-constexpr char C1Lead = '\xC2';
-
 void DropOutput(const char*, std::size_t, void*) {}
 
 }  // namespace
@@ -38,13 +32,16 @@ struct StateCallbacks {
         ScreenModel& model = Model(user);
         Grid& grid = model.Shown();
         const int width = info->width;
+        model.lastGlyph_.width = 0;
         // A lone combining mark comes with width 0; it has nothing to join.
         if (width < 1 || width > 2 || pos.row < 0 || pos.row >= grid.Rows() || pos.col < 0 || pos.col + width > grid.Columns())
             return 1;
-        Cell glyph = model.pen_;
-        for (int i = 0; i < Cell::MaxChars && info->chars[i] != 0; ++i) glyph.chars[i] = ValidCharacter(info->chars[i]);
-        glyph.width = static_cast<std::uint8_t>(width);
-        grid.Put({pos.row, pos.col}, glyph);
+        Cell& cell = grid.Put({pos.row, pos.col}, width, model.pen_);
+        Cell& last = model.lastGlyph_;
+        int i = 0;
+        for (; i < Cell::MaxChars && info->chars[i] != 0; ++i) cell.chars[i] = last.chars[i] = info->chars[i];
+        if (i < Cell::MaxChars) last.chars[i] = 0;
+        last.width = static_cast<std::uint8_t>(width);
         return 1;
     }
 
@@ -120,6 +117,7 @@ void ScreenModel::VTermFree::operator()(VTerm* vterm) const { vterm_free(vterm);
 ScreenModel::ScreenModel(int rows, int columns)
     : grids_{Grid(AtLeastOne(rows), AtLeastOne(columns)), Grid(AtLeastOne(rows), AtLeastOne(columns))},
       vterm_(vterm_new(AtLeastOne(rows), AtLeastOne(columns))) {
+    lastGlyph_.width = 0;
     VTerm* vterm = vterm_.get();
     vterm_set_utf8(vterm, 1);
     vterm_output_set_callback(vterm, DropOutput, nullptr);
@@ -131,37 +129,96 @@ ScreenModel::ScreenModel(int rows, int columns)
 ScreenModel::~ScreenModel() = default;
 
 void ScreenModel::Feed(std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (heldC2_) {
-        heldC2_ = false;
-        if (IsC1Trail(bytes[0]))
-            bytes.remove_prefix(1);
-        else
-            Write(std::string_view(&C1Lead, 1));
-    }
-    std::size_t start = 0;
-    for (std::size_t at = bytes.find(C1Lead); at != std::string_view::npos; at = bytes.find(C1Lead, at + 1)) {
-        if (at + 1 == bytes.size()) {
-            heldC2_ = true;
-            bytes.remove_suffix(1);
-            break;
-        }
-        if (IsC1Trail(bytes[at + 1])) {
-            Write(bytes.substr(start, at - start));
-            start = at + 2;
-        }
-    }
-    Write(bytes.substr(start));
+    utf8_.Feed(bytes, [this](std::string_view valid) {
+        guard_.Feed(valid, [this](std::string_view out) { Write(out); }, [this](int count) { Repeat(count); });
+    });
 }
 
+// As the character printed again: wrapping at the edge, as xterm does. Once
+// the screen is all this character, each further row of them only scrolls
+// in another such row, so a repeat beyond that is cut by whole rows.
+void ScreenModel::Repeat(int count) {
+    if (lastGlyph_.width == 0) return;
+    std::string text;
+    for (char32_t c : lastGlyph_.chars) {
+        if (c == 0) break;
+        AppendUtf8(text, c);
+    }
+    const int perRow = std::max(1, Columns() / lastGlyph_.width);
+    const int screenful = (Rows() + 1) * perRow;
+    const int glyphs = count <= screenful ? count : screenful + (count - screenful) % perRow;
+    std::string run;
+    for (int i = 0; i < glyphs; ++i) run += text;
+    Write(run);
+}
+
+// libvterm decodes a run of text into an array on the stack as long as the
+// run, so a long feed goes in pieces, each ending at a character's end.
 void ScreenModel::Write(std::string_view bytes) {
+    constexpr std::size_t MostBytesPerWrite = 16 * 1024;
+    while (bytes.size() > MostBytesPerWrite) {
+        std::size_t cut = MostBytesPerWrite;
+        for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80; ++back) --cut;
+        WritePiece(bytes.substr(0, cut));
+        bytes.remove_prefix(cut);
+    }
+    WritePiece(bytes);
+}
+
+// Of each plain run, the model writes what fits on the row before its last
+// column itself and moves libvterm's cursor past it. libvterm places a
+// character at or after the last column but one (it may wrap there, which
+// only it knows) and the run's last one, for REP and for a combining mark
+// that may follow.
+void ScreenModel::WritePiece(std::string_view bytes) {
+    std::size_t done = 0;
+    for (const TextRun& run : plainRuns_.Find(bytes)) {
+        if (run.cutBefore) {
+            ToLibvterm(bytes.substr(done, run.offset - done));
+            done = run.offset;
+        }
+        if (!run.plain) continue;
+        const std::size_t end = run.offset + run.length;
+        for (std::size_t at = run.offset; end - at > LeastWrittenAtOnce;) {
+            ToLibvterm(bytes.substr(done, at - done));
+            done = at;
+            const Position cursor = Cursor();
+            const std::size_t room = static_cast<std::size_t>(std::max(0, Columns() - 1 - cursor.column));
+            if (room < LeastWrittenAtOnce) {
+                at += std::min(room + 1, end - at);
+                continue;
+            }
+            const std::size_t count = std::min(end - 1 - at, room);
+            Shown().PutAscii(cursor, bytes.substr(at, count), pen_);
+            MoveForward(count);
+            at += count;
+            done = at;
+        }
+    }
+    ToLibvterm(bytes.substr(done));
+}
+
+void ScreenModel::MoveForward(std::size_t columns) {
+    char sequence[24] = "\x1b[";
+    auto [end, error] = std::to_chars(sequence + 2, sequence + sizeof sequence - 1, columns);
+    *end++ = 'C';
+    ToLibvterm(std::string_view(sequence, static_cast<std::size_t>(end - sequence)));
+}
+
+void ScreenModel::ToLibvterm(std::string_view bytes) {
     if (!bytes.empty()) vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
 }
 
+// A new size clears the margins, as xterm does; libvterm would keep a top or
+// left margin beyond the new edge and scroll a region of negative height.
+// Clearing the top and bottom ones homes the cursor, so it is put back.
 void ScreenModel::Resize(int rows, int columns) {
     rows = AtLeastOne(rows);
     columns = AtLeastOne(columns);
-    if (rows != Rows() || columns != Columns()) vterm_set_size(vterm_.get(), rows, columns);
+    if (rows == Rows() && columns == Columns()) return;
+    vterm_set_size(vterm_.get(), rows, columns);
+    const Position cursor = Cursor();
+    Write("\x1b[r\x1b[s\x1b[" + std::to_string(cursor.row + 1) + ";" + std::to_string(cursor.column + 1) + "H");
 }
 
 Position ScreenModel::Cursor() const {

@@ -10,6 +10,9 @@
 
 #include "screen/Cell.hpp"
 #include "screen/Grid.hpp"
+#include "screen/PlainRuns.hpp"
+#include "screen/Utf8Filter.hpp"
+#include "screen/VtermGuard.hpp"
 
 struct VTerm;
 struct VTermState;
@@ -49,17 +52,25 @@ private:
     Grid& Hidden() { return grids_[alternate_ ? 0 : 1]; }
     Cell Blank() const;
     void Write(std::string_view bytes);
+    void WritePiece(std::string_view bytes);
+    void ToLibvterm(std::string_view bytes);
+    void MoveForward(std::size_t columns);
+    static constexpr std::size_t LeastWrittenAtOnce = 4;  // fewer are not worth a cursor move
+    void Repeat(int count);
 
     struct VTermFree {
         void operator()(VTerm* vterm) const;
     };
+    Utf8Filter utf8_;
+    VtermGuard guard_;
+    PlainRuns plainRuns_;
     std::array<Grid, 2> grids_;  // the normal screen, the alternate screen
     std::unique_ptr<VTerm, VTermFree> vterm_;
     VTermState* state_ = nullptr;
     Cell pen_;  // what the next glyph looks like
+    Cell lastGlyph_;  // what REP repeats; width 0 for nothing
     bool alternate_ = false;
     bool cursorVisible_ = true;
-    bool heldC2_ = false;  // the last bytes fed ended in the lead byte 0xC2
 };
 
 }  // namespace zu::screen

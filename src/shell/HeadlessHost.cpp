@@ -138,7 +138,7 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
             << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
     close(session.Master());
     if (!status) EndProgram(launched->program.pid);
-    if (historyPath) history.Save(*historyPath);
+    if (historyPath) SaveHistory(history, *historyPath);
     if (learning && !learning->Save()) std::cerr << "zu: could not save the dictionary " << learning->Dictionary().Path() << "\n";
     if (guard.PendingEnd() != 0) {
         files.Remove();

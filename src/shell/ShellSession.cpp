@@ -72,21 +72,32 @@ void ShellSession::CloseSlave() {
 
 // ---- Output
 
+// A flood is read on while the master has more at once and no line is
+// asked for: a read of a pty gives 4 KB at most, and a write to the terminal
+// costs the kernel more than its bytes do, so one write serves several reads.
 bool ShellSession::ReadOutput(Clock::time_point now) {
-    ssize_t n = read(master_, readBuffer_.data(), readBuffer_.size());
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
-    if (n <= 0) return false;  // EIO: every slave descriptor is closed
-    lastOutput_ = now;
-    // The program set its terminal's modes before it wrote this.
-    if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) LeaveLine();
-    if (editing_ && !hidden_) HideLine();
-    if (!editing_) quietCheckPending_ = true;
-    filter_.Feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
-                 [this](std::string_view bytes) { ShowProgram(bytes); },
-                 [this](const screen::Mark& mark) { OnMark(mark); });
-    if (lineRequested_ && !editing_) StartFromMark();
+    constexpr std::size_t GatheredForTerminal = 32 * 1024;
+    bool open = true;
+    do {
+        ssize_t n = read(master_, readBuffer_.data(), readBuffer_.size());
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) break;
+        if (n <= 0) {
+            open = false;  // EIO: every slave descriptor is closed
+            break;
+        }
+        lastOutput_ = now;
+        // The program set its terminal's modes before it wrote this.
+        if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) LeaveLine();
+        if (editing_ && !hidden_) HideLine();
+        if (!editing_) quietCheckPending_ = true;
+        filter_.Feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
+                     [this](std::string_view bytes) { ShowProgram(bytes); },
+                     [this](const screen::Mark& mark) { OnMark(mark); });
+        if (lineRequested_ && !editing_) StartFromMark();
+    } while (!editing_ && !lineRequested_ && terminalOut_.size() < GatheredForTerminal);
     FlushTerminal();
-    return true;
+    if (editing_ && !commandReports_.empty()) TakeCommandReports();
+    return open;
 }
 
 void ShellSession::ShowProgram(std::string_view bytes) {
@@ -170,7 +181,15 @@ void ShellSession::OnMark(const screen::Mark& mark) {
         continuation_ = true;
     }
     if (mark.kind == screen::MarkKind::OutputStart) lineRequested_ = false;
-    if (mark.kind == screen::MarkKind::Private) commands_.Take(mark.payload);
+    if (mark.kind == screen::MarkKind::Private && mark.payload != privatemark::Continuation)
+        commandReports_.emplace_back(mark.payload);
+}
+
+// Looking through PATH takes milliseconds: done once the prompt is on the
+// screen, before the first key is taken.
+void ShellSession::TakeCommandReports() {
+    for (const std::string& payload : commandReports_) commands_.Take(payload);
+    commandReports_.clear();
 }
 
 // ---- Line requests

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -104,6 +105,7 @@ private:
     void ShowTerminalOnly(std::string_view bytes);
     void FlushTerminal();
     void OnMark(const screen::Mark& mark);
+    void TakeCommandReports();
     void KeepLineTail(std::string_view bytes);
     void StartPromptTail();
 
@@ -131,7 +133,7 @@ private:
     void DrawEditor();
     void Act(LineEditor::Outcome outcome);
     void HandOver();
-    void RefuseLine(std::string_view message);
+    void SayAboveLine(std::string_view message);
     void DropShellLine();
     bool QuoteLine(std::string_view line, const termios& modes);
     void SwitchToPlain();
@@ -188,6 +190,7 @@ private:
     LineEditor editor_;
     MasterWriter writer_;
     CommandReports commands_;
+    std::vector<std::string> commandReports_;  // the shell's reports, taken once the prompt is shown
     ProgramHistories programs_;  // the lines other programs read, this session only
     HistorySearch search_;
     bool searching_ = false;

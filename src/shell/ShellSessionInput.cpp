@@ -143,24 +143,6 @@ void ShellSession::DropShellLine() {
     StartEditing(true);
 }
 
-// The message, then the prompt and the line again below it to be mended.
-// Where the rows from the message down to the cursor's are more than the
-// screen has, the line is shown from its start, so that the message stays
-// in sight.
-void ShellSession::RefuseLine(std::string_view message) {
-    int cursorRow = editor_.CursorPosition().row - editor_.StartPosition().row;
-    int promptRows = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n')) + 1;
-    scratch_.clear();
-    editor_.EraseDrawn(scratch_);
-    Show(scratch_);
-    Say(message);
-    ShowPrompt();
-    if (1 + promptRows + cursorRow > model_.Rows()) editor_.SetLine(std::string(editor_.Text()), 0);
-    scratch_.clear();
-    editor_.RedrawAt(model_.Cursor(), scratch_);
-    Show(scratch_);
-}
-
 // Erase what zu drew (the prompt stays) and write the line with its newline
 // in one write: the kernel's echo then shows what is actually run.
 void ShellSession::HandOver() {
@@ -169,8 +151,10 @@ void ShellSession::HandOver() {
     if (!AnswerSubmission(answered)) return;
     std::string_view line = corrected_ || answered.empty() ? editor_.Text() : std::string_view(answered);
     corrected_ = false;
-    if (line.size() > LongestLine || !QuoteLine(line, ReadSlaveState(master_).modes))
-        return RefuseLine(line.size() > LongestLine ? TooLongMessage : ControlMessage);
+    if (line.size() > LongestLine || !QuoteLine(line, ReadSlaveState(master_).modes)) {
+        SayAboveLine(line.size() > LongestLine ? TooLongMessage : ControlMessage);
+        return;
+    }
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     Show(scratch_);
@@ -265,6 +249,24 @@ bool ShellSession::TakePaste() {
     return true;
 }
 
+// The message on a line of its own, and the prompt and the line below it.
+// Where the rows from the message down to the cursor's are more than the
+// screen has, the line is shown from its start, so that the message stays
+// in sight.
+void ShellSession::SayAboveLine(std::string_view message) {
+    int cursorRow = editor_.CursorPosition().row - editor_.StartPosition().row;
+    int promptRows = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n')) + 1;
+    scratch_.clear();
+    editor_.EraseDrawn(scratch_);
+    Show(scratch_);
+    Say(message);
+    ShowPrompt();
+    if (1 + promptRows + cursorRow > model_.Rows()) editor_.SetLine(std::string(editor_.Text()), 0);
+    scratch_.clear();
+    editor_.RedrawAt(model_.Cursor(), scratch_);
+    Show(scratch_);
+}
+
 // Ctrl-C, Ctrl-D or a signal key ends what the pasted lines were for: the
 // rest must not run as commands at the shell's next prompt.
 void ShellSession::DropPaste() {
@@ -276,6 +278,14 @@ void ShellSession::TakePastedLine() {
     if (pastedLines_.empty()) return;
     PastedLine line = std::move(pastedLines_.front());
     pastedLines_.pop_front();
+    // The editor keeps only what fits: a longer line is refused whole, and
+    // the rest of the paste with it, rather than run cut short.
+    if (editor_.Text().size() + line.text.size() > LongestLine) {
+        Wipe(line.text);
+        DropPaste();
+        SayAboveLine(TooLongMessage);
+        return;
+    }
     editor_.Paste(line.text);
     DrawEditor();
     if (line.complete) HandOver();

@@ -182,7 +182,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     tcsetattr(InputFd, TCSADRAIN, &saved);
     close(session.Master());  // the program's session gets SIGHUP if it still runs
     files.Remove();
-    if (historyPath) history.Save(*historyPath);
+    if (historyPath) SaveHistory(history, *historyPath);
     if (learning && !learning->Save()) std::cerr << "zu: could not save the dictionary " << learning->Dictionary().Path() << "\n";
     if (run.EndSignal() != 0) guard.Deliver(run.EndSignal());
     return status;

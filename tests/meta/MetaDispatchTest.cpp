@@ -74,7 +74,7 @@ TEST_F(MetaTest, SaveNamesTheFileThenSavesIt) {
 // A dictionary read from another folder is saved there, and named so.
 TEST_F(MetaTest, SaveNamesAFileElsewhereByItsWholePath) {
     std::filesystem::create_directories(m.root() / "SUB");
-    d.FilePath = "C:\\SUB\\DEFAULT.ZU";
+    d.filePath = "C:\\SUB\\DEFAULT.ZU";
     EXPECT_EQ(Run("ZU:SAVE"), Framed("ZU: Saving your dictionary to \"C:\\SUB\\DEFAULT.ZU\"\n\r"));
     EXPECT_TRUE(std::filesystem::exists(m.root() / "SUB" / "DEFAULT.ZU"));
     EXPECT_FALSE(HostFileExists("Default.ZU"));

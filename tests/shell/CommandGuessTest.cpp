@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "shell/ShellCorrection.hpp"
 
 namespace zu::shell {
@@ -21,6 +23,10 @@ TEST(EditDistance, ASwapOfNeighboursIsOneEdit) {
         EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " " << c.b;
         EXPECT_EQ(EditDistance(c.b, c.a), c.distance) << c.b << " " << c.a;
     }
+    // Longer than most command names, and far apart: counted to the end.
+    const std::string longName = std::string(70, 'a') + "bc";
+    EXPECT_EQ(EditDistance(longName, std::string(70, 'a') + "cb"), 1u);
+    EXPECT_EQ(EditDistance(longName, std::string(80, 'z')), 80u);
 }
 
 TEST(GuessCommand, TheOneNearestWithinTwoEdits) {
@@ -35,10 +41,45 @@ TEST(GuessCommand, TheOneNearestWithinTwoEdits) {
         {"git", ""},            // a known word has no guess
         {"pythno", "python3"},  // two edits
         {"GIT", ""},            // case counts: three edits
+        {"zuxcd", ""},          // two equally near, the second found after the first
+        {"pyton3", "python3"},  // one edit, after make at three
     };
     for (const Case& c : cases) {
         std::optional<std::string> guess = GuessCommand(c.word, known);
         EXPECT_EQ(guess.value_or(""), c.guess) << c.word;
+    }
+}
+
+// The guess skips most names without working out their distance: over many
+// words of few letters (so that near names abound), it must still choose as
+// a plain comparison with every name does.
+TEST(GuessCommand, ChoosesAsComparingWithEveryNameDoes) {
+    std::mt19937 random(18);
+    auto word = [&random] {
+        std::string w(random() % 7, ' ');
+        for (char& c : w) c = "abcd"[random() % 4];
+        return w;
+    };
+    auto plainGuess = [](const std::string& w, const std::vector<std::string>& known) -> std::optional<std::string> {
+        std::optional<std::string> best;
+        std::size_t bestDistance = FarthestGuess + 1;
+        bool tied = false;
+        for (const std::string& name : known) {
+            if (name == w) return std::nullopt;
+            std::size_t d = EditDistance(w, name);
+            if (d < bestDistance) best = name, bestDistance = d, tied = false;
+            else if (d == bestDistance) tied = true;
+        }
+        if (tied) return std::nullopt;
+        return best;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> known;
+        for (int i = 0; i < 12; ++i) known.push_back(word());
+        for (int i = 0; i < 20; ++i) {
+            std::string w = word();
+            EXPECT_EQ(GuessCommand(w, known), plainGuess(w, known)) << w;
+        }
     }
 }
 

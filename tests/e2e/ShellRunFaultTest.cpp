@@ -1,0 +1,201 @@
+// The shell mode under faults: its shell or zu itself ended by a signal
+// while a line is being edited, a program that never marks its prompt, a
+// flood of output without a newline, a megabyte pasted at once, and a disk
+// too full for the history to be saved.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/HostFiles.hpp"
+#include "e2e/PtyZu.hpp"
+#include "e2e/RunZu.hpp"
+#include "e2e/ShellHome.hpp"
+#include "e2e/ZuChild.hpp"
+
+namespace zu::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr char Prompt[] = "zu> ";
+constexpr char BracketedPasteOff[] = "\x1b[?2004l";
+
+class ShellRunFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override { WriteHostFile(home_.Home() / ".bashrc", "PS1='zu> '\n"); }
+    fs::path HistoryFile() const { return DataFolder() / "shell_history"; }
+    fs::path DictionaryFile() const { return DataFolder() / "shell.zu"; }
+    fs::path DataFolder() const { return home_.Home() / ".local" / "share" / "zu"; }
+    // What zu left behind in the temporary folder and beside its two files.
+    std::vector<std::string> LeftBehind() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const fs::path& folder : {home_.Temporary(), DataFolder()})
+            for (const auto& entry : fs::directory_iterator(folder, ec))
+                if (entry.path() != HistoryFile() && entry.path() != DictionaryFile())
+                    names.push_back(entry.path().filename().string());
+        return names;
+    }
+    ShellHome home_;
+};
+
+// However the run ends, the terminal gets its modes back, bracketed paste is
+// switched off again and the history holds every line handed over, whole,
+// and nothing of the line left half typed.
+TEST_F(ShellRunFaultTest, EveryEndGivesTheTerminalBackAndKeepsTheHistory) {
+    struct Case {
+        const char* what;
+        bool toShell;  // else to zu
+        int signal;
+        int exitCode;  // zu's, when it exits; -1: ended by the signal itself
+    } cases[] = {
+        {"the shell SIGKILLed", true, SIGKILL, 128 + SIGKILL},
+        {"the shell hung up", true, SIGHUP, 128 + SIGHUP},
+        {"zu sent SIGTERM", false, SIGTERM, -1},
+        {"zu sent SIGHUP", false, SIGHUP, -1},
+    };
+    for (const Case& c : cases) {
+        fs::remove(HistoryFile());
+        fs::remove(DictionaryFile());
+        PtyZu zu({"--shell", "bash"});
+        ASSERT_TRUE(zu.Await(Prompt)) << c.what << "\n" << zu.Output();
+        zu.Type("echo one\r");
+        ASSERT_TRUE(zu.Await("\none")) << c.what << "\n" << zu.Output();
+        ASSERT_TRUE(zu.Await(Prompt)) << c.what;
+        zu.Type("echo half a li");
+        ASSERT_TRUE(zu.Await("half a li")) << c.what;
+        if (c.toShell) {
+            pid_t shell = zu.Program();
+            ASSERT_GT(shell, 0) << c.what;
+            kill(shell, c.signal);
+        } else {
+            zu.Signal(c.signal);
+        }
+        std::optional<int> status = zu.Wait();
+        ASSERT_TRUE(status) << c.what << ": zu did not end";
+        if (c.exitCode >= 0) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.exitCode) << c.what << ": status " << *status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << c.what << ": status " << *status;
+        }
+        EXPECT_TRUE(SameModes(zu.Modes(), zu.ModesBefore())) << c.what;
+        std::string output = zu.Output();
+        EXPECT_NE(output.find(BracketedPasteOff, output.rfind("half a li")), std::string::npos) << c.what;
+        EXPECT_EQ(ReadHostFile(HistoryFile()), "echo one\n") << c.what;
+        EXPECT_NE(ReadHostFile(DictionaryFile()).find("\r\necho one\r\n"), std::string::npos) << c.what;
+        EXPECT_EQ(LeftBehind(), std::vector<std::string>{}) << c.what;
+        // Both load again: Up brings the line back, and nothing is said.
+        ZuResult again = RunZu({"--shell", "bash", "--keys", "{Up}{Enter}"});
+        EXPECT_EQ(again.Inputs(), std::vector<std::string>{"echo one"}) << c.what << "\n" << again.out;
+        EXPECT_EQ(again.err, "") << c.what;
+    }
+}
+
+// A program that marks no prompt still has its lines served: headless, when
+// it is seen waiting in its read, and in a terminal once it has gone quiet.
+TEST_F(ShellRunFaultTest, AProgramWithoutPromptMarks) {
+    std::vector<std::string> program{"--", "sh", "-c", "while printf 'ask> '; read line; do echo \"got <$line>\"; done"};
+    std::vector<std::string> headless{"--keys", "hello{Left}X{Enter}second{Home}a {Enter}{Ctrl-D}"};
+    headless.insert(headless.end(), program.begin(), program.end());
+    ZuResult result = RunZu(headless);
+    EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"hellXo", "a second"})) << result.out;
+    EXPECT_NE(result.out.find("got <a second>"), std::string::npos) << result.out;
+    EXPECT_EQ(result.End(), "-- exited 0") << result.out;
+
+    PtyZu zu(program);
+    ASSERT_TRUE(zu.Await("ask> ")) << zu.Output();
+    zu.Type("hello\x1b[DX\r");
+    ASSERT_TRUE(zu.Await("got <hellXo>")) << zu.Output();
+    ASSERT_TRUE(zu.Await("ask> ")) << zu.Output();
+    zu.Type("\x04");
+    std::optional<int> status = zu.Wait();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_TRUE(SameModes(zu.Modes(), zu.ModesBefore()));
+}
+
+// Megabytes without a newline are shown and forgotten; zu's memory stays
+// small and the next prompt is edited as ever.
+TEST_F(ShellRunFaultTest, AFloodWithoutANewline) {
+    PtyZu zu({"--shell", "bash"});
+    ASSERT_TRUE(zu.Await(Prompt)) << zu.Output();
+    zu.Type("head -c 4000000 /dev/zero | tr '\\0' x; echo; echo flood over\r");
+    ASSERT_TRUE(zu.Await("\nflood over", 60s)) << zu.Output().substr(0, 300);
+    ASSERT_TRUE(zu.Await(Prompt));
+    EXPECT_GE(zu.Output().size(), 4000000u);
+    if (!SanitizedBuild()) {  // AddressSanitizer's quarantine keeps freed memory for a while
+        EXPECT_LT(zu.ResidentKilobytes(), 24 * 1024) << "zu kept the flood";
+    }
+    zu.Type("echo abc\x1b[D\x1b[DX\r");
+    EXPECT_TRUE(zu.Await("\naXbc")) << zu.Output().substr(zu.Output().size() - 300);
+}
+
+// A megabyte pasted in one go, here a document of 16,384 lines: each line
+// goes to the shell on a line request of its own, and every byte arrives.
+TEST_F(ShellRunFaultTest, AMegabytePastedAtOnce) {
+    std::string lines;
+    for (int i = 0; i < 16384; ++i) {
+        std::string number = std::to_string(100000 + i);
+        lines += number + std::string(57, 'x') + "\n";
+    }
+    ASSERT_EQ(lines.size(), 1u << 20);
+    PtyZu zu({"--shell", "bash"});
+    ASSERT_TRUE(zu.Await(Prompt)) << zu.Output();
+    zu.Type("cd " + home_.Home().string() + "\r");
+    ASSERT_TRUE(zu.Await(Prompt));
+    zu.Type("\x1b[200~cat > pasted.txt <<'END'\n" + lines + "END\n\x1b[201~");
+    ASSERT_TRUE(zu.Await("END\r\n", 120s)) << zu.Output().substr(zu.Output().size() - 300);
+    ASSERT_TRUE(zu.Await(Prompt, 10s));
+    zu.Type("wc -c < pasted.txt\r");
+    EXPECT_TRUE(zu.Await("\n1048576")) << zu.Output().substr(zu.Output().size() - 300);
+    EXPECT_EQ(ReadHostFile(home_.Home() / "pasted.txt"), lines);
+}
+
+// A megabyte pasted as one line is more than the terminal takes: it is
+// refused whole with a message, not cut short and run.
+TEST_F(ShellRunFaultTest, AMegabyteLinePastedIsRefused) {
+    PtyZu zu({"--shell", "bash"});
+    ASSERT_TRUE(zu.Await(Prompt)) << zu.Output();
+    zu.Type("\x1b[200~echo " + std::string(1 << 20, 'y') + "\x1b[201~");
+    ASSERT_TRUE(zu.Await("4,095 bytes or more", 30s)) << zu.Output().substr(0, 300);
+    zu.Type("\r");
+    zu.Type("echo alive\r");
+    ASSERT_TRUE(zu.Await("\nalive\r")) << zu.Output().substr(zu.Output().size() - 300);
+    EXPECT_EQ(zu.Output().find("yyyy"), std::string::npos) << "the line was drawn or run";
+}
+
+// Saves that the disk cannot take (a file size limit stands in for a full
+// disk) leave the history and the dictionary as they were, and say so.
+TEST_F(ShellRunFaultTest, AFullDiskAtSaveKeepsTheOldFiles) {
+    auto twentyLines = [](char letter, int length) {
+        std::string keys;
+        for (int i = 0; i < 20; ++i)
+            keys += "echo " + std::string(static_cast<std::size_t>(length), letter) + std::to_string(10 + i) + "{Enter}";
+        return keys;
+    };
+    ChildRun run;
+    run.command = {ZuBinary().string(), "--shell", "bash", "--keys", twentyLines('a', 75)};
+    ASSERT_TRUE(RunChild(run).Exited());
+    std::string history = ReadHostFile(HistoryFile());
+    std::string dictionary = ReadHostFile(DictionaryFile());
+    ASSERT_GT(dictionary.size(), 1500u);
+    run.command.back() = twentyLines('b', 115);
+    run.fileSizeLimit = 2000;  // room for the start-up file, not for the longer lines
+    ChildResult result = RunChild(run);
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    EXPECT_EQ(result.Report().Inputs().size(), 20u) << result.out;
+    EXPECT_EQ(ReadHostFile(HistoryFile()), history);
+    EXPECT_EQ(ReadHostFile(DictionaryFile()), dictionary);
+    EXPECT_NE(result.err.find("could not save the shell history"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("could not save the dictionary"), std::string::npos) << result.err;
+    EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace zu::e2e
