@@ -90,7 +90,9 @@ Editor keys:
   Enter                  hand the line to the interpreter
 In the shell mode also:
   Tab                    complete a command or file name; a second Tab
-                         lists the matches
+                         lists the matches (commands: PATH and the shell's
+                         builtins; bash, zsh and mksh also its aliases and
+                         functions, dash not)
   Ctrl-R                 search the history backwards as you type (Ctrl-R
                          again: older; Enter: run; Esc: edit; Ctrl-G: undo)
 Lines that other programs read (a script's read, python's input()) are

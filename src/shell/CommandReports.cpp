@@ -58,7 +58,14 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
                file + " 2>/dev/null; print -rn -- '" + mark + "'; fi; return $s }\n"
                "precmd_functions+=(__zu_commands)\n";
     }
-    if (kind == ShellKind::Dash || kind == ShellKind::Mksh)
+    if (kind == ShellKind::Mksh) {
+        // ${ ...; } runs in the shell itself: no fork at a prompt.
+        return "__zu_commands() { typeset s=$? k; k=\"PATH=$PATH\n${ alias +; typeset +f; }\"; if [[ $k != \"${__zu_known-}\" ]]; then "
+               "__zu_known=$k; { print -r -- \"$k\" >| " + file + "; } 2>/dev/null; print -rn -- '" + mark +
+               "'; fi; return $s; }\n"
+               "PS1='${ __zu_commands; }'\"$PS1\"\n";
+    }
+    if (kind == ShellKind::Dash)
         return "PS1='" + Marker(std::string(privatemark::PathPrefix) + "${PATH}") + "'\"$PS1\"\n";
     return {};
 }
@@ -73,7 +80,7 @@ std::vector<std::string> BuiltinsOf(ShellKind kind) {
 
 CommandReporting ReportingFor(ShellKind kind, const fs::path& folder) {
     CommandReporting how;
-    if (kind == ShellKind::Bash || kind == ShellKind::Zsh) how.listFile = folder / ListFileName;
+    if (kind != ShellKind::Dash && kind != ShellKind::Other) how.listFile = folder / ListFileName;
     how.builtins = BuiltinsOf(kind);
     return how;
 }
@@ -95,7 +102,7 @@ bool CommandReports::Take(std::string_view payload) {
 void CommandReports::ReadList() {
     if (how_.listFile.empty()) return;
     std::ifstream file(how_.listFile, std::ios::binary);
-    std::vector<std::string> names;
+    std::vector<std::string> names = how_.builtins;
     std::string path;
     for (std::string line; std::getline(file, line);) {
         if (line.starts_with(PathLine)) path = line.substr(PathLine.size());

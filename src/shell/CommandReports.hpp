@@ -1,11 +1,12 @@
 #pragma once
-// How zu learns which commands the shell knows. bash and zsh list theirs
-// (builtins, aliases, functions, keywords; zsh its PATH's programs too, bash
-// its PATH for zu to look through) into a file in zu's private folder and
-// say so with a private marker, once at start and again whenever PATH or the
-// number of aliases (zsh: or functions) has changed. dash and mksh cannot
-// list theirs cheaply: their prompt tells PATH, and their builtins are known
-// here.
+// How zu learns which commands the shell knows. bash, zsh and mksh list
+// theirs (bash and zsh builtins, aliases, functions, keywords; zsh its PATH's
+// programs too; mksh aliases and functions; bash and mksh their PATH for zu
+// to look through) into a file in zu's private folder and say so with a
+// private marker, once at start and again whenever PATH or the number of
+// aliases (zsh: or functions) has changed, mksh whenever the names have.
+// dash cannot list its functions, nor its aliases without a fork at every
+// prompt: its prompt tells PATH. The builtins of dash and mksh are known here.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@
 namespace zu::shell {
 
 struct CommandReporting {
-    std::filesystem::path listFile;     // bash, zsh: the names, one a line
+    std::filesystem::path listFile;     // bash, zsh, mksh: the names, one a line
     std::vector<std::string> builtins;  // dash, mksh: added to what PATH holds
 };
 

@@ -14,6 +14,7 @@
 #include "shell/ShellLaunch.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
+#include "terminal/Signals.hpp"
 
 namespace zu::shell {
 
@@ -55,8 +56,10 @@ void EndProgram(pid_t pid) {
 
 class HeadlessRun {
 public:
-    HeadlessRun(ShellSession& session, const std::vector<ShellKey>& keys) : session_(session), keys_(keys) {}
-    // The program's status; none when the keys ran out first.
+    HeadlessRun(ShellSession& session, const std::vector<ShellKey>& keys, const terminal::SignalGuard& guard)
+        : session_(session), keys_(keys), guard_(guard) {}
+    // The program's status; none when the keys ran out first, or a signal
+    // asks zu to end.
     std::optional<int> Loop();
 
 private:
@@ -65,6 +68,7 @@ private:
 
     ShellSession& session_;
     const std::vector<ShellKey>& keys_;
+    const terminal::SignalGuard& guard_;
     std::size_t next_ = 0;
     std::optional<int> status_;
     std::optional<Clock::time_point> exitedAt_;
@@ -73,6 +77,7 @@ private:
 
 std::optional<int> HeadlessRun::Loop() {
     for (;;) {
+        if (guard_.PendingEnd() != 0) return std::nullopt;
         if (!status_) status_ = Reap(session_.Program());
         Clock::time_point now = Clock::now();
         if (status_ && !exitedAt_) {
@@ -107,20 +112,28 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     UseUtf8Widths();
     RunMemory memory;
     if (!memory.Load(request)) return 1;
+    // A request to end, or a crash, must not leave zu's start-up files behind.
+    terminal::SignalGuard guard(terminal::SignalGuard::Guarding::Terminal);
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, std::nullopt, size);
     if (!launched) return 1;
+    guard.SetTemporaryFiles(files.Files(), files.Folder());
     InputRecord inputs;
     SessionSetup setup{launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs,
                        launched->reporting, memory.Correction()};
     setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
     ShellSession session(setup, memory.History(), memory.Macros());
-    std::optional<int> status = HeadlessRun(session, keys).Loop();
-    out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
-        << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
+    std::optional<int> status = HeadlessRun(session, keys, guard).Loop();
+    if (guard.PendingEnd() == 0)
+        out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
+            << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
     close(session.Master());
     if (!status) EndProgram(launched->program.pid);
     memory.Save();
+    if (guard.PendingEnd() != 0) {
+        files.Remove();
+        guard.Deliver(guard.PendingEnd());
+    }
     return status.value_or(0);
 }
 

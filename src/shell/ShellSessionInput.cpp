@@ -250,12 +250,18 @@ bool ShellSession::TakePaste() {
 }
 
 // The message on a line of its own, and the prompt and the line below it.
+// Where the rows from the message down to the cursor's are more than the
+// screen has, the line is shown from its start, so that the message stays
+// in sight.
 void ShellSession::SayAboveLine(std::string_view message) {
+    int cursorRow = editor_.CursorPosition().row - editor_.StartPosition().row;
+    int promptRows = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n')) + 1;
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     Show(scratch_);
     Say(message);
     ShowPrompt();
+    if (1 + promptRows + cursorRow > model_.Rows()) editor_.SetLine(std::string(editor_.Text()), 0);
     scratch_.clear();
     editor_.RedrawAt(model_.Cursor(), scratch_);
     Show(scratch_);

@@ -160,6 +160,7 @@ bool StartupFiles::MakeFolder(std::string& error) {
 }
 
 bool StartupFiles::Write(const std::string& name, const std::string& text, std::string& error) {
+    files_.push_back(folder_ / name);
     std::ofstream file(folder_ / name, std::ios::binary);
     file << text;
     file.close();
@@ -179,6 +180,7 @@ ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error
     if (!MakeFolder(error)) return launch;
     launch.marksExpected = true;
     launch.kind = kind;
+    if (fs::path list = ReportingFor(kind, folder_).listFile; !list.empty()) files_.push_back(list);
     switch (kind) {
     case ShellKind::Bash:
         if (!Write("bashrc", BashStartup().Text() + CommandListingScript(kind, folder_), error)) return {};
@@ -208,6 +210,7 @@ void StartupFiles::Remove() {
     std::error_code ec;
     fs::remove_all(folder_, ec);
     folder_.clear();
+    files_.clear();
 }
 
 }  // namespace zu::shell

@@ -53,12 +53,16 @@ public:
     // Removes zu's folder and files (idempotent).
     void Remove();
     const std::filesystem::path& Folder() const { return folder_; }
+    // Every file the folder may hold: zu's start-up files and the list of
+    // commands the shell writes there.
+    const std::vector<std::filesystem::path>& Files() const { return files_; }
 
 private:
     bool MakeFolder(std::string& error);
     bool Write(const std::string& name, const std::string& text, std::string& error);
 
     std::filesystem::path folder_;
+    std::vector<std::filesystem::path> files_;
 };
 
 }  // namespace zu::shell

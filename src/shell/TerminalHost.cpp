@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -30,45 +29,6 @@ constexpr int OutputFd = STDOUT_FILENO;
 constexpr std::size_t KeyReadSize = 4096;
 constexpr int DrainAfterExitMs = 100;
 
-// A self-pipe for SIGCHLD, which the terminal's guard does not take.
-int childPipe[2] = {-1, -1};
-void OnChild(int) {
-    int saved = errno;
-    char byte = 1;
-    ssize_t ignored = write(childPipe[1], &byte, 1);
-    (void)ignored;
-    errno = saved;
-}
-
-class ChildSignal {
-public:
-    ChildSignal() {
-        if (pipe2(childPipe, O_NONBLOCK | O_CLOEXEC) != 0) childPipe[0] = childPipe[1] = -1;
-        struct sigaction action {};
-        action.sa_handler = OnChild;
-        action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGCHLD, &action, &previous_);
-    }
-    ~ChildSignal() {
-        sigaction(SIGCHLD, &previous_, nullptr);
-        close(childPipe[0]);
-        close(childPipe[1]);
-        childPipe[0] = childPipe[1] = -1;
-    }
-    ChildSignal(const ChildSignal&) = delete;
-    ChildSignal& operator=(const ChildSignal&) = delete;
-    int Fd() const { return childPipe[0]; }
-    void Clear() const {
-        char buffer[64];
-        while (read(childPipe[0], buffer, sizeof buffer) > 0) {
-        }
-    }
-
-private:
-    struct sigaction previous_ {};
-};
-
 PtySize TerminalSize() {
     winsize w{};
     if (ioctl(OutputFd, TIOCGWINSZ, &w) == 0 && w.ws_row > 0 && w.ws_col > 0) return {w.ws_row, w.ws_col};
@@ -91,8 +51,8 @@ std::string ResetBytes() {
 
 class TerminalRun {
 public:
-    TerminalRun(ShellSession& session, terminal::SignalGuard& guard, const termios& saved, const ChildSignal& child)
-        : session_(session), guard_(guard), saved_(saved), child_(child) {}
+    TerminalRun(ShellSession& session, terminal::SignalGuard& guard, const termios& saved)
+        : session_(session), guard_(guard), saved_(saved) {}
 
     // The program's status, or the signal that asks zu to end.
     int Loop();
@@ -106,7 +66,6 @@ private:
     ShellSession& session_;
     terminal::SignalGuard& guard_;
     const termios& saved_;
-    const ChildSignal& child_;
     std::optional<int> status_;
     bool masterOpen_ = true;
     bool terminalOpen_ = true;
@@ -130,24 +89,18 @@ int TerminalRun::Loop() {
 }
 
 void TerminalRun::Poll() {
-    pollfd fds[4] = {
+    pollfd fds[3] = {
         {terminalOpen_ ? InputFd : -1, POLLIN, 0},
         {masterOpen_ ? session_.Master() : -1, static_cast<short>(POLLIN | (session_.WaitsToWrite() ? POLLOUT : 0)), 0},
         {guard_.WakeFd(), POLLIN, 0},
-        {child_.Fd(), POLLIN, 0},
     };
-    int ready = poll(fds, 4, session_.TimeoutMs(Clock::now()));
+    int ready = poll(fds, 3, session_.TimeoutMs(Clock::now()));
     Clock::time_point now = Clock::now();
     if (ready < 0) return;
     if ((fds[1].revents & POLLOUT) != 0) session_.FlushToProgram();
     if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(now);
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) TakeKeys();
     if ((fds[2].revents & POLLIN) != 0) TakeSignals();
-    if ((fds[3].revents & POLLIN) != 0) {
-        child_.Clear();
-        if (!status_) status_ = Reap(session_.Program());
-        if (status_) session_.CloseSlave();
-    }
     session_.OnTimer(Clock::now());
 }
 
@@ -168,6 +121,10 @@ void TerminalRun::TakeSignals() {
     if (guard_.TakeContinued()) EnterRawMode(saved_);
     if (guard_.TakeResize()) session_.Resize(TerminalSize());
     if (guard_.PendingEnd() != 0) endSignal_ = guard_.PendingEnd();
+    if (guard_.TakeChildEnded()) {
+        if (!status_) status_ = Reap(session_.Program());
+        if (status_) session_.CloseSlave();
+    }
 }
 }  // namespace
 
@@ -190,14 +147,15 @@ int RunShellInTerminal(const ShellRequest& request) {
     if (haveEntry) terminal::ReleaseTerminfoEntry();
 
     terminal::SignalGuard guard;
-    ChildSignal child;
+    guard.WatchChildren();
+    guard.SetTemporaryFiles(files.Files(), files.Folder());
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
     SessionSetup setup{launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr,
                        launched->reporting, memory.Correction()};
     setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
     ShellSession session(setup, memory.History(), memory.Macros());
-    TerminalRun run(session, guard, saved, child);
+    TerminalRun run(session, guard, saved);
     int status = run.Loop();
 
     terminal::WriteAll(OutputFd, reset);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,7 +33,11 @@ struct HandlerState {
     int wakeWrite = -1;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
+    volatile sig_atomic_t childEnded = 0;
     volatile sig_atomic_t endSignal = 0;
+    // NUL-terminated paths one after the other, the folder last.
+    std::array<char, 8192> temporaryPaths{};
+    std::size_t temporaryLength = 0;
     std::array<struct sigaction, NSIG> previous{};
     std::array<void (*)(int), NSIG> ours{};  // null where zu installed nothing
     // Where the crash handlers run, so that a stack overflow is reported too.
@@ -58,6 +63,17 @@ void WriteToTerminal(const char* bytes, std::size_t length) {
 void GiveTerminalBack() {
     WriteToTerminal(state.reset.data(), state.resetLength);
     if (state.haveModes) tcsetattr(state.terminalFd, TCSANOW, &state.modes);
+}
+
+void RemoveTemporaryFiles() {
+    const char* path = state.temporaryPaths.data();
+    const char* end = path + state.temporaryLength;
+    while (path < end) {
+        std::size_t length = std::strlen(path);
+        if (path + length + 1 == end) rmdir(path);
+        else unlink(path);
+        path += length + 1;
+    }
 }
 
 // A terminal that is not zu's controlling one knows no foreground.
@@ -94,6 +110,7 @@ void RestorePrevious() {
 
 void OnCrash(int sig) {
     GiveTerminalBack();
+    RemoveTemporaryFiles();
     RestoreIfOurs(sig, true);
     RestorePrevious();
     // Blocked until the handler returns; then the previous handling applies.
@@ -111,6 +128,13 @@ void OnEnd(int sig) {
 void OnResize(int) {
     int saved = errno;
     state.resized = 1;
+    Wake();
+    errno = saved;
+}
+
+void OnChild(int) {
+    int saved = errno;
+    state.childEnded = 1;
     Wake();
     errno = saved;
 }
@@ -181,6 +205,7 @@ SignalGuard::SignalGuard(Guarding guarding) {
     }
     state.resized = 0;
     state.continued = 0;
+    state.childEnded = 0;
     state.endSignal = 0;
     for (int sig : KeepingEndSignals)
         if (!Ignored(sig)) Install(sig, OnEnd, SA_RESTART);
@@ -201,6 +226,7 @@ SignalGuard::~SignalGuard() {
     RestorePrevious();
     state.resetLength = 0;
     state.haveModes = false;
+    state.temporaryLength = 0;
     close(state.wakeRead);
     close(state.wakeWrite);
     state.wakeRead = state.wakeWrite = -1;
@@ -220,6 +246,23 @@ void SignalGuard::SetReset(int terminalFd, const std::optional<termios>& modes, 
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+void SignalGuard::SetTemporaryFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& folder) {
+    std::string paths;
+    for (const std::filesystem::path& file : files) paths += file.string() + '\0';
+    paths += folder.string() + '\0';
+    bool fits = paths.size() <= state.temporaryPaths.size() && !folder.empty();
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    state.temporaryLength = fits ? paths.size() : 0;
+    if (fits) std::memcpy(state.temporaryPaths.data(), paths.data(), paths.size());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void SignalGuard::WatchChildren() {
+    if (state.ours[SIGCHLD] == nullptr) Install(SIGCHLD, OnChild, SA_RESTART | SA_NOCLDSTOP);
+}
+
 int SignalGuard::WakeFd() const { return state.wakeRead; }
 
 void SignalGuard::ClearWake() {
@@ -231,6 +274,12 @@ void SignalGuard::ClearWake() {
 bool SignalGuard::TakeContinued() {
     if (state.continued == 0) return false;
     state.continued = 0;
+    return true;
+}
+
+bool SignalGuard::TakeChildEnded() {
+    if (state.childEnded == 0) return false;
+    state.childEnded = 0;
     return true;
 }
 

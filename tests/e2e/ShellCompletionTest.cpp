@@ -81,6 +81,18 @@ TEST_P(ShellCompletionTest, TheFirstWordFromTheShellsCommands) {
     EXPECT_EQ(LastInput(result), "true; export ZU_X=1") << result.out;
 }
 
+// Aliases and functions defined at the prompt are commands from the next
+// prompt on (bash tells its functions again when its aliases change); dash
+// cannot tell its own.
+TEST_P(ShellCompletionTest, AliasesAndFunctionsOfTheSession) {
+    ZuResult result = Run("zufunction() {{} :; }{Enter}alias zualias=true{Enter}zual{Tab}{Enter}zufu{Tab}{Enter}");
+    std::vector<std::string> inputs = result.Inputs();
+    ASSERT_EQ(inputs.size(), 4u) << result.out;
+    bool listsThem = GetParam() != "dash";
+    EXPECT_EQ(inputs[2], listsThem ? "zualias " : "zual") << result.out;
+    EXPECT_EQ(inputs[3], listsThem ? "zufunction " : "zufu") << result.out;
+}
+
 TEST_P(ShellCompletionTest, LaterWordsFromTheFilesWhereTheShellStands) {
     struct Case {
         const char* keys;

@@ -1,6 +1,9 @@
 // The shell mode headless: real shells on a pty, keys from a script, the
 // screen model's rows in the report.
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "e2e/ShellHome.hpp"
+#include "e2e/ZuChild.hpp"
 
 namespace zu::e2e {
 namespace {
@@ -113,6 +117,33 @@ TEST_P(ShellHeadlessTest, StartupFilesAreGoneAndTheUsersUnchanged) {
     EXPECT_EQ(result.out.find("133;"), std::string::npos) << "a prompt mark reached the screen";
 }
 
+// A signal that ends zu (a crash among them) leaves no start-up folder.
+TEST_P(ShellHeadlessTest, SignalsLeaveNoStartupFolder) {
+    auto startupFolders = [this] {
+        int found = 0;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(home_.Temporary(), ec))
+            found += entry.path().filename().string().starts_with("zu-shell-");
+        return found;
+    };
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
+        if (sig == SIGSEGV && SanitizedBuild()) continue;  // the sanitizer takes a crash for its report
+        ChildRun run;
+        run.command = {ZuBinary().string(), "--shell", GetParam(), "--keys", "sleep 30{Enter}"};
+        auto started = std::chrono::steady_clock::now();
+        bool sent = false;
+        run.watch = [&](int pid) {
+            if (!sent && startupFolders() == 1 && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500)) {
+                sent = true;
+                kill(pid, sig);
+            }
+        };
+        ChildResult result = RunChild(run);
+        EXPECT_EQ(result.signal, sig) << sigabbrev_np(sig) << " " << result.Describe();
+        EXPECT_EQ(startupFolders(), 0) << sigabbrev_np(sig);
+    }
+}
+
 // The kernel keeps 4,095 bytes of a canonical line, newline included, and
 // drops the rest without a word: a longer line is refused whole and stays on
 // the editor to be shortened.
@@ -128,6 +159,11 @@ TEST_P(ShellHeadlessTest, ALineTooLongForTheTerminalIsRefused) {
               std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("\nafter\n"), std::string::npos) << result.out;
+
+    // Taller than the screen, with the cursor at its end: the message stays in sight.
+    result = RunShell(GetParam(), count(4077) + "{Enter}");
+    EXPECT_TRUE(result.Inputs().empty()) << result.out;
+    EXPECT_NE(result.out.find("zu: a line of 4,095 bytes or more"), std::string::npos) << result.out;
 }
 
 // A line taller than the screen scrolls its prompt away; Home brings the

@@ -297,7 +297,6 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
         ASSERT_TRUE(tmux->Await("zu ended " + end.status)) << end.signal << "\n" << tmux->PaneText();
         std::this_thread::sleep_for(100ms);
         EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before")) << end.signal;
-        if (end.signal == "SEGV") continue;  // a crash leaves zu no time to tidy up
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(home_.Temporary(), ec))
             EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos) << "left behind: " << entry.path();

@@ -67,10 +67,9 @@ bool Runs(const std::string& command) { return std::system(command.c_str()) == 0
 // The listing each shell's start-up file ends with, run by the shell itself:
 // its PATH's programs, builtins, aliases and functions, in zu's file, and
 // the marker after it; again only once PATH or the aliases have changed.
-TEST(CommandReportsTest, BashAndZshListTheirCommands) {
-    for (ShellKind kind : {ShellKind::Bash, ShellKind::Zsh}) {
-        std::string shell = kind == ShellKind::Bash ? "bash" : "zsh";
-        if (!Runs("command -v " + shell + " >/dev/null")) continue;
+TEST(CommandReportsTest, BashZshAndMkshListTheirCommands) {
+    for (auto [kind, shell] : {std::pair{ShellKind::Bash, "bash"}, {ShellKind::Zsh, "zsh"}, {ShellKind::Mksh, "mksh"}}) {
+        if (!Runs("command -v " + std::string(shell) + " >/dev/null")) continue;
         TempFolder folder;
         TempFolder bin;
         bin.File("zuprobe", "", 0755);
@@ -79,7 +78,7 @@ TEST(CommandReportsTest, BashAndZshListTheirCommands) {
                                   ":/usr/bin:/bin\n__zu_commands\n__zu_commands\nalias zulater=ls\n__zu_commands\n",
                     0644);
         fs::path out = folder.Path() / "out";
-        ASSERT_TRUE(Runs(shell + " -c '. " + (folder.Path() / "script").string() + "' >" + out.string()));
+        ASSERT_TRUE(Runs(std::string(shell) + " -c '. " + (folder.Path() / "script").string() + "' >" + out.string()));
         std::ifstream marks(out);
         std::string printed((std::istreambuf_iterator<char>(marks)), {});
         std::string mark = "\x1b]6973;" + std::string(privatemark::CommandList) + "\x07";
@@ -91,29 +90,25 @@ TEST(CommandReportsTest, BashAndZshListTheirCommands) {
     }
 }
 
-// dash and mksh tell their PATH in each prompt; zu adds their builtins.
-TEST(CommandReportsTest, DashAndMkshReportTheirPathInThePrompt) {
-    for (ShellKind kind : {ShellKind::Dash, ShellKind::Mksh}) {
-        std::string shell = kind == ShellKind::Dash ? "dash" : "mksh";
-        if (!Runs("command -v " + shell + " >/dev/null")) continue;
-        TempFolder folder;
-        TempFolder bin;
-        bin.File("zuprobe", "", 0755);
-        folder.File("env", "PS1='$ '\n" + CommandListingScript(kind, folder.Path()), 0644);
-        fs::path out = folder.Path() / "out";
-        ASSERT_TRUE(Runs("echo exit | PATH=" + bin.Path().string() + ":/usr/bin:/bin ENV=" +
-                         (folder.Path() / "env").string() + " " + shell + " -i 2>" + out.string()));
-        std::ifstream prompts(out);
-        std::string printed((std::istreambuf_iterator<char>(prompts)), {});
-        std::string expected = "\x1b]6973;path=" + bin.Path().string() + ":/usr/bin:/bin\x07$ ";
-        EXPECT_NE(printed.find(expected), std::string::npos) << shell << ": " << printed;
-        CommandReports reports(ReportingFor(kind, folder.Path()));
-        EXPECT_TRUE(reports.Take("path=" + bin.Path().string()));
-        EXPECT_EQ(reports.Commands().Names().size(), BuiltinsOf(kind).size() + 1) << shell;
-        for (const char* name : {"zuprobe", "cd", "export", "if"})
-            EXPECT_TRUE(reports.Commands().Knows(name)) << shell << ": " << name;
-        EXPECT_FALSE(reports.Take("continuation"));
-    }
+// dash tells its PATH in each prompt; zu adds its builtins.
+TEST(CommandReportsTest, DashReportsItsPathInThePrompt) {
+    if (!Runs("command -v dash >/dev/null")) GTEST_SKIP() << "dash is not installed";
+    TempFolder folder;
+    TempFolder bin;
+    bin.File("zuprobe", "", 0755);
+    folder.File("env", "PS1='$ '\n" + CommandListingScript(ShellKind::Dash, folder.Path()), 0644);
+    fs::path out = folder.Path() / "out";
+    ASSERT_TRUE(Runs("echo exit | PATH=" + bin.Path().string() + ":/usr/bin:/bin ENV=" +
+                     (folder.Path() / "env").string() + " dash -i 2>" + out.string()));
+    std::ifstream prompts(out);
+    std::string printed((std::istreambuf_iterator<char>(prompts)), {});
+    std::string expected = "\x1b]6973;path=" + bin.Path().string() + ":/usr/bin:/bin\x07$ ";
+    EXPECT_NE(printed.find(expected), std::string::npos) << printed;
+    CommandReports reports(ReportingFor(ShellKind::Dash, folder.Path()));
+    EXPECT_TRUE(reports.Take("path=" + bin.Path().string()));
+    EXPECT_EQ(reports.Commands().Names().size(), BuiltinsOf(ShellKind::Dash).size() + 1);
+    for (const char* name : {"zuprobe", "cd", "export", "if"}) EXPECT_TRUE(reports.Commands().Knows(name)) << name;
+    EXPECT_FALSE(reports.Take("continuation"));
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // The guard's handlers leave the process's handling as they found it, and
 // leave alone a handler that someone installed over theirs.
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -36,6 +42,7 @@ struct RestoreCase {
     int sig;
     SignalGuard::Guarding guarding;
     bool replacedWhileGuarded;
+    bool watchChildren = false;
 };
 
 class GuardEnding : public ::testing::TestWithParam<RestoreCase> {};
@@ -47,6 +54,7 @@ TEST_P(GuardEnding, RestoresThePreviousHandlerOnlyWhereItsOwnIsStillInstalled) {
     Set(c.sig, Before);
     {
         SignalGuard guard(c.guarding);
+        if (c.watchChildren) guard.WatchChildren();
         ASSERT_NE(Current(c.sig), Before) << "the guard handles " << sigabbrev_np(c.sig);
         if (c.replacedWhileGuarded) Set(c.sig, After);
     }
@@ -59,11 +67,37 @@ INSTANTIATE_TEST_SUITE_P(Signals, GuardEnding,
                                            RestoreCase{SIGTERM, SignalGuard::Guarding::EndsOnly, true},
                                            RestoreCase{SIGWINCH, SignalGuard::Guarding::Terminal, false},
                                            RestoreCase{SIGWINCH, SignalGuard::Guarding::Terminal, true},
-                                           RestoreCase{SIGSEGV, SignalGuard::Guarding::Terminal, true}),
+                                           RestoreCase{SIGSEGV, SignalGuard::Guarding::Terminal, true},
+                                           RestoreCase{SIGCHLD, SignalGuard::Guarding::Terminal, false, true},
+                                           RestoreCase{SIGCHLD, SignalGuard::Guarding::Terminal, true, true}),
                          [](const auto& info) {
                              return std::string(sigabbrev_np(info.param.sig)) +
                                     (info.param.replacedWhileGuarded ? "_Replaced" : "_Kept");
                          });
+
+// A child's end wakes the guard's pipe once; its stops do not.
+TEST(GuardChildren, NotesAChildsEndButNotItsStop) {
+    SignalGuard guard(SignalGuard::Guarding::Terminal);
+    guard.WatchChildren();
+    pid_t child = fork();
+    if (child == 0) {
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    pollfd wake{guard.WakeFd(), POLLIN, 0};
+    EXPECT_EQ(poll(&wake, 1, 50), 0) << "a stop woke the guard";
+    EXPECT_FALSE(guard.TakeChildEnded());
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(poll(&wake, 1, 1000), 1);
+    guard.ClearWake();
+    EXPECT_TRUE(guard.TakeChildEnded());
+    EXPECT_FALSE(guard.TakeChildEnded());
+}
 
 constexpr int PreviousHandlerExit = 42;
 void ExitFromPrevious(int) { _exit(PreviousHandlerExit); }
@@ -79,6 +113,29 @@ TEST(GuardCrash, HandsTheCrashToThePreviousHandler) {
             raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(PreviousHandlerExit), "");
+}
+
+// A crash removes the temporary files on its way, their folder with them.
+TEST(GuardCrash, RemovesTheTemporaryFiles) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zu-guard-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path folder = pattern;
+    std::vector<std::filesystem::path> files{folder / "one", folder / "never made"};
+    std::ofstream(files[0]) << "x";
+    pid_t child = fork();
+    if (child == 0) {
+        Set(SIGSEGV, ExitFromPrevious);
+        SignalGuard guard(SignalGuard::Guarding::Terminal);
+        guard.SetTemporaryFiles(files, folder);
+        raise(SIGSEGV);
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == PreviousHandlerExit) << status;
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(GuardCount, OneGuardAtATime) {
