@@ -11,11 +11,6 @@ namespace {
 using namespace machine;
 namespace fs = std::filesystem;
 
-std::string HostContent(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(DosFiles, CreateWriteReadSeekAndTruncate) {
     DosGuest g;
     Registers r = g.Create("NOTES.TXT");

@@ -28,25 +28,9 @@ protected:
         SetDta(DosGuest::Dta);
     }
 
-    void SetDta(std::uint16_t offset) {
-        Registers r = g.Call(0x1A);
-        r.dx = offset;
-        g.Int21(r);
-    }
-
+    void SetDta(std::uint16_t offset) { g.SetDta(offset); }
     // The names found, in order, or the error of the first call.
-    std::string Find(std::string_view pattern, std::uint8_t attributes = 0) {
-        Registers r = g.PathCall(0x4E, pattern, 0, attributes);
-        if (r.cf()) return "error " + std::to_string(r.ax);
-        std::string names;
-        do {
-            if (!names.empty()) names += ' ';
-            names += g.GetString(DosGuest::Dta + 0x1E);
-            r = g.Int21(g.Call(0x4F));
-        } while (!r.cf());
-        EXPECT_EQ(r.ax, dos_error::NoMoreFiles);
-        return names;
-    }
+    std::string Find(std::string_view pattern, std::uint8_t attributes = 0) { return g.FindNames(pattern, attributes); }
 };
 
 TEST_F(DosFind, MatchesWildcardsAsDosDoes) {

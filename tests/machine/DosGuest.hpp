@@ -1,5 +1,7 @@
 #pragma once
 // A test guest that calls INT 21h with its own buffers in the test data area.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -108,7 +110,33 @@ public:
         Close(h);
         return all;
     }
+    void SetDta(std::uint16_t offset) {
+        Registers r = Call(0x1A);
+        r.dx = offset;
+        Int21(r);
+    }
+    // The names find-first and find-next give, in order, with the transfer
+    // area at Dta; or the error of the first call.
+    std::string FindNames(std::string_view pattern, std::uint8_t attributes = 0) {
+        SetDta(Dta);
+        Registers r = PathCall(0x4E, pattern, 0, attributes);
+        if (r.cf()) return "error " + std::to_string(r.ax);
+        std::string names;
+        do {
+            if (!names.empty()) names += ' ';
+            names += GetString(Dta + 0x1E);
+            r = Int21(Call(0x4F));
+        } while (!r.cf());
+        EXPECT_EQ(r.ax, machine::dos_error::NoMoreFiles);
+        return names;
+    }
 };
+
+// A host file's bytes, empty when there is none.
+inline std::string HostContent(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // "ok" or "error N", for tables of expectations.
 inline std::string Outcome(const Registers& r) { return r.cf() ? "error " + std::to_string(r.ax) : "ok"; }

@@ -12,11 +12,6 @@ namespace {
 using namespace machine;
 namespace fs = std::filesystem;
 
-std::string HostContent(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(HostNames, AliasesAsDos7MadeThem) {
     struct Case {
         const char* host;
@@ -63,20 +58,7 @@ protected:
 
     void Host(const fs::path& name, const std::string& content) { std::ofstream(root / name, std::ios::binary) << content; }
 
-    std::string Find(std::string_view pattern, std::uint8_t attributes = 0) {
-        Registers r = g.Call(0x1A);
-        r.dx = DosGuest::Dta;
-        g.Int21(r);
-        r = g.PathCall(0x4E, pattern, 0, attributes);
-        if (r.cf()) return "error " + std::to_string(r.ax);
-        std::string names;
-        do {
-            if (!names.empty()) names += ' ';
-            names += g.GetString(DosGuest::Dta + 0x1E);
-            r = g.Int21(g.Call(0x4F));
-        } while (!r.cf());
-        return names;
-    }
+    std::string Find(std::string_view pattern, std::uint8_t attributes = 0) { return g.FindNames(pattern, attributes); }
 };
 
 TEST_F(HostNamesOnDrive, EveryHostEntryIsListedAndReachedByItsDosName) {
