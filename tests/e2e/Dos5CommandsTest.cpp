@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "e2e/DosRootTest.hpp"
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "kit/TestMachine.hpp"
@@ -15,18 +16,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Dos5CommandsTest : public ::testing::Test {
-protected:
-    void Put(std::string_view name, std::string_view text) { WriteHostFile(root.path / std::string(name), text); }
-    ZuResult Run(std::string_view keys) { return RunZuHeadless(root.path, keys); }
-    // The rows from..to (from 1, both included).
-    static Lines RowsOf(const ZuResult& r, int from, int to) {
-        Lines rows;
-        for (int i = from; i <= to; ++i) rows.push_back(r.Row(i));
-        return rows;
-    }
-    test::TempFolder root;
-};
+using Dos5CommandsTest = DosRootTest;
 
 TEST_F(Dos5CommandsTest, PipesFeedSortFindAndMoreAndLeaveNoFileBehind) {
     Put("WORDS.TXT", "PEAR\r\nAPPLE\r\nFIG\r\n");

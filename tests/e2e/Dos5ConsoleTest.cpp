@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "e2e/DosRootTest.hpp"
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "interpreter/Interpreter.hpp"
@@ -18,22 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-class Dos5ConsoleTest : public ::testing::Test {
+class Dos5ConsoleTest : public DosRootTest {
 protected:
-    void Put(std::string_view name, std::string_view text) { WriteHostFile(root.path / std::string(name), text); }
-    ZuResult Run(std::string_view keys) { return RunZuHeadless(root.path, keys); }
-    static Lines RowsOf(const ZuResult& r, int from, int to) {
-        Lines rows;
-        for (int i = from; i <= to; ++i) rows.push_back(r.Row(i));
-        return rows;
-    }
     std::vector<std::string> HostNames() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(root.path)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
-    test::TempFolder root;
 };
 
 // --- host names ---
