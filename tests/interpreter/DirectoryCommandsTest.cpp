@@ -26,13 +26,6 @@ TEST_F(DirectoryCommandsTest, ChdirAndMkdirAreTheLongNames) {
     EXPECT_FALSE(Exists("ONE"));
 }
 
-struct ErrorCase {
-    std::string_view typed;
-    std::string_view message;
-};
-// Names the case by what was typed, so test names stay the same from run to run.
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
-
 class DirectoryErrors : public InterpreterTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(DirectoryErrors, ReportWhatFailed) {

@@ -25,13 +25,6 @@ TEST_F(FileCommandsTest, TypeOfALongFileWritesAllOfIt) {
     EXPECT_NE(Output().find(text), std::string::npos);
 }
 
-struct ErrorCase {
-    std::string_view typed;
-    std::string_view message;
-};
-// Names the case by what was typed, so test names stay the same from run to run.
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
-
 class FileErrors : public InterpreterTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(FileErrors, ReportWhatFailed) {

@@ -70,4 +70,12 @@ private:
     std::shared_ptr<std::string> output_ = std::make_shared<std::string>();
 };
 
+// A command line and the message it fails with, for tables of failures.
+struct ErrorCase {
+    std::string_view typed;
+    std::string_view message;
+};
+// Names the case by what was typed, so test names stay the same from run to run.
+inline void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
+
 }  // namespace zu::test

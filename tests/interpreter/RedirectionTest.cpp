@@ -54,13 +54,6 @@ TEST_F(RedirectionTest, RedirectionsAreUndoneEveryTime) {
     EXPECT_EQ(RowAfter("C:\\>echo done"), "done");
 }
 
-struct ErrorCase {
-    std::string_view typed;
-    std::string_view message;
-};
-// Names the case by what was typed, so test names stay the same from run to run.
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
-
 class RedirectionErrors : public InterpreterTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(RedirectionErrors, ReportWhatFailed) {
