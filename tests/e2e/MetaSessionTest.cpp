@@ -5,16 +5,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::e2e {
 namespace {
-
-std::string HostFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Lines(std::initializer_list<std::string_view> lines) {
     std::string s;
@@ -59,14 +55,14 @@ TEST(MetaSessionTest, EveryMetaCommandThenExit) {
                                        "zu:list", "zu:forget xyz", "zu:forget DIR", "zu:learn cls2 = cls", "zu:save"});
     std::string blank;
     for (int i = 0; i < 11; ++i) blank += "\r\n";
-    EXPECT_EQ(HostFile(root.path / "Default.ZU"),
+    EXPECT_EQ(ReadHostFile(root.path / "Default.ZU"),
               Lines({"5", "A:", "B:", "DIR /W", "D:", "ZU:List", "ZU:Save", "Dir", "Chdir \\", "Dir /W /P", "Exit", "2",
                      "   0   6 cls", "   1   6 CLS2"}) +
                   history + blank + Lines({"10", "10", "10"}));
 
     std::string blank9;
     for (int i = 0; i < 9; ++i) blank9 += "\r\n";
-    EXPECT_EQ(HostFile(root.path / "OTHER.ZU"),
+    EXPECT_EQ(ReadHostFile(root.path / "OTHER.ZU"),
               Lines({"3", "A:", "B:", "C:", "D:", "ZU:List", "ZU:Save", "Dir", "Chdir \\", "Dir /W /P", "Exit", "0"}) +
                   history + Lines({"zu:switch other.zu", "zu:help"}) + blank9 + Lines({"12", "12", "12"}));
 }

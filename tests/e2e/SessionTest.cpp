@@ -4,16 +4,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::e2e {
 namespace {
-
-std::string HostFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -46,8 +42,8 @@ TEST_F(SessionTest, FoldersFilesBatchRedirectionAndExit) {
                                                     "ECHO ONE>OUT.TXT", "CLS", "ECHO HELLO", "RUN",
                                                     "TYPE OUT.TXT", "DIR", "CD ..", "EXIT"}));
     EXPECT_EQ(r.End(), "-- exited 0");
-    EXPECT_EQ(HostFile(root.path / "SUB" / "RUN.BAT"), "@ECHO BATCH HERE\r\n");
-    EXPECT_EQ(HostFile(root.path / "SUB" / "OUT.TXT"), "ONE\r\n");
+    EXPECT_EQ(ReadHostFile(root.path / "SUB" / "RUN.BAT"), "@ECHO BATCH HERE\r\n");
+    EXPECT_EQ(ReadHostFile(root.path / "SUB" / "OUT.TXT"), "ONE\r\n");
 }
 
 TEST_F(SessionTest, BadCommandStandsTwoRowsAboveTheNextPrompt) {

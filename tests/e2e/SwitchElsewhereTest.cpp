@@ -5,16 +5,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::e2e {
 namespace {
-
-std::string HostFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(SwitchElsewhereTest, TheDictionaryOfHomeIsReadNotReplacedByDefaults) {
     test::TempFolder root;
@@ -29,7 +25,7 @@ TEST(SwitchElsewhereTest, TheDictionaryOfHomeIsReadNotReplacedByDefaults) {
 
     std::string file;
     for (const auto& entry : std::filesystem::directory_iterator(root.path))
-        if (entry.is_regular_file()) file = HostFile(entry.path());
+        if (entry.is_regular_file()) file = ReadHostFile(entry.path());
     EXPECT_NE(file.find("\r\n2\r\n   0   4 echo\r\n   1   4 EHCO\r\n"), std::string::npos) << file;
 }
 
@@ -48,7 +44,7 @@ TEST(SwitchElsewhereTest, ADictionaryFoundHereIsSavedHere) {
     EXPECT_EQ(r.Row(1), "C:\\SUB>zu:save");
     EXPECT_EQ(r.Row(2), "ZU: Saving your dictionary to \"C:\\SUB\\SUBDICT.ZU\"");
     EXPECT_FALSE(std::filesystem::exists(root.path / "SUBDICT.ZU"));
-    std::string file = HostFile(root.path / "SUB" / "SUBDICT.ZU");
+    std::string file = ReadHostFile(root.path / "SUB" / "SUBDICT.ZU");
     // The words of both sessions.
     EXPECT_NE(file.find("   4 EHCO\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("   4 CPY\r\n"), std::string::npos) << file;
