@@ -158,7 +158,7 @@ void ScreenModel::Write(std::string_view bytes) {
     constexpr std::size_t MostBytesPerWrite = 16 * 1024;
     while (bytes.size() > MostBytesPerWrite) {
         std::size_t cut = MostBytesPerWrite;
-        for (int back = 0; back < 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80; ++back) --cut;
+        for (int back = 0; back < 3 && IsUtf8Continuation(bytes[cut]); ++back) --cut;
         WritePiece(bytes.substr(0, cut));
         bytes.remove_prefix(cut);
     }

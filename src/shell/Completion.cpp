@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "shell/TextCharacters.hpp"
+#include "text/Utf8.hpp"
 
 namespace zu::shell {
 
@@ -126,9 +127,7 @@ std::string CommonStart(const std::vector<Candidate>& candidates) {
         common = common.substr(0, n);
     }
     std::size_t end = common.size();
-    while (end > 0 && end < candidates.front().word.size() &&
-           (static_cast<unsigned char>(candidates.front().word[end]) & 0xC0) == 0x80)
-        --end;
+    while (end > 0 && end < candidates.front().word.size() && IsUtf8Continuation(candidates.front().word[end])) --end;
     return std::string(common.substr(0, end));
 }
 

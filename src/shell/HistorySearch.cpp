@@ -1,6 +1,7 @@
 #include "shell/HistorySearch.hpp"
 
 #include "shell/ShellHistory.hpp"
+#include "text/Utf8.hpp"
 
 namespace zu::shell {
 
@@ -8,8 +9,6 @@ namespace {
 constexpr std::string_view SearchLabel = "(reverse-i-search)`";
 constexpr std::string_view FailedLabel = "(failed reverse-i-search)`";
 constexpr std::string_view LabelEnd = "': ";
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
 
 void HistorySearch::Begin(const ShellHistory& history, std::string_view line, std::size_t cursorByte) {
@@ -30,7 +29,7 @@ void HistorySearch::Type(std::string_view utf8) {
 void HistorySearch::EraseLast() {
     if (text_.empty()) return;
     std::size_t end = text_.size() - 1;
-    while (end > 0 && IsContinuationByte(text_[end])) --end;
+    while (end > 0 && IsUtf8Continuation(text_[end])) --end;
     text_.erase(end);
     match_.reset();
     failed_ = false;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "text/Utf8.hpp"
+
 namespace zu::shell {
 
 namespace {
 constexpr unsigned char DoubleLine = 205;
 constexpr std::string_view DoubleLineUtf8 = "\xe2\x95\x90";  // U+2550
-
-bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 }  // namespace
 
 void ShellConsole::WriteChar(std::uint8_t character) {
@@ -20,7 +20,7 @@ void ShellConsole::WriteChar(std::uint8_t character) {
 void ShellConsole::WriteText(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        bool lone = i + 1 == text.size() || !IsContinuationByte(static_cast<unsigned char>(text[i + 1]));
+        bool lone = i + 1 == text.size() || !IsUtf8Continuation(text[i + 1]);
         if (c == DoubleLine && lone) {
             out_.append(DoubleLineUtf8);
         } else {

@@ -17,6 +17,9 @@ struct Utf8Character {
 // sequence is malformed, cut short, overlong, a surrogate or past U+10FFFF.
 std::optional<Utf8Character> DecodeUtf8(std::string_view text);
 
+// A byte that goes on a sequence rather than starting one.
+constexpr bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 // Writes c as UTF-8 into bytes (room for 4); returns how many bytes.
 std::size_t EncodeUtf8(char32_t c, char* bytes);
 

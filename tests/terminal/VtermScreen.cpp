@@ -1,5 +1,7 @@
 #include "terminal/VtermScreen.hpp"
 
+#include "text/Utf8.hpp"
+
 namespace zu::test {
 
 VtermScreen::VtermScreen(int rows, int columns) : vt_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(vt_)) {
@@ -43,19 +45,7 @@ std::string VtermScreen::RowText(int row) const {
     int rows = 0, columns = 0;
     vterm_get_size(vt_, &rows, &columns);
     std::string text;
-    for (int c = 0; c < columns; ++c) {
-        char32_t ch = Cell(row, c).character;
-        if (ch < 0x80) {
-            text.push_back(static_cast<char>(ch));
-        } else if (ch < 0x800) {
-            text.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-            text.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        } else {
-            text.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-            text.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-            text.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-        }
-    }
+    for (int c = 0; c < columns; ++c) AppendUtf8(text, Cell(row, c).character);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
