@@ -144,6 +144,10 @@ TEST_F(HostNamesOnDrive, NamesDosMakesAreCutTo83AndSpelledInUtf8) {
     r.si = DosGuest::Buffer;
     g.Int21(r);
     EXPECT_EQ(g.GetString(DosGuest::Buffer), "CAF\x90");
+    // A search finds what DOS made in either case of an accented letter, as DEL looks for it.
+    g.WriteFile("d\x82.txt", "e");
+    EXPECT_EQ(Find("D\x82.TXT"), "D\x90.TXT");
+    EXPECT_EQ(Find("d\x90*.*"), "D\x90.TXT");
 }
 
 TEST_F(HostNamesOnDrive, CurrentDirectoryWithALongNameGoesByItsAlias) {
