@@ -113,6 +113,15 @@ TEST_F(HostNamesOnDrive, DeletingOneTwinLeavesTheOther) {
     EXPECT_EQ(Find("*.*"), "DUP.TXT");
 }
 
+TEST_F(HostNamesOnDrive, HostFilesNamedAsADeviceAreReachedUnderAnAlias) {
+    Host("nul.txt", "null");
+    Host("con", "console");
+    EXPECT_EQ(Find("*.*"), "CON~1 NUL~1.TXT");
+    EXPECT_EQ(g.ReadFile("CON~1"), "console");
+    EXPECT_EQ(Outcome(g.PathCall(0x41, "NUL~1.TXT")), "ok");
+    EXPECT_FALSE(fs::exists(root / "nul.txt"));
+}
+
 TEST_F(HostNamesOnDrive, AliasesStayForTheRun) {
     Host("CMakeLists.txt", "cmake");
     EXPECT_EQ(Find("*.*"), "CMAKEL~1.TXT");
