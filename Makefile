@@ -37,7 +37,10 @@ build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only zu itself, so that the first `make run` does not wait for the tests.
+run: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zu
 	@./$(BUILD)/zu --root "$(CURDIR)"
 
 test-plain: build

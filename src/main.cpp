@@ -126,8 +126,9 @@ Ctrl-Z, Ctrl-Break, Ctrl-\ (names in any case); {{} types "{", and
 Ctrl-Break also reach a program that goes on a while without asking for a
 key, so that a script can stop an endless batch file. The report lists the
 25 screen rows, the lines the interpreter received, the cursor, and whether
-zu is still running. In the shell mode text may be any Unicode characters, each key is
-typed when zu waits for one, and the report lists the rows of --size.
+zu is still running. In the shell mode text may be any Unicode characters,
+each key is typed when zu waits for one, and the report lists the rows of
+--size.
 
 Exit status: zu's exit code, in the shell mode the program's (128 and the
 signal's number when a signal ended it); 0 when the keys of a script ran out

@@ -18,6 +18,8 @@ constexpr std::string_view CommandsBeforeADot[] = {"CD", "CHDIR", "DIR", "ECHO",
 constexpr std::string_view ProgramExtensions[] = {".COM", ".EXE", ".BAT"};
 // Where DOS ends a command word and zu's editor does not.
 constexpr std::string_view DosWordSeparators = "\t=,;";
+// Where DOS ends the name of the program a line runs.
+constexpr std::string_view DosNameEnds = " \t=,;/+<>|";
 constexpr std::size_t LongestPattern = 127;
 
 using Pattern = BoundedString<255>;
@@ -133,11 +135,17 @@ bool ProgramFound(const platform::Platform& p, std::string_view name, std::strin
     return FoundAlong(area, p, searchPath, file);
 }
 
-bool CommandFailed(const platform::Platform& p, const Line& commandWord) {
+bool CommandFailed(const platform::Platform& p, const Line& commandWord, std::string_view commandTail) {
     Line word = UpperCase(commandWord);
     // An empty line runs nothing, so nothing of it failed.
     if (word.Empty() || IsInternalCommand(word.View())) return false;
-    return !ProgramFound(p, word.View(), SearchPathOfCurrentProgram(p).View());
+    Pattern searchPath = SearchPathOfCurrentProgram(p);
+    if (ProgramFound(p, word.View(), searchPath.View())) return false;
+    // The word ends at a backslash; the interpreter reads the path on ("SUB" and "\LOWER").
+    if (commandTail.empty() || commandTail.front() != '\\') return true;
+    Line program = word;
+    program.Append(UpperCase(Line(commandTail.substr(0, commandTail.find_first_of(DosNameEnds)))).View());
+    return !ProgramFound(p, program.View(), searchPath.View());
 }
 
 }  // namespace zu

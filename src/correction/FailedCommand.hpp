@@ -18,7 +18,8 @@ bool IsInternalCommand(std::string_view word);
 // the current directory and then in each directory of searchPath (PATH's text).
 bool ProgramFound(const platform::Platform& p, std::string_view name, std::string_view searchPath);
 // The word is neither, judged with the PATH of the program DOS runs now: the
-// interpreter, whose line-input request is being served.
-bool CommandFailed(const platform::Platform& p, const Line& commandWord);
+// interpreter, whose line-input request is being served. Where the tail goes
+// on with a backslash, the path it names ("SUB\LOWER") is no program either.
+bool CommandFailed(const platform::Platform& p, const Line& commandWord, std::string_view commandTail = {});
 
 }  // namespace zu

@@ -122,7 +122,7 @@ RequestExit CorrectionPath(ZuState& zu) {
 // could not run; a meta-command gave the interpreter an empty line.
 bool LastCommandFailed(ZuState& zu) {
     const Line& word = zu.driver.CommandWord;
-    return word.View().substr(0, MetaPrefixLength) != "ZU" && CommandFailed(zu.platform, word);
+    return word.View().substr(0, MetaPrefixLength) != "ZU" && CommandFailed(zu.platform, word, zu.driver.CommandTail.View());
 }
 
 // Plain mode: DOS serves the request unless its first key is Ctrl-\.

@@ -30,8 +30,10 @@ void ChangeDirectory(Session& session, const Invocation& call) {
         session.WriteLine(where ? std::string_view(*where) : message::InvalidDrive);
         return;
     }
-    if (!session.dos.ChangeDirectory(WithoutTrailingBackslash(p.values.front())).ok)
-        session.WriteLine(message::InvalidDirectory);
+    std::string_view path = p.values.front();
+    if (session.dos.ChangeDirectory(WithoutTrailingBackslash(path)).ok) return;
+    bool noSuchDrive = IsDriveOnly(path.substr(0, 2)) && !CurrentPathText(session.dos, DriveNumber(path));
+    session.WriteLine(noSuchDrive ? message::InvalidDrive : message::InvalidDirectory);
 }
 
 void MakeDirectory(Session& session, const Invocation& call) {

@@ -1,5 +1,7 @@
 #include "machine/DosEntry.hpp"
 
+#include "machine/HostNames.hpp"
+
 namespace zu::machine {
 
 namespace {
@@ -7,15 +9,13 @@ constexpr int FirstYear = 1980;
 constexpr int LastYear = FirstYear + 127;
 constexpr std::size_t BaseLength = 8;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 // Fills field [k, end) of f from the text, "*" standing for the rest of the field.
 void FillField(FcbName& f, std::size_t k, std::size_t end, std::string_view text) {
     for (char c : text) {
         if (c == '*') {
             while (k < end) f[k++] = '?';
         } else if (k < end) {
-            f[k++] = Upper(c);
+            f[k++] = UpperCp437(c);  // as names are compared: é matches É
         }
     }
 }

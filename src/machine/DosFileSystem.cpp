@@ -92,10 +92,9 @@ DosFileSystem::Target DosFileSystem::Resolve(FarPtr text, NameUse use) const {
     t.error = t.path.error;
     if (t.error != 0) return t;
     if (t.path.HasName()) {
-        std::string_view name = t.path.parts.back();
-        std::string_view base = name.substr(0, name.find('.'));
-        if (SameDosName(base, "CON")) t.device = FileKind::Console;
-        if (SameDosName(base, "NUL")) t.device = FileKind::Null;
+        DosDevice device = DeviceNamed(t.path.parts.back());
+        if (device == DosDevice::Console) t.device = FileKind::Console;
+        if (device == DosDevice::Null) t.device = FileKind::Null;
     }
     t.at = drives_.Locate(t.path);
     t.error = t.at.error;

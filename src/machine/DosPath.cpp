@@ -87,6 +87,13 @@ bool IsDosNameCharacter(char c) { return IsNameCharacter(c, false); }
 
 std::string UpperDos(std::string_view text) { return UpperCp437(text); }
 
+DosDevice DeviceNamed(std::string_view name) {
+    std::string_view base = name.substr(0, name.find('.'));
+    if (SameDosName(base, "CON")) return DosDevice::Console;
+    if (SameDosName(base, "NUL")) return DosDevice::Null;
+    return DosDevice::None;
+}
+
 std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t count) {
     std::string s;
     for (std::size_t i = 0; i < count && i < parts.size(); ++i) {

@@ -55,6 +55,10 @@ bool IsDosNameCharacter(char c);
 // DOS's upper case, as code page 437 has it (HostNames.hpp).
 std::string UpperDos(std::string_view text);
 using pc::SameDosName;
+// The devices DOS opens in place of a file so named, whatever its extension
+// ("NUL.TXT" is NUL).
+enum class DosDevice { None, Console, Null };
+DosDevice DeviceNamed(std::string_view name);
 // Parts joined with backslashes, as a current directory is kept.
 std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t count);
 

@@ -53,8 +53,10 @@ std::int64_t ChangeStamp(const fs::path& folder) {
     return std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
 }
 
+// A host name DOS could open as itself: 8.3, and no device's name, which DOS
+// would open in its place.
 bool IsOwnShortName(const std::optional<std::string>& dos) {
-    return dos && IsShortDosName(*dos) && dos->back() != '.';
+    return dos && IsShortDosName(*dos) && dos->back() != '.' && DeviceNamed(*dos) == DosDevice::None;
 }
 }  // namespace
 

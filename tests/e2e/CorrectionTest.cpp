@@ -93,6 +93,8 @@ TEST_F(CorrectionTest, AMessageIsNotBlamedOnACommandThatRan) {
          "cls{Enter}{Ctrl-\\}frob{Enter}{Ctrl-\\}ver{Enter}echo done{Enter}", {"CLS", "frob", "VER", "ECHO DONE"}, ""},
         {"a batch file along PATH, then a meta-command", "BIN", batchAlongPath,
          "cls{Enter}lower{Enter}zu:save{Enter}echo done{Enter}", {"CLS", "LOWER", "", "ECHO DONE"}, ""},
+        {"a batch file named with its folder", "SUB", {},
+         "cls{Enter}sub\\lower{Enter}ver{Enter}", {"CLS", "SUB\\\\LOWER", "VER"}, ""},
     };
     for (const Case& k : cases) {
         test::TempFolder folder;

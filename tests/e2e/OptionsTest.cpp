@@ -40,6 +40,8 @@ TEST(OptionsTest, HelpTellsOptionsKeysMetaCommandsAndTheDictionary) {
                              "ZU:LEARN", "ZU:FORGET", "ZU:SWITCH", "ZU:SAVE", "ZU:EPSILON", "Default.ZU", "a second Tab", "Ctrl-R", "input()", "shell.zu"}) {
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
     }
+    // It reads whole in an 80-column terminal.
+    for (const std::string& line : r.Lines()) EXPECT_LT(line.size(), 80u) << line;
 }
 
 // Each mistake is told on standard error, nothing runs, and the status is 2.

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, DirectoryErrors,
                                            ErrorCase{"rd nowhere", "Invalid path, not directory,"},
                                            ErrorCase{"rd full", "Invalid path, not directory,"},
                                            ErrorCase{"cd q:", "Invalid drive specification"},
+                                           ErrorCase{"cd q:\\sub", "Invalid drive specification"},
                                            ErrorCase{"q:", "Invalid drive specification"},
                                            ErrorCase{"vol q:", "Invalid drive specification"}));
 

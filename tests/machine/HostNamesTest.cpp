@@ -95,6 +95,15 @@ TEST_F(HostNamesOnDrive, DeletingOneTwinLeavesTheOther) {
     EXPECT_EQ(Find("*.*"), "DUP.TXT");
 }
 
+TEST_F(HostNamesOnDrive, HostFilesNamedAsADeviceAreReachedUnderAnAlias) {
+    Host("nul.txt", "null");
+    Host("con", "console");
+    EXPECT_EQ(Find("*.*"), "CON~1 NUL~1.TXT");
+    EXPECT_EQ(g.ReadFile("CON~1"), "console");
+    EXPECT_EQ(Outcome(g.PathCall(0x41, "NUL~1.TXT")), "ok");
+    EXPECT_FALSE(fs::exists(root / "nul.txt"));
+}
+
 TEST_F(HostNamesOnDrive, AliasesStayForTheRun) {
     Host("CMakeLists.txt", "cmake");
     EXPECT_EQ(Find("*.*"), "CMAKEL~1.TXT");
@@ -126,6 +135,10 @@ TEST_F(HostNamesOnDrive, NamesDosMakesAreCutTo83AndSpelledInUtf8) {
     r.si = DosGuest::Buffer;
     g.Int21(r);
     EXPECT_EQ(g.GetString(DosGuest::Buffer), "CAF\x90");
+    // A search finds what DOS made in either case of an accented letter, as DEL looks for it.
+    g.WriteFile("d\x82.txt", "e");
+    EXPECT_EQ(Find("D\x82.TXT"), "D\x90.TXT");
+    EXPECT_EQ(Find("d\x90*.*"), "D\x90.TXT");
 }
 
 TEST_F(HostNamesOnDrive, CurrentDirectoryWithALongNameGoesByItsAlias) {
