@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "shell/DataFolder.hpp"
@@ -98,6 +99,16 @@ void WriteAll(int fd, std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// A shell that zu will not serve after all: its terminal hangs up, and it is
+// ended and reaped.
+void EndUnused(const SpawnedProgram& program) {
+    close(program.master);
+    close(program.slave);
+    kill(program.pid, SIGKILL);
+    while (waitpid(program.pid, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
 
@@ -191,16 +202,18 @@ int RunShellInTerminal(const ShellRequest& request) {
         return 1;
     }
     PtySize size = TerminalSize();
+    StartupFiles files;
+    std::optional<Launched> launched = Launch(request, files, saved, size);
+    if (!launched) return 1;
+    // The dictionary is read while the shell starts.
     MacroTexts macros;
     std::string learningError;
     std::unique_ptr<ShellLearning> learning = ShellLearning::Start(request, macros, learningError);
     if (!learningError.empty()) {
+        EndUnused(launched->program);
         std::cerr << "zu: " << learningError << "\n";
         return 1;
     }
-    StartupFiles files;
-    std::optional<Launched> launched = Launch(request, files, saved, size);
-    if (!launched) return 1;
     bool haveEntry = terminal::LoadTerminfoEntry(nullptr, OutputFd);
     terminal::KeyDecoder decoder = terminal::KeyDecoder::ForCurrentTerminal();
     std::string reset = ResetBytes();
