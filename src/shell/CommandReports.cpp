@@ -49,7 +49,7 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
         return "__zu_commands() { local s=$? k=\"$PATH:${#BASH_ALIASES[@]}\"; if [ \"$k\" != \"${__zu_known-}\" ]; then __zu_known=$k; "
                "{ printf 'PATH=%s\\n' \"$PATH\"; compgen -abk -A function; } >| " + file +
                " 2>/dev/null; printf '" + mark + "'; fi; return $s; }\n"
-               "if [[ $(declare -p PROMPT_COMMAND 2>/dev/null) == 'declare -a'* ]]; then PROMPT_COMMAND+=(__zu_commands); "
+               "if " + std::string(BashHasPromptCommandArray()) + "; then PROMPT_COMMAND+=(__zu_commands); "
                "else PROMPT_COMMAND=\"${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_commands\"; fi\n";
     }
     if (kind == ShellKind::Zsh) {

@@ -1,5 +1,6 @@
 #include "shell/Pty.hpp"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +17,7 @@
 namespace zu::shell {
 
 namespace {
-constexpr int ExecFailedStatus = 127;
-
+constexpr std::size_t SlavePathSize = 64;
 winsize WindowSize(PtySize size) {
     winsize w{};
     w.ws_row = static_cast<unsigned short>(size.rows);
@@ -24,29 +25,42 @@ winsize WindowSize(PtySize size) {
     return w;
 }
 
-// The child between fork and exec: only async-signal-safe calls, and the
-// strings were built before the fork.
-[[noreturn]] void RunChild(int slave, char* const* argv, char* const* envp, const termios* modes, PtySize size,
-                           int reportFd) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    if (modes != nullptr) tcsetattr(slave, TCSANOW, modes);
-    winsize w = WindowSize(size);
-    ioctl(slave, TIOCSWINSZ, &w);
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    dup2(slave, STDERR_FILENO);
-    if (slave > STDERR_FILENO) close(slave);
-    execvpe(argv[0], argv, envp);
-    int error = errno;
-    ssize_t ignored = write(reportFd, &error, sizeof error);
-    (void)ignored;
-    _exit(ExecFailedStatus);
-}
+// Every signal's disposition and the mask as a fresh program expects them,
+// a session of its own, and the slave as its controlling terminal: opened by
+// name in the new session, which makes it that. The child shares zu's memory
+// until it has run the program (no copy of zu's pages is made).
+class SpawnSetup {
+public:
+    explicit SpawnSetup(const char* slavePath) {
+        posix_spawnattr_init(&attributes_);
+        sigset_t none;
+        sigset_t all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+        posix_spawn_file_actions_init(&actions_);
+        posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, slavePath, O_RDWR, 0);
+        posix_spawn_file_actions_adddup2(&actions_, STDIN_FILENO, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions_, STDIN_FILENO, STDERR_FILENO);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attributes_);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    // The program's error number when it could not be run, else 0.
+    int Spawn(pid_t& pid, char* const* argv, char* const* envp) const {
+        return posix_spawnp(&pid, argv[0], &actions_, &attributes_, argv, envp);
+    }
+
+private:
+    posix_spawnattr_t attributes_{};
+    posix_spawn_file_actions_t actions_{};
+};
 
 // zu's environment with the request's settings in place of any of the same name.
 std::vector<std::string> ChildEnvironment(const SpawnRequest& request) {
@@ -75,16 +89,6 @@ termios DefaultModes(int slave) {
     return modes;
 }
 
-// The exec's failure comes back through a pipe closed on a successful exec.
-bool ExecSucceeded(int reportRead, std::string& error, const std::string& program) {
-    int childErrno = 0;
-    ssize_t n;
-    while ((n = read(reportRead, &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
-    }
-    if (n != static_cast<ssize_t>(sizeof childErrno)) return true;
-    error = "cannot run \"" + program + "\": " + std::strerror(childErrno);
-    return false;
-}
 }  // namespace
 
 std::optional<SpawnedProgram> SpawnOnPty(const SpawnRequest& request, std::string& error) {
@@ -96,30 +100,24 @@ std::optional<SpawnedProgram> SpawnOnPty(const SpawnRequest& request, std::strin
     }
     termios modes = request.modes ? *request.modes : DefaultModes(slave);
     modes.c_iflag |= IUTF8;  // zu's lines are UTF-8: the kernel's erase must take whole characters
+    tcsetattr(slave, TCSANOW, &modes);
+    winsize w = WindowSize(request.size);
+    ioctl(slave, TIOCSWINSZ, &w);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
     std::vector<char*> argv = Pointers(request.command);
     std::vector<std::string> environment = ChildEnvironment(request);
     std::vector<char*> envp = Pointers(environment);
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) report[0] = report[1] = -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(master);
-        close(report[0]);
-        RunChild(slave, argv.data(), envp.data(), &modes, request.size, report[1]);
-    }
-    fcntl(slave, F_SETFD, FD_CLOEXEC);
-    close(report[1]);
-    bool started = pid > 0 && ExecSucceeded(report[0], error, request.command[0]);
-    close(report[0]);
-    if (pid < 0) error = std::string("cannot start a process: ") + std::strerror(errno);
-    if (!started) {
-        if (pid > 0) waitpid(pid, nullptr, 0);
+    pid_t pid = -1;
+    std::array<char, SlavePathSize> path{};
+    int failure = ptsname_r(master, path.data(), path.size()) != 0 ? errno : SpawnSetup(path.data()).Spawn(pid, argv.data(), envp.data());
+    if (failure != 0) {
+        error = "cannot run \"" + request.command[0] + "\": " + std::strerror(failure);
         close(master);
         close(slave);
         return std::nullopt;
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    fcntl(master, F_SETFD, FD_CLOEXEC);
     return SpawnedProgram{master, slave, pid};
 }
 

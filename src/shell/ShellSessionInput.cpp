@@ -32,8 +32,12 @@ void ShellSession::TakeTerminalBytes(std::string_view bytes, Clock::time_point n
 // Before each key, the slave's mode decides where it goes.
 void ShellSession::ProcessInput(Clock::time_point now) {
     while (!input_.empty()) {
-        SlaveState state = ReadSlaveState(master_);
-        if (editing_ && state.mode != SlaveMode::Edit) StopEditing();
+        // The foreground matters only to a key that starts a line.
+        SlaveState state = editing_ ? ReadSlaveModes(master_) : ReadSlaveState(master_);
+        if (editing_ && state.mode != SlaveMode::Edit) {
+            StopEditing();
+            state.foreground = tcgetpgrp(master_);
+        }
         if (editing_) {
             if (!EditFromInput(false, now)) return;
             continue;

@@ -17,6 +17,12 @@ SlaveMode ModeOf(const termios& modes) {
     return (modes.c_lflag & ECHO) != 0 ? SlaveMode::Edit : SlaveMode::Secret;
 }
 
+SlaveState ReadSlaveModes(int master) {
+    SlaveState state;
+    state.mode = tcgetattr(master, &state.modes) == 0 ? ModeOf(state.modes) : SlaveMode::PassThrough;
+    return state;
+}
+
 SlaveState ReadSlaveState(int master) {
     SlaveState state;
     if (tcgetattr(master, &state.modes) != 0) {

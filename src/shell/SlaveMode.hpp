@@ -21,8 +21,11 @@ struct SlaveState {
 };
 
 SlaveMode ModeOf(const termios& modes);
-// Two system calls, no allocation: done before every key.
+// Two system calls, no allocation.
 SlaveState ReadSlaveState(int master);
+// The modes alone (the foreground left unknown), one system call: done before
+// every key while a line is edited, where only the mode decides.
+SlaveState ReadSlaveModes(int master);
 
 // The control characters of the slave zu sends in the program's place;
 // 0 where the slave has none (_POSIX_VDISABLE).

@@ -78,6 +78,10 @@ ShellKind KindOfShell(std::string_view name) {
 
 std::string StartupScript::Text() const { return sourceUserFile + editorOff + promptMarks + notFoundHook; }
 
+std::string_view BashHasPromptCommandArray() {
+    return "[ \"${BASH_VERSINFO[0]}\" -gt 5 ] || { [ \"${BASH_VERSINFO[0]}\" -eq 5 ] && [ \"${BASH_VERSINFO[1]}\" -ge 1 ]; }";
+}
+
 StartupScript BashStartup() {
     StartupScript s;
     s.sourceUserFile = "[ -f ~/.bashrc ] && . ~/.bashrc\n";
@@ -89,7 +93,7 @@ StartupScript BashStartup() {
         "__zu_marks() { local s=$?; case $PS1 in *'133;B'*) ;; *) PS1='\\[" + Mark("A") + "\\]'\"$PS1\"'\\[" +
         Mark("B") + "\\]' ;; esac; case $PS2 in *'6973;'*) ;; *) PS2=\"$PS2\"'\\[" + ContinuationMark() +
         "\\]' ;; esac; return $s; }\n"
-        "if [ \"${BASH_VERSINFO[0]}\" -gt 5 ] || { [ \"${BASH_VERSINFO[0]}\" -eq 5 ] && [ \"${BASH_VERSINFO[1]}\" -ge 1 ]; }; then\n"
+        "if " + std::string(BashHasPromptCommandArray()) + "; then\n"
         "  PROMPT_COMMAND=(__zu_status \"${PROMPT_COMMAND[@]}\" __zu_marks)\n"
         "else\n"
         "  PROMPT_COMMAND=\"__zu_status;${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_marks\"\n"

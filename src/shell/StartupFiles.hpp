@@ -35,6 +35,9 @@ struct StartupScript {
 };
 
 StartupScript BashStartup();
+// A bash test, true where PROMPT_COMMAND may be an array (bash 5.1 and later),
+// where zu's start-up file makes it one; it needs no subshell to tell.
+std::string_view BashHasPromptCommandArray();
 StartupScript MkshOrDashStartup(ShellKind kind);
 // zsh reads two of zu's files: .zshenv (which hands over to the user's) and .zshrc.
 std::string ZshEnvironmentFile();

@@ -8,6 +8,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "shell/RunMemory.hpp"
@@ -47,6 +48,16 @@ void EnterRawMode(const termios& saved) {
 std::string ResetBytes() {
     const char* term = std::getenv("TERM");
     return "\x1b[?2004l" + terminal::CursorShapes::ForTerminal(term).restore;
+}
+
+// A shell that zu will not serve after all: its terminal hangs up, and it is
+// ended and reaped.
+void EndUnused(const SpawnedProgram& program) {
+    close(program.master);
+    close(program.slave);
+    kill(program.pid, SIGKILL);
+    while (waitpid(program.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
 }
 
 class TerminalRun {
@@ -136,11 +147,15 @@ int RunShellInTerminal(const ShellRequest& request) {
         return 1;
     }
     PtySize size = TerminalSize();
-    RunMemory memory;
-    if (!memory.Load(request)) return 1;
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, saved, size);
     if (!launched) return 1;
+    // The dictionary is read while the shell starts.
+    RunMemory memory;
+    if (!memory.Load(request)) {
+        EndUnused(launched->program);
+        return 1;
+    }
     bool haveEntry = terminal::LoadTerminfoEntry(nullptr, OutputFd);
     terminal::KeyDecoder decoder = terminal::KeyDecoder::ForCurrentTerminal();
     std::string reset = ResetBytes();
