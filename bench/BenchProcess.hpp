@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include <csignal>
 #include <fcntl.h>
-#include <sched.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace zu::bench {
 

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "correction/FailureDetection.hpp"
-#include "kit/TestMachine.hpp"
 #include "host/PcConsole.hpp"
+#include "kit/TestMachine.hpp"
 
 namespace {
 

@@ -147,7 +147,9 @@ public:
         return ns;
     }
 
-    std::string Tail() const { return child_.output.substr(child_.output.size() > 300 ? child_.output.size() - 300 : 0); }
+    std::string Tail() const {
+        return child_.output.substr(child_.output.size() > 300 ? child_.output.size() - 300 : 0);
+    }
 
 private:
     PtyChild child_;
@@ -195,11 +197,12 @@ std::string MedianAndP90(const std::vector<double>& v) {
 }
 
 void Report(const std::vector<Result>& results, int rounds, const std::string& pinned) {
-    std::printf("Enter on an unknown command word to the dialog's text in zu's output, %d rounds on an %dx%d pty"
-                " (TERM=xterm-256color)%s%s; milliseconds\n\n",
-                rounds, TerminalColumns, TerminalRows, pinned.empty() ? "" : ", on CPUs ", pinned.c_str());
-    std::printf("%-6s %-7s %15s %7s %5s %15s %8s\n", "shell", "failure", "zu: dialog", "target", "met",
-                "alone: prompt", "zu CPU");
+    std::printf(
+        "Enter on an unknown command word to the dialog's text in zu's output, %d rounds on an %dx%d pty"
+        " (TERM=xterm-256color)%s%s; milliseconds\n\n",
+        rounds, TerminalColumns, TerminalRows, pinned.empty() ? "" : ", on CPUs ", pinned.c_str());
+    std::printf("%-6s %-7s %15s %7s %5s %15s %8s\n", "shell", "failure", "zu: dialog", "target", "met", "alone: prompt",
+                "zu CPU");
     std::printf("%-6s %-7s %15s %7s %5s %15s %8s\n", "", "", "median / p90", "", "", "median / p90", "a round");
     for (const Result& r : results) {
         bool met = Percentile(r.zu.endMs, 0.5) <= r.shell->targetMs;
@@ -218,9 +221,10 @@ void Report(const std::vector<Result>& results, int rounds, const std::string& p
         };
         std::printf("%-6s %24s %24s\n", r.shell->name, stages(r.zu).c_str(), stages(r.alone).c_str());
     }
-    std::printf("\nalone: the shell on a pty of its own with the same start-up file, to its next prompt (what the\n"
-                "shell itself takes); zu CPU: zu's own time on a CPU per round (schedstat), the Esc and the fresh\n"
-                "prompt after the dialog included.\n");
+    std::printf(
+        "\nalone: the shell on a pty of its own with the same start-up file, to its next prompt (what the\n"
+        "shell itself takes); zu CPU: zu's own time on a CPU per round (schedstat), the Esc and the fresh\n"
+        "prompt after the dialog included.\n");
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "editor/EditLine.hpp"
+#include "host/PcConsole.hpp"
 #include "machine/Machine.hpp"
 #include "platform/Platform.hpp"
-#include "host/PcConsole.hpp"
 
 namespace {
 
@@ -36,7 +36,8 @@ struct Bench {
     // The loop must have left the line as it found it, or the figure means nothing.
     void Check(benchmark::State& state, std::uint8_t cursor) {
         bool column = machine.Screen().CursorColumn() == StartColumn - 1 + cursor - 1;
-        if (edit.text.Length() != LineLength || edit.cursor != cursor || !column) state.SkipWithError("line not restored");
+        if (edit.text.Length() != LineLength || edit.cursor != cursor || !column)
+            state.SkipWithError("line not restored");
     }
 
     zu::machine::Machine machine;

@@ -50,7 +50,8 @@ struct Bench {
     }
     // The loop must have left the line as it found it, or the figure means nothing.
     void Check(benchmark::State& state, std::size_t cursor) {
-        if (editor.Text().size() != LineLength || editor.CursorCharacter() != cursor) state.SkipWithError("line not restored");
+        if (editor.Text().size() != LineLength || editor.CursorCharacter() != cursor)
+            state.SkipWithError("line not restored");
     }
 
     zu::shell::ShellHistory history;

@@ -77,10 +77,11 @@ public:
         if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
         root_ = pattern;
         fs::create_directories(root_ / "home");
-        WriteFile(root_ / "timed.sh", "zb() { local s=$EPOCHREALTIME; \"$@\"; local e=$EPOCHREALTIME; echo \"$s $e\" > " +
-                                          (root_ / "result").string() + "; }\n");
-        WriteFile(root_ / "home" / ".bashrc", ". " + (root_ / "timed.sh").string() + "\nPS1='" + std::string(Prompt) +
-                                                  "'\nHISTFILE=/dev/null\n");
+        WriteFile(root_ / "timed.sh",
+                  "zb() { local s=$EPOCHREALTIME; \"$@\"; local e=$EPOCHREALTIME; echo \"$s $e\" > " +
+                      (root_ / "result").string() + "; }\n");
+        WriteFile(root_ / "home" / ".bashrc",
+                  ". " + (root_ / "timed.sh").string() + "\nPS1='" + std::string(Prompt) + "'\nHISTFILE=/dev/null\n");
     }
     ~Bench() {
         std::error_code ignored;
@@ -98,8 +99,9 @@ public:
     // Seconds the command took, as its shell timed it; a negative value when it failed.
     double Reader(const Workload& work, Size size) {
         Clear();
-        PtyChild child = Spawn({"bash", "--norc", "--noprofile", "-c", ". " + (root_ / "timed.sh").string() + "; zb " + work.command},
-                               size);
+        PtyChild child = Spawn(
+            {"bash", "--norc", "--noprofile", "-c", ". " + (root_ / "timed.sh").string() + "; zb " + work.command},
+            size);
         Discard(child.master);
         close(child.master);
         zu::bench::WaitFor(child.pid);
@@ -125,8 +127,8 @@ public:
     double Tmux(const Workload& work, Size size) {
         Clear();
         const std::string socket = "zu-throughput-" + std::to_string(getpid());
-        Command start{{"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(size.columns), "-y",
-                       std::to_string(size.rows), "bash", "--norc", "--noprofile", "-c",
+        Command start{{"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-d", "-x", std::to_string(size.columns),
+                       "-y", std::to_string(size.rows), "bash", "--norc", "--noprofile", "-c",
                        ". " + (root_ / "timed.sh").string() + "; zb " + work.command},
                       Environment()};
         zu::bench::WaitFor(zu::bench::SpawnHeadless(start));
@@ -265,16 +267,12 @@ Options ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
-        if (name == "--zu")
-            options.zu = fs::absolute(argv[i + 1]).string();  // the peers start in a home of their own
-        else if (name == "--runs")
-            options.runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (name == "--peers")
-            options.peers = argv[i + 1];
+        if (name == "--zu") options.zu = fs::absolute(argv[i + 1]).string();  // the peers start in a home of their own
+        else if (name == "--runs") options.runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (name == "--peers") options.peers = argv[i + 1];
         else if (name == "--listing-mb")
             options.listingBytes = static_cast<std::size_t>(std::max(1, std::atoi(argv[i + 1]))) * 1'000'000;
-        else
-            throw std::runtime_error("unknown option " + name);
+        else throw std::runtime_error("unknown option " + name);
     }
     return options;
 }
@@ -292,12 +290,9 @@ double RunPeer(Bench& bench, const Peer& peer, const Workload& work, Size size) 
 
 std::string Cell(double seconds, double reader) {
     char text[64];
-    if (seconds <= 0)
-        std::snprintf(text, sizeof text, "failed");
-    else if (reader <= 0)
-        std::snprintf(text, sizeof text, "%.3f s", seconds);
-    else
-        std::snprintf(text, sizeof text, "%.3f s (%.2f)", seconds, reader / seconds);
+    if (seconds <= 0) std::snprintf(text, sizeof text, "failed");
+    else if (reader <= 0) std::snprintf(text, sizeof text, "%.3f s", seconds);
+    else std::snprintf(text, sizeof text, "%.3f s (%.2f)", seconds, reader / seconds);
     return text;
 }
 
@@ -327,17 +322,21 @@ int main(int argc, char** argv) {
                     }
 
         std::printf("%d runs each, medians; (ratio) = the reader's time / the peer's\n", options.runs);
-        std::printf("%-30s %-8s %-10s %-18s %-18s %-18s %s\n", "command", "size", "reader", "zu", "rlwrap", "tmux", "reader MB/s");
+        std::printf("%-30s %-8s %-10s %-18s %-18s %-18s %s\n", "command", "size", "reader", "zu", "rlwrap", "tmux",
+                    "reader MB/s");
         bool met = true;
         for (const Workload& work : workloads)
             for (Size size : sizes) {
                 auto& row = times[work.name][size.Name()];
-                auto median = [&](const std::string& peer) { return row[peer].empty() ? -1.0 : zu::bench::Median(row[peer]); };
+                auto median = [&](const std::string& peer) {
+                    return row[peer].empty() ? -1.0 : zu::bench::Median(row[peer]);
+                };
                 const double reader = median("reader");
                 const double zu = median("zu");
                 std::printf("%-30s %-8s %-10s %-18s %-18s %-18s %.1f\n", work.name.c_str(), size.Name().c_str(),
                             Cell(reader, -1).c_str(), Cell(zu, reader).c_str(), Cell(median("rlwrap"), reader).c_str(),
-                            Cell(median("tmux"), reader).c_str(), reader > 0 ? static_cast<double>(work.bytes) / reader / 1e6 : 0.0);
+                            Cell(median("tmux"), reader).c_str(),
+                            reader > 0 ? static_cast<double>(work.bytes) / reader / 1e6 : 0.0);
                 met = met && reader > 0 && zu > 0 && reader / zu >= 0.9;
             }
         std::printf("\nCPU time of the front end's own process while the command ran (medians):\n");

@@ -26,7 +26,8 @@ void BM_FullScreenOfTeletypeOutput(benchmark::State& state) {
     const auto& p = m.platform();
     for (auto _ : state) {
         for (int row = 0; row < 25; ++row) {
-            for (int column = 0; column < 79; ++column) zu::platform::DirectConsoleOutput(p, static_cast<std::uint8_t>('A' + column % 26));
+            for (int column = 0; column < 79; ++column)
+                zu::platform::DirectConsoleOutput(p, static_cast<std::uint8_t>('A' + column % 26));
             zu::platform::DirectConsoleOutput(p, '\r');
             zu::platform::DirectConsoleOutput(p, '\n');
         }

@@ -52,8 +52,8 @@ const std::string& ListingOutput() {
 }
 
 void SetRate(benchmark::State& state, std::size_t bytes) {
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) * static_cast<double>(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] = benchmark::Counter(
+        static_cast<double>(bytes) * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
 void ModelOnly(benchmark::State& state, const std::string& output) {

@@ -55,8 +55,9 @@ double ZuTerminal(const std::string& zu, const std::string& root) {
 
 // No rc file and no history file, so bash does the least it can do.
 double Bash(const std::string& home) {
-    Command bash{{"bash", "--norc", "--noprofile", "-i"},
-                 {{"PS1", std::string(BashPrompt)}, {"HISTFILE", "/dev/null"}, {"HOME", home}, {"TERM", "xterm-256color"}}};
+    Command bash{
+        {"bash", "--norc", "--noprofile", "-i"},
+        {{"PS1", std::string(BashPrompt)}, {"HISTFILE", "/dev/null"}, {"HOME", home}, {"TERM", "xterm-256color"}}};
     return PromptOnPty(bash, BashPrompt, "exit\r");
 }
 

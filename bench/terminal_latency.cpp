@@ -59,7 +59,7 @@ struct Program {
 struct Figures {
     std::vector<double> latencyUs;
     std::size_t bytes = 0;
-    double cpuUs = 0;     // the whole run (or the typing alone, once measured), from rusage
+    double cpuUs = 0;        // the whole run (or the typing alone, once measured), from rusage
     double typingCpuUs = 0;  // while typed at, from /proc/PID/schedstat
     bool ok = false;
     std::string error;
@@ -139,8 +139,7 @@ public:
     double Reap() {
         std::string rest;
         auto end = Clock::now() + 5s;
-        while (Clock::now() < end && ReadFor(20ms, rest)) {
-        }
+        while (Clock::now() < end && ReadFor(20ms, rest)) {}
         int status = 0;
         rusage usage{};
         if (wait4(pid_, &status, 0, &usage) != pid_) return -1;
@@ -253,13 +252,19 @@ void Report(const std::vector<Measured>& all, int keys, const std::string& pinne
     std::printf("%-28s", "");
     for (const Measured& m : all) std::printf(" %12s", m.program->name.c_str());
     std::printf("\n");
-    row("latency, median", [](const Result& r) { return Percentile(r.typed.latencyUs, 0.5); }, "us");
-    row("latency, 90th percentile", [](const Result& r) { return Percentile(r.typed.latencyUs, 0.9); }, "us");
-    row("bytes written per key", [keys](const Result& r) { return static_cast<double>(r.typed.bytes) / keys; },
+    row(
+        "latency, median", [](const Result& r) { return Percentile(r.typed.latencyUs, 0.5); }, "us");
+    row(
+        "latency, 90th percentile", [](const Result& r) { return Percentile(r.typed.latencyUs, 0.9); }, "us");
+    row(
+        "bytes written per key", [keys](const Result& r) { return static_cast<double>(r.typed.bytes) / keys; },
         "bytes");
-    row("CPU per key (rusage)", [keys](const Result& r) { return r.typed.cpuUs / keys; }, "us");
-    row("CPU per key (schedstat)", [keys](const Result& r) { return r.typed.typingCpuUs / keys; }, "us");
-    row("CPU of a run typing nothing", [](const Result& r) { return r.baselineCpuUs; }, "us");
+    row(
+        "CPU per key (rusage)", [keys](const Result& r) { return r.typed.cpuUs / keys; }, "us");
+    row(
+        "CPU per key (schedstat)", [keys](const Result& r) { return r.typed.typingCpuUs / keys; }, "us");
+    row(
+        "CPU of a run typing nothing", [](const Result& r) { return r.baselineCpuUs; }, "us");
 }
 
 }  // namespace
@@ -285,7 +290,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Program programs[] = {
-        {"zu", {zuPath, "--root", folder}, "C:\\>", "\x19"},                        // Ctrl-Y clears the line
+        {"zu", {zuPath, "--root", folder}, "C:\\>", "\x19"},                   // Ctrl-Y clears the line
         {"bash", {"bash", "--norc", "--noprofile", "-i"}, "bench> ", "\x15"},  // Ctrl-U
         {"bare echo", {RAW_ECHO_PATH}, "echo> ", "\x15"},
     };

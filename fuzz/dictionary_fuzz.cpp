@@ -47,8 +47,7 @@ bool SameState(const Dictionary& a, const Dictionary& b) {
     }
     for (std::uint8_t s = 1; s <= CommandHistory::Slots; ++s)
         if (!(a.history.Slot(s) == b.history.Slot(s))) return false;
-    return a.history.tail == b.history.tail && a.history.head == b.history.head &&
-           a.history.recall == b.history.recall;
+    return a.history.tail == b.history.tail && a.history.head == b.history.head && a.history.recall == b.history.recall;
 }
 
 void CheckRoundTrip(const Dictionary& d) {

@@ -106,12 +106,12 @@ void PlaceDictionary(const std::string& text, std::string_view name) {
 
 // Keys of the editor, and some it does not know, for the bytes 0x60 to 0x9F.
 constexpr std::array<Key, 64> EditorKeys{{
-    {8, 14},  {13, 28}, {20, 20}, {25, 21}, {28, 43}, {8, 14},  {13, 28}, {0, 71},  {0, 72},  {0, 73},  {0, 75},
-    {0, 77},  {0, 79},  {0, 80},  {0, 81},  {0, 82},  {0, 83},  {0, 115}, {0, 116}, {0, 117}, {0, 59},  {0, 60},
-    {0, 61},  {0, 62},  {0, 63},  {0, 64},  {0, 65},  {0, 66},  {0, 67},  {0, 68},  {0, 72},  {0, 80},  {0, 72},
-    {0, 80},  {0, 75},  {0, 77},  {0, 75},  {0, 77},  {0, 71},  {0, 79},  {0, 83},  {0, 82},  {0, 115}, {0, 116},
-    {0, 117}, {20, 20}, {25, 21}, {8, 14},  {0, 74},  {0, 76},  {0, 78},  {0, 84},  {0, 94},  {0, 104}, {0, 113},
-    {0, 119}, {0, 133}, {0, 134}, {27, 1},  {9, 15},  {3, 46},  {24, 45}, {0, 0},   {10, 28},
+    {8, 14},  {13, 28}, {20, 20}, {25, 21}, {28, 43}, {8, 14}, {13, 28}, {0, 71},  {0, 72},  {0, 73},  {0, 75},
+    {0, 77},  {0, 79},  {0, 80},  {0, 81},  {0, 82},  {0, 83}, {0, 115}, {0, 116}, {0, 117}, {0, 59},  {0, 60},
+    {0, 61},  {0, 62},  {0, 63},  {0, 64},  {0, 65},  {0, 66}, {0, 67},  {0, 68},  {0, 72},  {0, 80},  {0, 72},
+    {0, 80},  {0, 75},  {0, 77},  {0, 75},  {0, 77},  {0, 71}, {0, 79},  {0, 83},  {0, 82},  {0, 115}, {0, 116},
+    {0, 117}, {20, 20}, {25, 21}, {8, 14},  {0, 74},  {0, 76}, {0, 78},  {0, 84},  {0, 94},  {0, 104}, {0, 113},
+    {0, 119}, {0, 133}, {0, 134}, {27, 1},  {9, 15},  {3, 46}, {24, 45}, {0, 0},   {10, 28},
 }};
 
 // One key from the input: mostly printable characters and the editor's keys;
@@ -162,7 +162,7 @@ constexpr std::array<std::uint8_t, 16> Maxima{128, 128, 128, 128, 128, 1, 2, 10,
 
 struct RequestSetup {
     std::uint8_t maximum = 128;
-    std::uint8_t row = 0;     // where the line begins, from 0
+    std::uint8_t row = 0;  // where the line begins, from 0
     std::uint8_t column = 0;
     bool failureShown = false;
 };
@@ -174,7 +174,9 @@ public:
     static constexpr std::uint16_t CallerStackPointer = 0x0400;
 
     DriverRun(ByteStream& in, std::uint8_t videoMode)
-        : keys_(in, MaxDriverKeys), machine_(OptionsFor(videoMode)), face_(*this),
+        : keys_(in, MaxDriverKeys),
+          machine_(OptionsFor(videoMode)),
+          face_(*this),
           zu_(ProgramContext{machine_, 0x9000, 0x9010, platform::Platform::DataBytes, 0x9800, 0x7FF0}) {
         machine_.SetFace(&face_);
         interception_.InstallInterception(zu_);
@@ -240,7 +242,8 @@ private:
         if (Tracing())
             std::fprintf(stderr, "key %3u:%-3u %s text=\"%.*s\" cursor=%u insert=%d\n", k.character, k.scanCode,
                          editor ? "editor" : "other ", static_cast<int>(zu_.edit.text.Length()),
-                         reinterpret_cast<const char*>(zu_.edit.text.View().data()), zu_.edit.cursor, zu_.edit.insertMode);
+                         reinterpret_cast<const char*>(zu_.edit.text.View().data()), zu_.edit.cursor,
+                         zu_.edit.insertMode);
         if (editor) {
             lastEditorKey_ = k;
             lastEditorText_ = zu_.edit.text;
@@ -279,10 +282,12 @@ private:
         v.ClearScreen();
         for (std::uint8_t row = 0; row < s.row; ++row)
             for (int i = 0; i < SignatureCells; ++i) v.SetCell(row, static_cast<std::uint8_t>(i), Signature(row, i));
-        for (std::uint8_t c = 0; c < s.column; ++c) v.SetCell(s.row, c, {static_cast<std::uint8_t>('a' + c % 26), 0x07});
+        for (std::uint8_t c = 0; c < s.column; ++c)
+            v.SetCell(s.row, c, {static_cast<std::uint8_t>('a' + c % 26), 0x07});
         if (s.failureShown && s.row >= 2) {
             for (std::size_t i = 0; i < FailureMessage.size(); ++i)
-                v.SetCell(static_cast<std::uint8_t>(s.row - 2), static_cast<std::uint8_t>(i), {static_cast<std::uint8_t>(FailureMessage[i]), 0x07});
+                v.SetCell(static_cast<std::uint8_t>(s.row - 2), static_cast<std::uint8_t>(i),
+                          {static_cast<std::uint8_t>(FailureMessage[i]), 0x07});
         }
         v.SetCursor(s.row, s.column);
     }
@@ -313,7 +318,8 @@ private:
     std::string Answer() const {
         std::uint8_t count = machine_.Mem().Read8(Buffer.Plus(1));
         std::string text;
-        for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(machine_.Mem().Read8(Buffer.Plus(static_cast<std::uint16_t>(2 + i)))));
+        for (int i = 0; i < count; ++i)
+            text.push_back(static_cast<char>(machine_.Mem().Read8(Buffer.Plus(static_cast<std::uint16_t>(2 + i)))));
         return text;
     }
 
@@ -343,7 +349,8 @@ private:
         for (int shift = 0; shift <= above; ++shift) {
             bool found = true;
             for (int i = 0; i < SignatureCells && found; ++i)
-                found = v.CellAt(static_cast<std::uint8_t>(above - shift), static_cast<std::uint8_t>(i)) == Signature(above, i);
+                found = v.CellAt(static_cast<std::uint8_t>(above - shift), static_cast<std::uint8_t>(i)) ==
+                        Signature(above, i);
             if (found) return shift;
         }
         Fail("the rows above the line stay as they were");
@@ -366,18 +373,21 @@ private:
         int columns = v.Columns();
         int start = (setup_.row - Scrolled()) * columns + setup_.column;
         for (int c = 0; c < setup_.column; ++c)
-            Require(v.CellAt(static_cast<std::uint8_t>(start / columns), static_cast<std::uint8_t>(c)).character == 'a' + c % 26,
+            Require(v.CellAt(static_cast<std::uint8_t>(start / columns), static_cast<std::uint8_t>(c)).character ==
+                        'a' + c % 26,
                     "the prompt before the line is untouched");
         for (std::size_t i = 1; i <= length; ++i) {
             int cell = start + static_cast<int>(i) - 1;
             std::uint8_t shown = e.text.At(i) == 0xFF ? ' ' : e.text.At(i);
             Require(cell < machine::Video::Rows * columns, "the line stays on the screen");
-            Require(v.CellAt(static_cast<std::uint8_t>(cell / columns), static_cast<std::uint8_t>(cell % columns)).character == shown,
+            Require(v.CellAt(static_cast<std::uint8_t>(cell / columns), static_cast<std::uint8_t>(cell % columns))
+                            .character == shown,
                     "the screen shows the text from the line's start");
         }
         int cursor = start + e.cursor - 1;
         Require(v.CursorRow() * columns + v.CursorColumn() == cursor, "the screen cursor stands on character cursor");
-        Require(v.Look() == (e.insertMode ? machine::CursorLook::Line : machine::CursorLook::Block), "the cursor shows the mode");
+        Require(v.Look() == (e.insertMode ? machine::CursorLook::Line : machine::CursorLook::Block),
+                "the cursor shows the mode");
     }
 
     KeySource keys_;
@@ -402,7 +412,8 @@ constexpr std::size_t LongestInterpreterLine = 127;
 
 class ProgramRun {
 public:
-    ProgramRun(ByteStream& in, std::uint8_t videoMode) : keys_(in, MaxProgramKeys), machine_(OptionsFor(videoMode)), face_(keys_) {
+    ProgramRun(ByteStream& in, std::uint8_t videoMode)
+        : keys_(in, MaxProgramKeys), machine_(OptionsFor(videoMode)), face_(keys_) {
         machine_.AddProgram(ZuProgramInfo());
         machine_.AddProgram(interpreter::InterpreterProgramInfo());
         machine_.SetFace(&face_);
@@ -415,7 +426,9 @@ public:
     void Run(std::string_view tail, const std::optional<std::string>& dictionary) {
         if (dictionary) PlaceDictionary(*dictionary, tail.empty() ? std::string_view("Default.ZU") : tail.substr(1));
         machine::RunResult result = machine_.Run("ZU.COM", tail);
-        if (result.ended) Require(result.exitCode == 0 || result.exitCode == 106, "zu ends with 0, or 106 for a malformed dictionary");
+        if (result.ended)
+            Require(result.exitCode == 0 || result.exitCode == 106,
+                    "zu ends with 0, or 106 for a malformed dictionary");
     }
 
 private:

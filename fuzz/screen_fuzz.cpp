@@ -71,7 +71,8 @@ private:
         events_.back().bytes += bytes;
     }
     void AddMark(const Mark& mark) {
-        events_.push_back({true, std::string(mark.kind == MarkKind::Private ? mark.payload : std::string_view()), mark.kind, mark.status});
+        events_.push_back({true, std::string(mark.kind == MarkKind::Private ? mark.payload : std::string_view()),
+                           mark.kind, mark.status});
     }
     std::vector<Event> events_;
 };
@@ -116,7 +117,11 @@ void CheckReassembles(std::string_view input, const EventLog& log, const MarkFil
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+        const int length = lead < 0x80                   ? 1
+                           : lead >= 0xC2 && lead < 0xE0 ? 2
+                           : lead >= 0xE0 && lead < 0xF0 ? 3
+                           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size()) return false;
         char32_t c = length == 1 ? lead : lead & (0x7F >> length);
         for (int k = 1; k < length; ++k) {
@@ -140,8 +145,10 @@ void CheckModel(const ScreenModel& model) {
             const int width = model.At(row, column).width;
             Require(width <= 2, "a cell wider than two");
             if (width == 2)
-                Require(column + 1 < model.Columns() && model.At(row, column + 1).width == 0, "a wide character without its right half");
-            if (width == 0) Require(column > 0 && model.At(row, column - 1).width == 2, "a right half without its left half");
+                Require(column + 1 < model.Columns() && model.At(row, column + 1).width == 0,
+                        "a wide character without its right half");
+            if (width == 0)
+                Require(column > 0 && model.At(row, column - 1).width == 2, "a right half without its left half");
         }
     }
 }
@@ -193,17 +200,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckModel(model);
     }
     CheckSameCells(model, inPieces);
-    for (int row = 0; row < model.Rows(); ++row) Require(IsValidUtf8(model.RowText(row)), "a row that is not valid UTF-8");
+    for (int row = 0; row < model.Rows(); ++row)
+        Require(IsValidUtf8(model.RowText(row)), "a row that is not valid UTF-8");
     Require(IsValidUtf8(model.TextBetween({0, 0}, {model.Rows(), 0})), "the screen's text is not valid UTF-8");
 
     CheckReassembles(input, log, filter);
     MarkFilter whole;
     EventLog wholeLog;
     wholeLog.Feed(whole, input);
-    Require(wholeLog.Events() == log.Events() && whole.Pending() == filter.Pending(), "the filter's output depends on the reads");
+    Require(wholeLog.Events() == log.Events() && whole.Pending() == filter.Pending(),
+            "the filter's output depends on the reads");
     MarkFilter single;
     EventLog singleLog;
     for (char byte : input) singleLog.Feed(single, std::string_view(&byte, 1));
-    Require(singleLog.Events() == log.Events() && single.Pending() == filter.Pending(), "the filter's output depends on the reads");
+    Require(singleLog.Events() == log.Events() && single.Pending() == filter.Pending(),
+            "the filter's output depends on the reads");
     return 0;
 }

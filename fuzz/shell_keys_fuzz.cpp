@@ -33,25 +33,34 @@ using zu::fuzz::Require;
 using zu::shell::LineEditor;
 
 constexpr EditCommand Commands[] = {
-    EditCommand::None, EditCommand::TypeCharacter, EditCommand::MoveLeft, EditCommand::MoveRight,
-    EditCommand::WordLeft, EditCommand::WordRight, EditCommand::MoveHome, EditCommand::MoveEnd,
-    EditCommand::DeleteAtCursor, EditCommand::DeleteBeforeCursor, EditCommand::DeleteWord, EditCommand::DeleteToEnd,
-    EditCommand::ClearLine, EditCommand::ToggleInsert, EditCommand::RecallOlder, EditCommand::RecallNewer,
-    EditCommand::RecallMacro, EditCommand::Submit, EditCommand::SwitchToPlain,
+    EditCommand::None,           EditCommand::TypeCharacter,
+    EditCommand::MoveLeft,       EditCommand::MoveRight,
+    EditCommand::WordLeft,       EditCommand::WordRight,
+    EditCommand::MoveHome,       EditCommand::MoveEnd,
+    EditCommand::DeleteAtCursor, EditCommand::DeleteBeforeCursor,
+    EditCommand::DeleteWord,     EditCommand::DeleteToEnd,
+    EditCommand::ClearLine,      EditCommand::ToggleInsert,
+    EditCommand::RecallOlder,    EditCommand::RecallNewer,
+    EditCommand::RecallMacro,    EditCommand::Submit,
+    EditCommand::SwitchToPlain,
 };
 static_assert(std::size(Commands) == static_cast<std::size_t>(EditCommand::SwitchToPlain) + 1, "every command is used");
 
 // Characters a terminal and the C library agree on the width of.
 constexpr char32_t Alphabet[] = {
-    U'a', U'b', U' ', U' ', U'/', U'-', U'é', U'ß', U'Ж', U'中', U'文', U'字', U'한', U'ｱ', U'あ',
-    0x301, 0x308, 0x323, U'\t', 0x1B, 0x7F, U'\n', 0x85, U'€',
+    U'a',  U'b', U' ',  U' ',  U'/',  U'-',  U'é',  U'ß', U'Ж', U'中', U'文', U'字',
+    U'한', U'ｱ', U'あ', 0x301, 0x308, 0x323, U'\t', 0x1B, 0x7F, U'\n', 0x85,  U'€',
 };
 
 class Session {
 public:
     explicit Session(ByteStream& in)
-        : rows_(in.Next() % 12 + 2), columns_(in.Next() % 40 + 3), screen_(rows_, columns_), model_(rows_, columns_),
-          view_(model_), editor_(history_, macros_) {
+        : rows_(in.Next() % 12 + 2),
+          columns_(in.Next() % 40 + 3),
+          screen_(rows_, columns_),
+          model_(rows_, columns_),
+          view_(model_),
+          editor_(history_, macros_) {
         prompt_.assign(std::min<std::size_t>(in.Next() % 6, static_cast<std::size_t>(columns_ - 1)), '>');
         std::uint8_t limit = in.Next();
         maxBytes_ = limit < 128 ? limit % 40 : LineEditor::DefaultMaxBytes;
@@ -113,7 +122,8 @@ private:
         screen_.Resize(rows_, columns_);
         model_.Resize(rows_, columns_);
         editor_.Resize(rows_, columns_);
-        if (prompt_.size() >= static_cast<std::size_t>(columns_)) prompt_.resize(static_cast<std::size_t>(columns_ - 1));
+        if (prompt_.size() >= static_cast<std::size_t>(columns_))
+            prompt_.resize(static_cast<std::size_t>(columns_ - 1));
         editor_.SetPrompt(prompt_);
         Feed("\x1b[H\x1b[2J" + prompt_);
         start_ = {0, static_cast<int>(prompt_.size())};
@@ -124,7 +134,8 @@ private:
     void Control(std::uint8_t byte) {
         LineEditor::Outcome outcome = editor_.ApplyControl(byte % 32);
         Flush();
-        if (outcome == LineEditor::Outcome::EndOfFile) Require(editor_.Text().empty(), "Ctrl-D ends only an empty line");
+        if (outcome == LineEditor::Outcome::EndOfFile)
+            Require(editor_.Text().empty(), "Ctrl-D ends only an empty line");
         if (outcome == LineEditor::Outcome::Interrupted || outcome == LineEditor::Outcome::EndOfFile) {
             CheckShown();
             Prompt(ClampedRow());
@@ -165,13 +176,15 @@ private:
         if (layout.cursor.row >= rows_) start_.row -= layout.cursor.row - (rows_ - 1);
         if (layout.cursor.row < 0) start_.row -= layout.cursor.row;
         Require(editor_.StartPosition().row == start_.row, "the start follows the scrolls");
-        for (const zu::test::LineView* view : {static_cast<const zu::test::LineView*>(&screen_), static_cast<const zu::test::LineView*>(&view_)}) {
+        for (const zu::test::LineView* view :
+             {static_cast<const zu::test::LineView*>(&screen_), static_cast<const zu::test::LineView*>(&view_)}) {
             std::string problem =
                 zu::test::LineShownProblem(*view, prompt_, start_, editor_.Text(), editor_.CursorCharacter());
             if (!problem.empty()) {
                 std::fprintf(stderr, "%s\nline \"%.*s\"\n", problem.c_str(), static_cast<int>(editor_.Text().size()),
                              editor_.Text().data());
-                zu::fuzz::Fail(view == &screen_ ? "libvterm's screen shows the line" : "the screen model shows the line");
+                zu::fuzz::Fail(view == &screen_ ? "libvterm's screen shows the line"
+                                                : "the screen model shows the line");
             }
         }
     }

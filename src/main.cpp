@@ -178,7 +178,8 @@ void AddDrive(Options& o, std::string_view setting) {
     if (equals != 1) throw UsageError("--drive needs X=DIR, not " + Quoted(setting));
     char letter = setting[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (letter < 'A' || letter > 'Y') throw UsageError("--drive: " + Quoted(setting.substr(0, 1)) + " is no drive letter from A to Y");
+    if (letter < 'A' || letter > 'Y')
+        throw UsageError("--drive: " + Quoted(setting.substr(0, 1)) + " is no drive letter from A to Y");
     if (letter == 'C') throw UsageError("--drive: drive C: is the --root folder");
     for (const auto& d : o.drives)
         if (d.letter == letter) throw UsageError(std::string("--drive: drive ") + letter + ": is given twice");
@@ -187,7 +188,8 @@ void AddDrive(Options& o, std::string_view setting) {
 
 void SetEnvironment(Options& o, std::string_view setting) {
     auto equals = setting.find('=');
-    if (equals == std::string_view::npos || equals == 0) throw UsageError("--env needs NAME=VALUE, not " + Quoted(setting));
+    if (equals == std::string_view::npos || equals == 0)
+        throw UsageError("--env needs NAME=VALUE, not " + Quoted(setting));
     std::string name(setting.substr(0, equals));
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -264,7 +266,8 @@ void ApplyValueOption(Options& o, std::string_view name, const std::string& valu
     }
 }
 
-constexpr std::string_view ValueOptions[] = {"--root", "--drive", "--env", "--mode", "--keys", "--keys-file", "--shell", "--size"};
+constexpr std::string_view ValueOptions[] = {"--root", "--drive",     "--env",   "--mode",
+                                             "--keys", "--keys-file", "--shell", "--size"};
 
 bool TakesValue(std::string_view name) {
     for (auto option : ValueOptions)
@@ -345,7 +348,8 @@ public:
     zu::machine::KeyFeed Guard(NextKey next) {
         return [this, next = std::move(next)]() mutable -> std::optional<zu::machine::Key> {
             int sig = signals_.PendingEnd();
-            if (sig == 0 || asked_) [[likely]] return next();
+            if (sig == 0 || asked_) [[likely]]
+                return next();
             asked_ = true;
             atRequest_.Take(screen_);
             throw zu::EndRequested{sig};
@@ -354,7 +358,8 @@ public:
 
     [[noreturn]] void Finish(const zu::EndRequested& end) {
         if (end.dataLost)
-            for (const std::string& row : ClosingRows(screen_, atRequest_, zu::terminal::Glyphs(true))) std::cerr << row << "\n";
+            for (const std::string& row : ClosingRows(screen_, atRequest_, zu::terminal::Glyphs(true)))
+                std::cerr << row << "\n";
         signals_.Deliver(end.signal);
     }
 
@@ -390,8 +395,7 @@ void CheckScriptFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw UsageError("--keys-file: cannot read " + Quoted(path));
     zu::machine::KeyScriptStream script(file);
-    while (script.Next()) {
-    }
+    while (script.Next()) {}
     if (!script.Error().empty()) throw UsageError(script.Error());
     if (file.bad()) throw UsageError("--keys-file: cannot read " + Quoted(path));
 }
@@ -423,7 +427,8 @@ public:
         if (file_ != nullptr) {
             std::rewind(file_);
             char buffer[4096];
-            for (std::size_t left = kept_, n; left > 0 && (n = std::fread(buffer, 1, std::min(left, sizeof buffer), file_)) > 0; left -= n)
+            for (std::size_t left = kept_, n;
+                 left > 0 && (n = std::fread(buffer, 1, std::min(left, sizeof buffer), file_)) > 0; left -= n)
                 out.write(buffer, static_cast<std::streamsize>(n));
         }
         for (const auto& text : held_) out << text;
@@ -443,7 +448,8 @@ int RunHeadlessFile(zu::machine::Machine& machine, const std::string& tail, cons
     InputSpool spool;
     zu::machine::RunResult result;
     try {
-        result = zu::machine::RunHeadless(machine, ZuProgramName, tail, face, [&spool](std::string_view line) { spool.Add(line); });
+        result = zu::machine::RunHeadless(machine, ZuProgramName, tail, face,
+                                          [&spool](std::string_view line) { spool.Add(line); });
     } catch (const zu::EndRequested& end) {
         ending.Finish(end);
     }

@@ -6,9 +6,9 @@ namespace zu {
 
 namespace {
 
-constexpr double ThinkLimit = 0.35;  // up to and including
-constexpr double SureLimit = 0.75;   // up to and including
-constexpr double CertainLimit = 1.0; // from here on nothing is asked
+constexpr double ThinkLimit = 0.35;   // up to and including
+constexpr double SureLimit = 0.75;    // up to and including
+constexpr double CertainLimit = 1.0;  // from here on nothing is asked
 
 bool HasTarget(const AliasTable& table, const AliasEntry& entry) {
     return entry.link != 0 && entry.link <= table.count;
@@ -44,8 +44,8 @@ Message ProposalText(Band band, std::string_view s, std::string_view w) {
                          "or the command you really meant,\n\r", "and press [Enter]:"});
     default:
         return Assemble({"I assume you meant to say \"", s, "\" instead of \"", w, ".\"\n\r",
-                         "If this is what you meant, press [Enter], ", "otherwise enter\n\rthe command you really meant, ",
-                         "and press [Enter]:"});
+                         "If this is what you meant, press [Enter], ",
+                         "otherwise enter\n\rthe command you really meant, ", "and press [Enter]:"});
     }
 }
 

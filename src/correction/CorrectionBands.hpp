@@ -17,9 +17,9 @@ Band BandOf(double certainty);
 
 struct Assessment {
     Band band = Band::Ask;
-    bool found = false;         // the word is in the table
-    std::uint16_t position = 0; // its entry, when found
-    Word suggestion;            // the word its link names, as stored; empty without one
+    bool found = false;          // the word is in the table
+    std::uint16_t position = 0;  // its entry, when found
+    Word suggestion;             // the word its link names, as stored; empty without one
 };
 
 // Uses over epsilon for a word with a link. A word in the table without a

@@ -36,10 +36,10 @@ ScreenPos ReadAnswer(Console& console, Message& answer) {
 }
 
 void AskForCorrection(Console& console, const Line& commandWord, Correction& correction) {
-    WriteText(console, Assemble({"I don't understand \"", commandWord.View(), "\" as it is not a valid DOS command nor",
-                                 "\n\r", "is it a valid filename.  ", " Please enter either the correct spelling, or\n\r",
-                                 "the command you really meant (without any parameters), and", "\n\r",
-                                 "press [Enter]:"}));
+    WriteText(console,
+              Assemble({"I don't understand \"", commandWord.View(), "\" as it is not a valid DOS command nor", "\n\r",
+                        "is it a valid filename.  ", " Please enter either the correct spelling, or\n\r",
+                        "the command you really meant (without any parameters), and", "\n\r", "press [Enter]:"}));
     Message answer;
     do {
         SetCursor(console, ReadAnswer(console, answer));

@@ -10,9 +10,9 @@
 namespace zu {
 
 struct Correction {
-    ScreenPos ErrorPosition = 0;  // row of the interpreter's message, column 1
-    Word CorrectionWord;          // the word chosen; unchanged when silent
-    bool LearnCorrection = false; // the user typed a word of their own
+    ScreenPos ErrorPosition = 0;   // row of the interpreter's message, column 1
+    Word CorrectionWord;           // the word chosen; unchanged when silent
+    bool LearnCorrection = false;  // the user typed a word of their own
 };
 
 // commandWord is the failed command word; the table's uses may be reset.

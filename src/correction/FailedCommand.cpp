@@ -8,10 +8,10 @@ namespace {
 
 // DOS 5's, TRUENAME (undocumented) included.
 constexpr std::string_view InternalCommands[] = {
-    "BREAK", "CALL",  "CD",     "CHCP",   "CHDIR", "CLS",   "COPY",     "CTTY",   "DATE",     "DEL",
-    "DIR",   "ECHO",  "ERASE",  "EXIT",   "FOR",   "GOTO",  "IF",       "LH",     "LOADHIGH", "MD",
-    "MKDIR", "PATH",  "PAUSE",  "PROMPT", "RD",    "REM",   "REN",      "RENAME", "RMDIR",    "SET",
-    "SHIFT", "TIME",  "TRUENAME", "TYPE", "VER",   "VERIFY", "VOL",
+    "BREAK", "CALL", "CD",       "CHCP",   "CHDIR", "CLS",    "COPY", "CTTY",   "DATE",     "DEL",
+    "DIR",   "ECHO", "ERASE",    "EXIT",   "FOR",   "GOTO",   "IF",   "LH",     "LOADHIGH", "MD",
+    "MKDIR", "PATH", "PAUSE",    "PROMPT", "RD",    "REM",    "REN",  "RENAME", "RMDIR",    "SET",
+    "SHIFT", "TIME", "TRUENAME", "TYPE",   "VER",   "VERIFY", "VOL",
 };
 // These are also read with a "." straight after them, as in "CD.." and "ECHO.".
 constexpr std::string_view CommandsBeforeADot[] = {"CD", "CHDIR", "DIR", "ECHO", "MD", "MKDIR", "RD", "RMDIR"};
@@ -27,7 +27,8 @@ using Pattern = BoundedString<255>;
 bool SameDosName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperCaseChar(static_cast<std::uint8_t>(a[i])) != UpperCaseChar(static_cast<std::uint8_t>(b[i]))) return false;
+        if (UpperCaseChar(static_cast<std::uint8_t>(a[i])) != UpperCaseChar(static_cast<std::uint8_t>(b[i])))
+            return false;
     return true;
 }
 
@@ -85,7 +86,8 @@ bool FoundIn(const OwnTransferArea& area, const platform::Platform& p, std::stri
     if (pattern.Length() > LongestPattern) return false;
     for (platform::DosResult r = platform::FindFirstFile(p, pattern.View(), platform::HiddenAndSystem); r.ok;
          r = platform::FindNextFile(p)) {
-        if (extensionGiven || IsProgramExtension(Extension(platform::FoundFileName(p, area.Area()).View()))) return true;
+        if (extensionGiven || IsProgramExtension(Extension(platform::FoundFileName(p, area.Area()).View())))
+            return true;
     }
     return false;
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "dictionary/DictionaryReader.hpp"
 #include "dictionary/DictionaryPaths.hpp"
+#include "dictionary/DictionaryReader.hpp"
 #include "dictionary/DictionaryWriter.hpp"
 #include "dictionary/Relations.hpp"
 #include "dictionary/TableRepair.hpp"

@@ -20,8 +20,8 @@ struct Dictionary {
     MacroTable macros;
     AliasTable aliases;
     CommandHistory history;
-    Word DictionaryName;                  // "Default.ZU" unless named
-    BoundedString<68> HomeDirectory;      // "C:\" or "C:\DIR\", where new files go
+    Word DictionaryName;              // "Default.ZU" unless named
+    BoundedString<68> HomeDirectory;  // "C:\" or "C:\DIR\", where new files go
     // The whole path of the file the dictionary was read from or created as,
     // so that it is saved there wherever the user has gone since; empty
     // before the first load.
@@ -58,9 +58,9 @@ bool SaveDictionary(DictionaryFiles& files, const Dictionary& dictionary);
 
 // The longest file a dictionary can give: "255" lines, full macros, 255 full
 // entries, full history lines.
-inline constexpr std::size_t MaxDictionaryBytes =
-    (3 + 2) + MacroTable::Count * (24 + 2) + (3 + 2) + AliasTable::Capacity * (4 + 4 + 1 + 24 + 2) +
-    CommandHistory::Slots * (128 + 2) + 3 * (2 + 2);
+inline constexpr std::size_t MaxDictionaryBytes = (3 + 2) + MacroTable::Count * (24 + 2) + (3 + 2) +
+                                                  AliasTable::Capacity * (4 + 4 + 1 + 24 + 2) +
+                                                  CommandHistory::Slots * (128 + 2) + 3 * (2 + 2);
 
 // The file's bytes for a dictionary, and the reverse; both are pure, for
 // tests and the fuzzer. FormatDictionary writes at most capacity bytes and

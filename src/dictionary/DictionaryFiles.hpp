@@ -20,7 +20,7 @@ public:
     // What one Read or Write moves at most; the load and the save never ask for more.
     static constexpr std::uint16_t ChunkBytes = 512;
 
-    virtual FileResult Open(std::string_view path) = 0;  // for reading
+    virtual FileResult Open(std::string_view path) = 0;    // for reading
     virtual FileResult Create(std::string_view path) = 0;  // empty, for writing
     // Reads up to count bytes into dest; the value is the number read (0 at the end).
     virtual FileResult Read(std::uint16_t handle, std::uint8_t* dest, std::uint16_t count) = 0;

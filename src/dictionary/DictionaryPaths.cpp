@@ -21,7 +21,8 @@ bool HasOwnPlace(std::string_view name) {
 std::size_t ExtensionDot(std::string_view path) {
     std::size_t dot = path.rfind('.');
     std::size_t folder = path.find_last_of("\\:");
-    if (dot == std::string_view::npos || (folder != std::string_view::npos && dot < folder)) return std::string_view::npos;
+    if (dot == std::string_view::npos || (folder != std::string_view::npos && dot < folder))
+        return std::string_view::npos;
     return dot;
 }
 

@@ -58,8 +58,7 @@ bool Exists(DictionaryFiles& files, std::string_view path) {
 // DOS renames only onto a free name. The old file steps aside under the
 // backup name while the new one takes its place, so a whole file is always
 // found under one of the two names.
-bool ReplaceWith(DictionaryFiles& files, std::string_view path, std::string_view temporary,
-                 std::string_view backup) {
+bool ReplaceWith(DictionaryFiles& files, std::string_view path, std::string_view temporary, std::string_view backup) {
     bool hadOld = Exists(files, path);
     // The new file takes the old one's name as the disk spells it, so that a
     // name typed in other letters (SWITCH upper-cases it) does not rename it.

@@ -115,10 +115,8 @@ bool AlreadyRelated(const AliasTable& table, const Word& a, const Word& b) {
 
 void ForgetWord(AliasTable& table, std::uint16_t position) {
     table.Entry(position).word = ForgetMarker;
-    while (MarkLinksToMarked(table)) {
-    }
-    while (SweepMarked(table)) {
-    }
+    while (MarkLinksToMarked(table)) {}
+    while (SweepMarked(table)) {}
 }
 
 }  // namespace zu

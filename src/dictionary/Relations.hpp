@@ -16,9 +16,9 @@ void TranslateCommandWord(AliasTable& table, Line& commandWord, std::uint8_t thr
 
 enum class RelateOutcome {
     Related,
-    TableFull,   // nothing stored; the caller says "Alias table is full."
-    EmptyWord,   // a side was empty after trimming; nothing stored
-    WouldLoop,   // the target leads back to the misspelt word (or is it)
+    TableFull,  // nothing stored; the caller says "Alias table is full."
+    EmptyWord,  // a side was empty after trimming; nothing stored
+    WouldLoop,  // the target leads back to the misspelt word (or is it)
 };
 // Links misspelt to target (stored lower-cased when new), both new entries
 // starting with `uses`. Words are trimmed and cut to 24 characters first.

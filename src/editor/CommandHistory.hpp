@@ -12,9 +12,9 @@ namespace zu {
 struct CommandHistory {
     static constexpr std::uint8_t Slots = 20;
     std::array<Line, Slots> lines{};  // slot n is lines[n - 1]
-    std::uint8_t head = 1;    // where the next line goes
-    std::uint8_t tail = 1;    // the oldest slot
-    std::uint8_t recall = 1;  // the slot Up or Down showed last
+    std::uint8_t head = 1;            // where the next line goes
+    std::uint8_t tail = 1;            // the oldest slot
+    std::uint8_t recall = 1;          // the slot Up or Down showed last
 
     Line& Slot(std::uint8_t n) { return lines[n - 1]; }
     const Line& Slot(std::uint8_t n) const { return lines[n - 1]; }

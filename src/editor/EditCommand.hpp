@@ -14,9 +14,25 @@
 namespace zu {
 
 enum class EditCommand : std::uint8_t {
-    None, TypeCharacter, MoveLeft, MoveRight, WordLeft, WordRight, MoveHome, MoveEnd,
-    DeleteAtCursor, DeleteBeforeCursor, DeleteWord, DeleteToEnd, ClearLine, ToggleInsert,
-    RecallOlder, RecallNewer, RecallMacro, Submit, SwitchToPlain,
+    None,
+    TypeCharacter,
+    MoveLeft,
+    MoveRight,
+    WordLeft,
+    WordRight,
+    MoveHome,
+    MoveEnd,
+    DeleteAtCursor,
+    DeleteBeforeCursor,
+    DeleteWord,
+    DeleteToEnd,
+    ClearLine,
+    ToggleInsert,
+    RecallOlder,
+    RecallNewer,
+    RecallMacro,
+    Submit,
+    SwitchToPlain,
 };
 
 // A key with a character is bound by its character alone (scanCode 0 here);

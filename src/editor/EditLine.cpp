@@ -41,7 +41,9 @@ void NoticeScrollOnSavedRow(Console& console, EditLine& edit) {
 // ends on a row above the one it would have reached on an endless screen.
 void NoticeScrollBelowSavedRow(Console& console, EditLine& edit, std::uint16_t rewritten) {
     int scrolled = RowsScrolledWriting(console, edit.savedPos, rewritten);
-    if (scrolled > 0) edit.savedPos = MakeScreenPos(static_cast<std::uint8_t>(RowOf(edit.savedPos) - scrolled), ColumnOf(edit.savedPos));
+    if (scrolled > 0)
+        edit.savedPos =
+            MakeScreenPos(static_cast<std::uint8_t>(RowOf(edit.savedPos) - scrolled), ColumnOf(edit.savedPos));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 namespace zu {
 
 struct EditLine {
-    Line text;                 // characters 1 to length
-    std::uint8_t cursor = 1;   // 1 to length + 1 (past the end)
+    Line text;                // characters 1 to length
+    std::uint8_t cursor = 1;  // 1 to length + 1 (past the end)
     bool insertMode = true;
     std::uint8_t maxLength = 0;  // byte 0 of the caller's buffer: the line holds maxLength - 1
     ScreenPos savedPos = 0;      // scratch, set by each operation that uses it

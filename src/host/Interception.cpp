@@ -6,9 +6,7 @@ namespace {
 using pc::DosInterrupt;
 using pc::dos_function::BufferedInput;
 
-FarPtr FrameWordAddress(const ZuState& zu, std::uint16_t offset) {
-    return zu.request.CallerFrameAddress.Plus(offset);
-}
+FarPtr FrameWordAddress(const ZuState& zu, std::uint16_t offset) { return zu.request.CallerFrameAddress.Plus(offset); }
 
 // The order in which the handler saves the registers, last one lowest.
 void SaveRegisters(GuestBus& bus, FarPtr frame, const Registers& r) {
@@ -44,7 +42,9 @@ void RestoreRegisters(const GuestBus& bus, FarPtr frame, Registers& r) {
 class ServingScope {
 public:
     ServingScope(ZuState& zu, FarPtr passBreak)
-        : zu_(zu), segment_(zu.platform.StackSegment()), pointer_(zu.platform.StackPointer()),
+        : zu_(zu),
+          segment_(zu.platform.StackSegment()),
+          pointer_(zu.platform.StackPointer()),
           break_(platform::GetInterruptVector(zu.platform, pc::BreakInterrupt)) {
         platform::SetInterruptVector(zu.platform, pc::BreakInterrupt, passBreak);
         zu.request.RequestActive = 1;

@@ -89,9 +89,7 @@ bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
     std::uint8_t scanCode = c == 0 ? ReadScanCode(zu) : 0;
     EditCommand command = CommandForKey(c, scanCode);
     switch (command) {
-    case EditCommand::Submit:
-        exit = EnterPressed(zu);
-        return true;
+    case EditCommand::Submit: exit = EnterPressed(zu); return true;
     case EditCommand::SwitchToPlain:
         zu.driver.EditorEnabled = false;
         ClearLine(con, e);
@@ -107,9 +105,8 @@ bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
 RequestExit CorrectionPath(ZuState& zu) {
     DriverState& d = zu.driver;
     CorrectionDialog(zu.console, zu.dictionary.aliases, zu.dictionary.Epsilon, d.CommandWord, zu.correction);
-    if (zu.correction.LearnCorrection &&
-        Relate(zu.dictionary.aliases, zu.correction.CorrectionWord, Word(d.CommandWord.View()), 0) ==
-            RelateOutcome::TableFull)
+    if (zu.correction.LearnCorrection && Relate(zu.dictionary.aliases, zu.correction.CorrectionWord,
+                                                Word(d.CommandWord.View()), 0) == RelateOutcome::TableFull)
         ReportTableFull(zu.console);
     TranslateCommandWord(zu.dictionary.aliases, d.CommandWord, 0);
     // The corrected line runs as if typed so.
@@ -122,7 +119,8 @@ RequestExit CorrectionPath(ZuState& zu) {
 // could not run; a meta-command gave the interpreter an empty line.
 bool LastCommandFailed(ZuState& zu) {
     const Line& word = zu.driver.CommandWord;
-    return word.View().substr(0, MetaPrefixLength) != "ZU" && CommandFailed(zu.platform, word, zu.driver.CommandTail.View());
+    return word.View().substr(0, MetaPrefixLength) != "ZU" &&
+           CommandFailed(zu.platform, word, zu.driver.CommandTail.View());
 }
 
 // Plain mode: DOS serves the request unless its first key is Ctrl-\.
@@ -154,7 +152,8 @@ RequestExit HandBackLine(ZuState& zu, const Line& line) {
         Line text = line;
         text.Truncate(room);
         bus.Write8(buffer.Plus(1), static_cast<std::uint8_t>(text.Length()));
-        for (std::size_t i = 1; i <= text.Length(); ++i) bus.Write8(buffer.Plus(static_cast<std::uint16_t>(1 + i)), text.At(i));
+        for (std::size_t i = 1; i <= text.Length(); ++i)
+            bus.Write8(buffer.Plus(static_cast<std::uint16_t>(1 + i)), text.At(i));
         bus.Write8(buffer.Plus(static_cast<std::uint16_t>(2 + text.Length())), CarriageReturn);
     } else {
         bus.Write8(buffer.Plus(1), 0);
@@ -174,8 +173,7 @@ RequestExit LineInputDriver(ZuState& zu) {
     StartLine(zu.edit, zu.platform.Bus().Read8(CallerBuffer(zu)));
     ShowModeCursor(zu.console, zu.edit);
     RequestExit exit = RequestExit::CompleteRequest;
-    while (!ActOnKey(zu, ReadDriverKey(zu), exit)) {
-    }
+    while (!ActOnKey(zu, ReadDriverKey(zu), exit)) {}
     return exit;
 }
 

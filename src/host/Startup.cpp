@@ -97,8 +97,7 @@ void LaunchInterpreter(ZuState& zu, Interception& interception) {
         started = RunInterpreter(zu, fallback, environment);
     }
     if (!started) {
-        WriteText(zu.console,
-                  "I am unable to find the command interpreter (COMMAND.COM).  Returning to DOS.\n\r");
+        WriteText(zu.console, "I am unable to find the command interpreter (COMMAND.COM).  Returning to DOS.\n\r");
     }
     if (environment != original) platform::FreeMemory(zu.platform, environment);
     interception.RemoveInterception(zu);

@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint16_t LineChunk = 512;
 constexpr std::size_t LongestLine = 255;  // the rest of a longer line is dropped
 constexpr std::uint8_t EndOfFile = 0x1A;
-constexpr std::size_t LabelLength = 8;    // DOS compares the first eight characters
+constexpr std::size_t LabelLength = 8;  // DOS compares the first eight characters
 
 struct LineScan {
     bool lineEnd = false;

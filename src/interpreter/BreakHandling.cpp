@@ -21,7 +21,8 @@ FarPtr DataOf(std::uint16_t psp, std::uint16_t offset) {
 
 bool IsInterpreter(const GuestBus& bus, std::uint16_t psp) {
     for (std::uint16_t i = 0; i < Mark.size(); ++i)
-        if (bus.Read8(DataOf(psp, static_cast<std::uint16_t>(area::InterpreterMark + i))) != static_cast<std::uint8_t>(Mark[i]))
+        if (bus.Read8(DataOf(psp, static_cast<std::uint16_t>(area::InterpreterMark + i))) !=
+            static_cast<std::uint8_t>(Mark[i]))
             return false;
     return true;
 }
@@ -70,7 +71,8 @@ void TakeBreaks(Session& session) {
 }
 
 void DropBreaks(Session& session) {
-    session.dos.Bus().WriteBytes(session.dos.Data(area::InterpreterMark), std::string(area::InterpreterMarkBytes, '\0'));
+    session.dos.Bus().WriteBytes(session.dos.Data(area::InterpreterMark),
+                                 std::string(area::InterpreterMarkBytes, '\0'));
 }
 
 void BreakCommand(Session& session) {

@@ -108,7 +108,8 @@ void CopyFromConsole(Session& session, std::string_view target) {
     ReportCopied(session, complete ? 1 : 0);
 }
 // A joined target that is also a source would be emptied before it is read.
-bool JoinsIntoASource(DosCalls& dos, std::string_view directory, const std::vector<FoundFile>& files, std::string_view target) {
+bool JoinsIntoASource(DosCalls& dos, std::string_view directory, const std::vector<FoundFile>& files,
+                      std::string_view target) {
     for (const auto& f : files)
         if (SameFile(dos, JoinPath(directory, f.name), target)) return true;
     return false;

@@ -98,8 +98,12 @@ bool ReadLetters(std::string_view text, std::string_view allowed, std::string& l
 bool ReadSwitch(std::string_view s, DirOptions& options) {
     bool off = !s.empty() && s.front() == '-';  // "/-W" undoes "/W"
     if (off) s.remove_prefix(1);
-    bool* flag = s == "W" ? &options.wide : s == "P" ? &options.pages : s == "B" ? &options.bare
-               : s == "L" ? &options.lower : s == "S" ? &options.subdirectories : nullptr;
+    bool* flag = s == "W"   ? &options.wide
+                 : s == "P" ? &options.pages
+                 : s == "B" ? &options.bare
+                 : s == "L" ? &options.lower
+                 : s == "S" ? &options.subdirectories
+                            : nullptr;
     if (flag != nullptr) {
         *flag = !off;
         return true;
@@ -215,7 +219,8 @@ struct Listing {
     const Totals& Total() const { return total; }
 
     std::vector<FoundFile> Selected(const std::string& folder) {
-        std::uint8_t search = attribute::Directory | (options.anyAttributes ? attribute::Hidden | attribute::System : 0);
+        std::uint8_t search =
+            attribute::Directory | (options.anyAttributes ? attribute::Hidden | attribute::System : 0);
         std::vector<FoundFile> files = dos.FindAll(JoinPath(folder, name), search);
         std::erase_if(files, [this](const FoundFile& f) {
             bool dots = f.name == "." || f.name == "..";
@@ -229,7 +234,8 @@ struct Listing {
 
     void Entries(const std::string& folder, const std::vector<FoundFile>& files) {
         if (options.bare) {
-            for (const auto& f : files) pager.Line(options.subdirectories ? JoinPath(options.lower ? Lower(folder) : folder, f.name) : f.name);
+            for (const auto& f : files)
+                pager.Line(options.subdirectories ? JoinPath(options.lower ? Lower(folder) : folder, f.name) : f.name);
         } else if (options.wide) {
             WideListing(pager, files, columns);
         } else {
@@ -258,7 +264,8 @@ struct Listing {
     }
 
     void Below(const std::string& folder) {
-        for (const auto& f : dos.FindAll(JoinPath(folder, "*.*"), attribute::Directory | attribute::Hidden | attribute::System))
+        for (const auto& f :
+             dos.FindAll(JoinPath(folder, "*.*"), attribute::Directory | attribute::Hidden | attribute::System))
             if (f.IsDirectory() && f.name != "." && f.name != "..") Folder(JoinPath(folder, f.name));
     }
 
@@ -290,7 +297,9 @@ void Dir(Session& session, const Invocation& call) {
         return;
     }
     Pager pager{session, options.pages};
-    Listing listing{dos, pager, options, std::string(NamePart(pattern)), std::max<std::size_t>(1, dos.ScreenColumns() / WideColumn), {}, true};
+    Listing listing{
+        dos, pager, options, std::string(NamePart(pattern)), std::max<std::size_t>(1, dos.ScreenColumns() / WideColumn),
+        {},  true};
     if (!options.bare) {
         pager.Line("");
         pager.Line(std::string(message::VolumeInDrive) + (*where)[0] + std::string(message::NoLabel));

@@ -46,7 +46,8 @@ void RemoveDirectory(Session& session, const Invocation& call) {
 
 void ShowVolume(Session& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
-    std::string drive = p.values.empty() ? std::string{static_cast<char>('A' + session.dos.CurrentDrive()), ':'} : p.values.front();
+    std::string drive =
+        p.values.empty() ? std::string{static_cast<char>('A' + session.dos.CurrentDrive()), ':'} : p.values.front();
     if (!IsDriveOnly(drive) || !session.dos.CurrentDirectory(DriveNumber(drive))) {
         session.WriteLine(message::InvalidDrive);
         return;

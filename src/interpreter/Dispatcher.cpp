@@ -21,42 +21,24 @@ struct InternalCommand {
 };
 
 constexpr std::array<InternalCommand, 36> InternalCommands{{
-    {"BREAK", Break, false},
-    {"CALL", Call, false},
-    {"CD", ChangeDirectory, true},
-    {"CHDIR", ChangeDirectory, true},
-    {"CLS", ClearScreen, false},
-    {"COPY", Copy, false},
-    {"CTTY", Ctty, false},
-    {"DATE", ShowDate, false},
-    {"DEL", Delete, false},
-    {"DIR", Dir, true},
-    {"ECHO", Echo, true},
-    {"ERASE", Delete, false},
-    {"EXIT", Exit, false},
-    {"FOR", For, false},
-    {"GOTO", Goto, false},
-    {"IF", If, false},
-    {"LH", LoadHigh, false},
-    {"LOADHIGH", LoadHigh, false},
-    {"MD", MakeDirectory, true},
-    {"MKDIR", MakeDirectory, true},
-    {"PATH", SetPath, false},
-    {"PAUSE", Pause, false},
-    {"PROMPT", SetPrompt, false},
-    {"RD", RemoveDirectory, true},
-    {"REM", Remark, false},
-    {"REN", Rename, false},
-    {"RENAME", Rename, false},
-    {"RMDIR", RemoveDirectory, true},
-    {"SET", Set, false},
-    {"SHIFT", Shift, false},
-    {"TIME", ShowTime, false},
-    {"TRUENAME", TrueName, false},
-    {"TYPE", Type, false},
-    {"VER", ShowVersion, false},
-    {"VERIFY", Verify, false},
-    {"VOL", ShowVolume, false},
+    {"BREAK", Break, false},       {"CALL", Call, false},
+    {"CD", ChangeDirectory, true}, {"CHDIR", ChangeDirectory, true},
+    {"CLS", ClearScreen, false},   {"COPY", Copy, false},
+    {"CTTY", Ctty, false},         {"DATE", ShowDate, false},
+    {"DEL", Delete, false},        {"DIR", Dir, true},
+    {"ECHO", Echo, true},          {"ERASE", Delete, false},
+    {"EXIT", Exit, false},         {"FOR", For, false},
+    {"GOTO", Goto, false},         {"IF", If, false},
+    {"LH", LoadHigh, false},       {"LOADHIGH", LoadHigh, false},
+    {"MD", MakeDirectory, true},   {"MKDIR", MakeDirectory, true},
+    {"PATH", SetPath, false},      {"PAUSE", Pause, false},
+    {"PROMPT", SetPrompt, false},  {"RD", RemoveDirectory, true},
+    {"REM", Remark, false},        {"REN", Rename, false},
+    {"RENAME", Rename, false},     {"RMDIR", RemoveDirectory, true},
+    {"SET", Set, false},           {"SHIFT", Shift, false},
+    {"TIME", ShowTime, false},     {"TRUENAME", TrueName, false},
+    {"TYPE", Type, false},         {"VER", ShowVersion, false},
+    {"VERIFY", Verify, false},     {"VOL", ShowVolume, false},
 }};
 
 constexpr std::uint16_t BadFormatError = 11;
@@ -99,7 +81,8 @@ void RunProgram(Session& session, std::string_view path, std::string_view tail) 
     if (!result.ok) {
         // A program file the machine cannot run is no typo: it is told apart from a bad command.
         bool foreign = result.value == BadFormatError;
-        session.WriteLine(foreign ? message::CannotRun(Upper(NamePart(path))) : std::string(ExecErrorText(result.value)));
+        session.WriteLine(foreign ? message::CannotRun(Upper(NamePart(path)))
+                                  : std::string(ExecErrorText(result.value)));
         return;
     }
     DosCalls::ChildEnd end = session.dos.ChildEnding();

@@ -29,7 +29,10 @@ DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
 }  // namespace
 
 DosCalls::DosCalls(const ProgramContext& context)
-    : bus_(context.bus), psp_(context.psp), data_(context.dataSegment), stackSegment_(context.stackSegment),
+    : bus_(context.bus),
+      psp_(context.psp),
+      data_(context.dataSegment),
+      stackSegment_(context.stackSegment),
       stackTop_(context.stackTop) {}
 
 Registers DosCalls::Call(std::uint8_t ah) const {
@@ -94,7 +97,8 @@ std::string DosCalls::ReadCommandLine() {
     // Read only now: whoever served the request may have filled the buffer in DOS's place.
     std::uint8_t count = std::min(bus_.Read8(buffer.Plus(1)), area::CommandMaximum);
     std::string line;
-    for (std::uint8_t i = 0; i < count; ++i) line.push_back(static_cast<char>(bus_.Read8(buffer.Plus(static_cast<std::uint16_t>(2 + i)))));
+    for (std::uint8_t i = 0; i < count; ++i)
+        line.push_back(static_cast<char>(bus_.Read8(buffer.Plus(static_cast<std::uint16_t>(2 + i)))));
     return line;
 }
 
@@ -169,7 +173,9 @@ DosResult DosCalls::Seek(std::uint16_t handle, std::uint8_t from, std::uint32_t 
     return Result(Dos(r));
 }
 
-DosResult DosCalls::SeekFromStart(std::uint16_t handle, std::uint32_t position) { return Seek(handle, SeekStart, position); }
+DosResult DosCalls::SeekFromStart(std::uint16_t handle, std::uint32_t position) {
+    return Seek(handle, SeekStart, position);
+}
 
 DosResult DosCalls::SeekToEnd(std::uint16_t handle) { return Seek(handle, SeekEnd, 0); }
 
@@ -240,7 +246,8 @@ void DosCalls::ReadFound(FoundFile& found) const {
     found.attributes = bus_.Read8(dta.Plus(find_result::Attributes));
     found.time = bus_.Read16(dta.Plus(find_result::Time));
     found.date = bus_.Read16(dta.Plus(find_result::Date));
-    found.size = bus_.Read16(dta.Plus(find_result::Size)) | (std::uint32_t{bus_.Read16(dta.Plus(find_result::Size + 2))} << 16);
+    found.size =
+        bus_.Read16(dta.Plus(find_result::Size)) | (std::uint32_t{bus_.Read16(dta.Plus(find_result::Size + 2))} << 16);
     found.name = ReadString(area::Dta + find_result::Name, find_result::NameBytes);
 }
 
@@ -310,7 +317,8 @@ DosResult DosCalls::Execute(std::string_view path, std::string_view tail, std::u
     // Blank FCBs: no drive, eleven spaces of name.
     for (std::uint16_t fcb : {area::FirstFcb, area::SecondFcb}) {
         bus_.Write8(Data(fcb), 0);
-        for (std::uint16_t i = 1; i < area::FcbBytes; ++i) bus_.Write8(Data(static_cast<std::uint16_t>(fcb + i)), i <= FcbNameBytes ? ' ' : 0);
+        for (std::uint16_t i = 1; i < area::FcbBytes; ++i)
+            bus_.Write8(Data(static_cast<std::uint16_t>(fcb + i)), i <= FcbNameBytes ? ' ' : 0);
     }
     FarPtr block = Data(area::ExecBlock);
     bus_.Write16(block.Plus(exec_block::Environment), environment);

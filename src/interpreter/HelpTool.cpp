@@ -65,7 +65,8 @@ std::uint8_t RunHelp(DosCalls& dos) {
     Parameters p = ParseParameters(CommandTail(dos));
     if (!p.values.empty()) {
         for (const auto& help : Commands)
-            if (!help.name.empty() && SameDosName(help.name, p.values.front())) return dos.Write(StandardOutput, Line(help)) ? 0 : 1;
+            if (!help.name.empty() && SameDosName(help.name, p.values.front()))
+                return dos.Write(StandardOutput, Line(help)) ? 0 : 1;
         dos.Write(StandardOutput, std::string(NoHelp) + "\r\n");
         return 1;
     }

@@ -28,7 +28,8 @@ std::string ReadText(DosCalls& dos, std::uint16_t handle) {
         if (!read.ok || read.value == 0) break;
         std::uint16_t kept = dos.TextBytes(read.value);
         for (std::uint16_t i = 0; i < kept; ++i)
-            text.push_back(static_cast<char>(dos.Bus().Read8(dos.Data(static_cast<std::uint16_t>(area::Transfer + i)))));
+            text.push_back(
+                static_cast<char>(dos.Bus().Read8(dos.Data(static_cast<std::uint16_t>(area::Transfer + i)))));
         if (kept < read.value) break;
     }
     return text;

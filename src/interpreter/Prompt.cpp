@@ -61,7 +61,9 @@ std::string ExpandPrompt(DosCalls& dos, std::string_view prompt) {
         for (const auto& fixed : FixedCodes)
             if (fixed.code == code) out += fixed.text;
         switch (code) {
-        case 'P': out += CurrentPathText(dos).value_or(std::string{static_cast<char>('A' + dos.CurrentDrive()), ':'}); break;
+        case 'P':
+            out += CurrentPathText(dos).value_or(std::string{static_cast<char>('A' + dos.CurrentDrive()), ':'});
+            break;
         case 'N': out.push_back(static_cast<char>('A' + dos.CurrentDrive())); break;
         case 'D': out += DateText(dos.Today()); break;
         case 'T': out += TimeText(dos.Now()); break;

@@ -8,8 +8,8 @@
 
 namespace zu::interpreter {
 
-std::string DateText(const Date& date);   // "Tue 12-22-2026"
-std::string TimeText(const Time& time);   // "16:20:05.12"
+std::string DateText(const Date& date);          // "Tue 12-22-2026"
+std::string TimeText(const Time& time);          // "16:20:05.12"
 std::string VersionText(std::uint16_t version);  // "zu DOS Version 5.00"
 // The current drive and directory, "C:\" or "C:\GAMES"; for a drive (1-based, 0 =
 // current) that does not exist, nothing.

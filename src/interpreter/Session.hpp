@@ -44,7 +44,7 @@ public:
     std::vector<BatchFile> batches;  // the innermost last
     bool echoOn = true;
     bool exitRequested = false;
-    bool screenCleared = false;        // the command just run was CLS
+    bool screenCleared = false;  // the command just run was CLS
     bool newlineBeforePrompt = true;
     std::uint8_t errorLevel = 0;
 

@@ -18,7 +18,8 @@ struct SortOptions {
 };
 
 std::optional<std::size_t> ColumnOf(std::string_view digits) {
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
     std::size_t column = std::stoul(std::string(digits));
     return column == 0 ? std::nullopt : std::optional<std::size_t>(column);
 }
@@ -42,8 +43,9 @@ std::optional<SortOptions> ReadOptions(std::string_view tail) {
 
 // Byte by byte as unsigned values, so that the characters from 80h sort after the letters.
 bool Before(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
 }
 
 std::string KeyOf(const std::string& line, std::size_t column) {

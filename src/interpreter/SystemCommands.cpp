@@ -54,7 +54,8 @@ void Ctty(Session& session, const Invocation& call) {
         session.WriteLine(message::InvalidDevice);
         return;
     }
-    for (std::uint16_t handle : {StandardInput, StandardOutput, StandardError}) dos.ForceDuplicate(opened.value, handle);
+    for (std::uint16_t handle : {StandardInput, StandardOutput, StandardError})
+        dos.ForceDuplicate(opened.value, handle);
     dos.Close(opened.value);
 }
 

@@ -18,7 +18,7 @@ GuestProgramInfo Info(std::string_view name, std::uint8_t (*entry)(ProgramContex
 
 std::vector<GuestProgramInfo> BuiltInTools() {
     return {Info("MORE.COM", Start<RunMore>), Info("SORT.EXE", Start<RunSort>), Info("FIND.EXE", Start<RunFind>),
-            Info("MEM.EXE", Start<RunMem>), Info("TREE.COM", Start<RunTree>), Info("HELP.EXE", Start<RunHelp>)};
+            Info("MEM.EXE", Start<RunMem>),   Info("TREE.COM", Start<RunTree>), Info("HELP.EXE", Start<RunHelp>)};
 }
 
 }  // namespace zu::interpreter

@@ -52,7 +52,8 @@ struct Tree {
     bool anyFolder = false;
 
     std::vector<FoundFile> Folders(const std::string& folder) {
-        std::vector<FoundFile> found = dos.FindAll(JoinPath(folder, "*.*"), attribute::Directory | attribute::Hidden | attribute::System);
+        std::vector<FoundFile> found =
+            dos.FindAll(JoinPath(folder, "*.*"), attribute::Directory | attribute::Hidden | attribute::System);
         std::erase_if(found, [](const FoundFile& f) { return !f.IsDirectory() || f.name == "." || f.name == ".."; });
         return found;
     }

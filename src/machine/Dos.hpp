@@ -7,9 +7,9 @@
 
 #include "machine/DosClock.hpp"
 #include "machine/DosConsole.hpp"
-#include "machine/DosServices.hpp"
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosProcess.hpp"
+#include "machine/DosServices.hpp"
 #include "machine/DosSwitches.hpp"
 #include "pc/Registers.hpp"
 

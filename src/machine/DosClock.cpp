@@ -31,7 +31,8 @@ std::optional<std::chrono::system_clock::time_point> PointOf(std::tm wanted) {
     probe.tm_isdst = -1;
     std::time_t seconds = std::mktime(&probe);
     if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
-    if (probe.tm_mday != wanted.tm_mday || probe.tm_mon != wanted.tm_mon || probe.tm_year != wanted.tm_year) return std::nullopt;
+    if (probe.tm_mday != wanted.tm_mday || probe.tm_mon != wanted.tm_mon || probe.tm_year != wanted.tm_year)
+        return std::nullopt;
     return std::chrono::system_clock::from_time_t(seconds);
 }
 
@@ -69,7 +70,8 @@ void DosClock::GetTime(Registers& r) const {
 void DosClock::SetDate(Registers& r) {
     Clock::time_point now = Now();
     std::tm wanted = LocalTime(now);
-    if (r.cx < FirstYear || r.cx > LastYear || r.dh() < 1 || r.dh() > 12 || r.dl() < 1 || r.dl() > 31) return r.set_al(Refused);
+    if (r.cx < FirstYear || r.cx > LastYear || r.dh() < 1 || r.dh() > 12 || r.dl() < 1 || r.dl() > 31)
+        return r.set_al(Refused);
     wanted.tm_year = r.cx - 1900;
     wanted.tm_mon = r.dh() - 1;
     wanted.tm_mday = r.dl();

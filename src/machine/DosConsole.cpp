@@ -120,7 +120,6 @@ void DosConsole::Break() {
     if (breakAction_) breakAction_();
 }
 
-
 void DosConsole::Write(std::uint8_t c) {
     switch (escape_) {
     case EscapeState::None:
@@ -183,7 +182,8 @@ void DosConsole::RunEscape(std::uint8_t final) {
     int column = video_.CursorColumn();
     auto clamp = [](int v, int low, int high) { return v < low ? low : (v > high ? high : v); };
     auto move = [&](int r, int c) {
-        video_.SetCursor(static_cast<std::uint8_t>(clamp(r, 0, rows - 1)), static_cast<std::uint8_t>(clamp(c, 0, columns - 1)));
+        video_.SetCursor(static_cast<std::uint8_t>(clamp(r, 0, rows - 1)),
+                         static_cast<std::uint8_t>(clamp(c, 0, columns - 1)));
     };
     auto blank = [&](int r, int from, int to) {
         for (int c = from; c <= to; ++c)
@@ -238,10 +238,16 @@ void DosConsole::SelectGraphicRendition() {
         else if (p == 1) attribute_ |= 0x08;
         else if (p == 4) attribute_ = static_cast<std::uint8_t>((attribute_ & 0xF8) | 0x01);
         else if (p == 5) attribute_ |= 0x80;
-        else if (p == 7) attribute_ = static_cast<std::uint8_t>(((attribute_ & 0x07) << 4) | ((attribute_ & 0x70) >> 4) | (attribute_ & 0x88));
+        else if (p == 7)
+            attribute_ = static_cast<std::uint8_t>(((attribute_ & 0x07) << 4) | ((attribute_ & 0x70) >> 4) |
+                                                   (attribute_ & 0x88));
         else if (p == 8) attribute_ = static_cast<std::uint8_t>((attribute_ & 0xF0) | ((attribute_ >> 4) & 0x07));
-        else if (p >= 30 && p <= 37) attribute_ = static_cast<std::uint8_t>((attribute_ & 0xF8) | AnsiToPcColour[static_cast<std::size_t>(p - 30)]);
-        else if (p >= 40 && p <= 47) attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | (AnsiToPcColour[static_cast<std::size_t>(p - 40)] << 4));
+        else if (p >= 30 && p <= 37)
+            attribute_ =
+                static_cast<std::uint8_t>((attribute_ & 0xF8) | AnsiToPcColour[static_cast<std::size_t>(p - 30)]);
+        else if (p >= 40 && p <= 47)
+            attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) |
+                                                   (AnsiToPcColour[static_cast<std::size_t>(p - 40)] << 4));
     }
 }
 

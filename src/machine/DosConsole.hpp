@@ -18,7 +18,8 @@ class Face;
 
 class DosConsole {
 public:
-    DosConsole(Memory& memory, Video& video, Keyboard& keyboard) : memory_(memory), video_(video), keyboard_(keyboard) {}
+    DosConsole(Memory& memory, Video& video, Keyboard& keyboard)
+        : memory_(memory), video_(video), keyboard_(keyboard) {}
 
     void Register(DosServiceTable& services);
     void SetFace(Face* face) { face_ = face; }

@@ -47,14 +47,16 @@ HostLocation LocateOnHost(const fs::path& canonicalRoot, const std::vector<std::
         }
         at.host /= *name;
         std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(at.host, ec)) && !StaysInside(canonicalRoot, at.host)) return Refused(last);
+        if (fs::is_symlink(fs::symlink_status(at.host, ec)) && !StaysInside(canonicalRoot, at.host))
+            return Refused(last);
         at.isDirectory = fs::is_directory(fs::status(at.host, ec));
         if (!last && !at.isDirectory) return Refused(false);
     }
     return at;
 }
 
-HostLocation ResolveOnHost(std::string_view text, const DosPathContext& context, const fs::path& canonicalRoot, NameUse use) {
+HostLocation ResolveOnHost(std::string_view text, const DosPathContext& context, const fs::path& canonicalRoot,
+                           NameUse use) {
     DosPath path = ParseDosPath(text, context, use);
     if (path.error != 0) {
         HostLocation failed;
@@ -71,7 +73,8 @@ DosDrives::DosDrives(const std::vector<DriveMapping>& mappings) {
         fs::path root = fs::canonical(folder, ec);
         if (!ec && fs::is_directory(root, ec)) roots_[Index(letter)] = root;
     };
-    for (const auto& m : mappings) mount(static_cast<char>(m.letter >= 'a' && m.letter <= 'z' ? m.letter - 32 : m.letter), m.folder);
+    for (const auto& m : mappings)
+        mount(static_cast<char>(m.letter >= 'a' && m.letter <= 'z' ? m.letter - 32 : m.letter), m.folder);
     if (mappings.empty()) mount('C', fs::current_path(ec));
     context_.currentDrive = 'C';
     if (!Exists('C')) {

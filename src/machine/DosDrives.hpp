@@ -29,11 +29,11 @@ inline constexpr std::uint16_t BuiltInFileTime = 5 << 11;
 inline constexpr std::uint16_t BuiltInFileDate = (11 << 9) | (6 << 5) | 11;
 
 struct HostLocation {
-    std::uint16_t error = 0;      // 0, or the DOS error code
-    std::filesystem::path host;   // the host entry (empty on Z:)
+    std::uint16_t error = 0;     // 0, or the DOS error code
+    std::filesystem::path host;  // the host entry (empty on Z:)
     bool exists = false;
     bool isDirectory = false;
-    bool builtIn = false;         // Z:\COMMAND.COM or another built-in program
+    bool builtIn = false;  // Z:\COMMAND.COM or another built-in program
 };
 
 // Follows the parts from a host folder (given in canonical form), each part
@@ -41,11 +41,12 @@ struct HostLocation {
 // must stay inside the folder, symbolic links resolved; the last part may be
 // missing (then it is returned as given, for creating).
 HostLocation LocateOnHost(const std::filesystem::path& canonicalRoot, const std::vector<std::string>& parts);
-HostLocation LocateOnHost(const std::filesystem::path& canonicalRoot, const std::vector<std::string>& parts, ShortNameTable& names);
+HostLocation LocateOnHost(const std::filesystem::path& canonicalRoot, const std::vector<std::string>& parts,
+                          ShortNameTable& names);
 // The whole step from path text to host entry on a drive whose folder is
 // canonicalRoot, as the file services take it.
-HostLocation ResolveOnHost(std::string_view text, const DosPathContext& context, const std::filesystem::path& canonicalRoot,
-                           NameUse use = NameUse::File);
+HostLocation ResolveOnHost(std::string_view text, const DosPathContext& context,
+                           const std::filesystem::path& canonicalRoot, NameUse use = NameUse::File);
 // Whether an existing host path, links resolved, lies inside the folder.
 bool StaysInside(const std::filesystem::path& canonicalRoot, const std::filesystem::path& hostPath);
 

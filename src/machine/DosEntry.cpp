@@ -24,7 +24,9 @@ void FillField(FcbName& f, std::size_t k, std::size_t end, std::string_view text
 DosStamp StampOf(std::time_t hostTime) {
     std::tm t{};
     if (localtime_r(&hostTime, &t) == nullptr || t.tm_year + 1900 < FirstYear) return {};
-    if (t.tm_year + 1900 > LastYear) return {static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29), static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31)};
+    if (t.tm_year + 1900 > LastYear)
+        return {static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29),
+                static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31)};
     DosStamp s;
     s.time = static_cast<std::uint16_t>((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
     s.date = static_cast<std::uint16_t>(((t.tm_year + 1900 - FirstYear) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);

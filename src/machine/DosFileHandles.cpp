@@ -93,7 +93,9 @@ void DosFileSystem::CreateFile(Registers& r) {
     file.hostPath = t.at.host.string();
     file.drive = t.path.drive;
     keptAttributes_.erase(file.hostPath);
-    if (attributes & (da::Hidden | da::System)) keptAttributes_[file.hostPath] = static_cast<std::uint8_t>((attributes & (da::Hidden | da::System)) | da::Archive);
+    if (attributes & (da::Hidden | da::System))
+        keptAttributes_[file.hostPath] =
+            static_cast<std::uint8_t>((attributes & (da::Hidden | da::System)) | da::Archive);
     // Read-only takes effect for later opens; this handle may still write.
     if (attributes & da::ReadOnly) ::fchmod(file.fd.Get(), 0444);
     Open(r, std::move(file));
@@ -110,7 +112,8 @@ void DosFileSystem::OpenFileService(Registers& r) {
     if (!t.path.HasName()) return Fail(r, dos_error::PathNotFound);
     if (!t.at.exists) return Fail(r, dos_error::FileNotFound);
     bool writes = access != open_access::Read;
-    if (t.at.isDirectory || (writes && (AttributesOf(t.at) & dos_attribute::ReadOnly))) return Fail(r, dos_error::AccessDenied);
+    if (t.at.isDirectory || (writes && (AttributesOf(t.at) & dos_attribute::ReadOnly)))
+        return Fail(r, dos_error::AccessDenied);
     if (t.at.builtIn) {
         file.kind = FileKind::BuiltIn;
         file.content = DosDrives::ImageOf(t.path.parts.back());
@@ -143,7 +146,8 @@ void DosFileSystem::ReadFile(Registers& r) {
         std::int64_t left = static_cast<std::int64_t>(file->content.size()) - file->position;
         auto n = static_cast<std::uint16_t>(left <= 0 ? 0 : (left < r.cx ? left : r.cx));
         for (std::uint16_t i = 0; i < n; ++i)
-            memory_.Write8(buffer.Plus(i), static_cast<std::uint8_t>(file->content[static_cast<std::size_t>(file->position + i)]));
+            memory_.Write8(buffer.Plus(i),
+                           static_cast<std::uint8_t>(file->content[static_cast<std::size_t>(file->position + i)]));
         file->position += n;
         return Answer(r, n);
     }
@@ -172,7 +176,8 @@ std::uint16_t DosFileSystem::ReadHost(OpenFile& file, FarPtr buffer, std::uint16
             failed = total == 0;
             break;
         }
-        for (ssize_t i = 0; i < got; ++i) memory_.Write8(buffer.Plus(static_cast<std::uint16_t>(total + i)), chunk[static_cast<std::size_t>(i)]);
+        for (ssize_t i = 0; i < got; ++i)
+            memory_.Write8(buffer.Plus(static_cast<std::uint16_t>(total + i)), chunk[static_cast<std::size_t>(i)]);
         total = static_cast<std::uint16_t>(total + got);
         file.position += got;
         if (static_cast<std::size_t>(got) < want) break;
@@ -217,7 +222,8 @@ std::uint16_t DosFileSystem::WriteHost(OpenFile& file, FarPtr buffer, std::uint1
     std::uint16_t total = 0;
     while (total < count) {
         std::size_t n = std::min<std::size_t>(count - total, chunk.size());
-        for (std::size_t i = 0; i < n; ++i) chunk[i] = memory_.Read8(buffer.Plus(static_cast<std::uint16_t>(total + i)));
+        for (std::size_t i = 0; i < n; ++i)
+            chunk[i] = memory_.Read8(buffer.Plus(static_cast<std::uint16_t>(total + i)));
         ssize_t put = ::pwrite(file.fd.Get(), chunk.data(), n, file.position);
         if (put < 0) {
             if (errno == EINTR) continue;
@@ -267,12 +273,13 @@ void DosFileSystem::ForceDuplicate(Registers& r) {
 void DosFileSystem::DeviceControl(Registers& r) {
     namespace di = device_information;
     OpenFile* file = handles_.Find(r.bx);
-    if (r.al() != device_request::GetInformation && r.al() != device_request::SetInformation) return Fail(r, dos_error::InvalidFunction);
+    if (r.al() != device_request::GetInformation && r.al() != device_request::SetInformation)
+        return Fail(r, dos_error::InvalidFunction);
     if (file == nullptr) return Fail(r, dos_error::InvalidHandle);
     if (r.al() == device_request::GetInformation) {
         // A file tells its drive (0 = A) in the low bits.
         r.dx = file->kind == FileKind::Console ? di::Console
-             : file->kind == FileKind::Null    ? di::Null
+               : file->kind == FileKind::Null  ? di::Null
                                                : static_cast<std::uint16_t>(file->drive - 'A');
         return Answer(r, r.dx);
     }
@@ -306,7 +313,8 @@ std::uint16_t DosFileSystem::ReadConsole(FarPtr buffer, std::uint16_t count) {
     if (count == 0) return 0;
     if (consoleLinePosition_ >= consoleLineLength_) FillConsoleLine();
     std::uint16_t n = 0;
-    while (n < count && consoleLinePosition_ < consoleLineLength_) memory_.Write8(buffer.Plus(n++), consoleLine_[consoleLinePosition_++]);
+    while (n < count && consoleLinePosition_ < consoleLineLength_)
+        memory_.Write8(buffer.Plus(n++), consoleLine_[consoleLinePosition_++]);
     return n;
 }
 
@@ -315,7 +323,8 @@ void DosFileSystem::FillConsoleLine() {
     memory_.Write8(request, ConsoleLineMaximum);
     console_.BufferedInput(request);
     std::uint8_t typed = memory_.Read8(request.Plus(1));
-    for (std::uint8_t i = 0; i < typed; ++i) consoleLine_[i] = memory_.Read8(request.Plus(static_cast<std::uint16_t>(2 + i)));
+    for (std::uint8_t i = 0; i < typed; ++i)
+        consoleLine_[i] = memory_.Read8(request.Plus(static_cast<std::uint16_t>(2 + i)));
     consoleLine_[typed] = CarriageReturn;
     consoleLine_[typed + 1u] = LineFeed;
     consoleLineLength_ = static_cast<std::uint16_t>(typed + 2);

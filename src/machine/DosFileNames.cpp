@@ -25,7 +25,8 @@ void DosFileSystem::DeleteFile(Registers& r) {
     if (t.device != FileKind::Unused) return Fail(r, dos_error::AccessDenied);
     if (!t.path.HasName()) return Fail(r, dos_error::PathNotFound);
     if (!t.at.exists) return Fail(r, dos_error::FileNotFound);
-    if (t.at.isDirectory || t.at.builtIn || (AttributesOf(t.at) & dos_attribute::ReadOnly)) return Fail(r, dos_error::AccessDenied);
+    if (t.at.isDirectory || t.at.builtIn || (AttributesOf(t.at) & dos_attribute::ReadOnly))
+        return Fail(r, dos_error::AccessDenied);
     if (::unlink(t.at.host.c_str()) != 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
     drives_.Names().Changed(t.at.host.parent_path());
     keptAttributes_.erase(t.at.host.string());
@@ -34,7 +35,8 @@ void DosFileSystem::DeleteFile(Registers& r) {
 
 void DosFileSystem::Attributes(Registers& r) {
     namespace da = dos_attribute;
-    if (r.al() != attribute_request::Get && r.al() != attribute_request::Set) return Fail(r, dos_error::InvalidFunction);
+    if (r.al() != attribute_request::Get && r.al() != attribute_request::Set)
+        return Fail(r, dos_error::InvalidFunction);
     Target t = Resolve({r.ds, r.dx});
     if (t.error != 0) return Fail(r, t.error);
     if (!t.at.exists) return Fail(r, t.path.HasName() ? dos_error::FileNotFound : dos_error::PathNotFound);
@@ -44,7 +46,8 @@ void DosFileSystem::Attributes(Registers& r) {
         return Succeed(r);
     }
     std::uint8_t wanted = r.cl();
-    if ((r.cx & ~da::Settable) != 0 || drives_.IsBuiltIn(t.path.drive) || !t.path.HasName()) return Fail(r, dos_error::AccessDenied);
+    if ((r.cx & ~da::Settable) != 0 || drives_.IsBuiltIn(t.path.drive) || !t.path.HasName())
+        return Fail(r, dos_error::AccessDenied);
     struct stat st {};
     if (::stat(t.at.host.c_str(), &st) != 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
     if (!t.at.isDirectory) {
@@ -85,7 +88,8 @@ void DosFileSystem::Rename(Registers& r) {
     bool refused = from.device != FileKind::Unused || to.device != FileKind::Unused || to.at.exists ||
                    drives_.IsBuiltIn(from.path.drive) || (from.at.isDirectory && IsOnCurrentPath(from.path));
     if (refused) return Fail(r, dos_error::AccessDenied);
-    if (std::rename(from.at.host.c_str(), to.at.host.c_str()) != 0) return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
+    if (std::rename(from.at.host.c_str(), to.at.host.c_str()) != 0)
+        return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
     drives_.Names().Changed(from.at.host.parent_path());
     drives_.Names().Changed(to.at.host.parent_path());
     auto kept = keptAttributes_.find(from.at.host.string());

@@ -41,7 +41,10 @@ bool DescribeHost(const fs::path& entry, const fs::path& root, DirectoryEntry& o
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
     out.attributes = S_ISDIR(st.st_mode) ? dos_attribute::Directory : dos_attribute::Archive;
     if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) out.attributes |= dos_attribute::ReadOnly;
-    out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint32_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), LargestSize));
+    out.size =
+        S_ISDIR(st.st_mode)
+            ? 0
+            : static_cast<std::uint32_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), LargestSize));
     out.stamp = StampOf(st.st_mtime);
     return true;
 }
@@ -54,7 +57,8 @@ void DosFileSystem::GetDtaService(Registers& r) {
     r.bx = dta_.offset;
 }
 
-std::vector<DirectoryEntry> DosFileSystem::ListHost(const fs::path& folder, const fs::path& driveRoot, bool root) const {
+std::vector<DirectoryEntry> DosFileSystem::ListHost(const fs::path& folder, const fs::path& driveRoot,
+                                                    bool root) const {
     std::vector<DirectoryEntry> entries;
     for (const NamedEntry& named : drives_.Names().Entries(folder)) {
         DirectoryEntry e;
@@ -78,7 +82,8 @@ std::vector<DirectoryEntry> DosFileSystem::ListHost(const fs::path& folder, cons
     return entries;
 }
 
-std::vector<DirectoryEntry> DosFileSystem::List(const DosPath& pattern, std::uint8_t attributes, std::uint16_t& error) const {
+std::vector<DirectoryEntry> DosFileSystem::List(const DosPath& pattern, std::uint8_t attributes,
+                                                std::uint16_t& error) const {
     DosPath folder = pattern;
     folder.parts.pop_back();
     folder.namesDirectory = true;
@@ -90,15 +95,18 @@ std::vector<DirectoryEntry> DosFileSystem::List(const DosPath& pattern, std::uin
     }
     if (drives_.IsBuiltIn(pattern.drive)) {
         for (const auto& name : drives_.BuiltInFiles())
-            all.push_back({name, dos_attribute::ReadOnly | dos_attribute::Archive,
-                           static_cast<std::uint32_t>(DosDrives::ImageOf(name).size()), {BuiltInFileTime, BuiltInFileDate}});
+            all.push_back({name,
+                           dos_attribute::ReadOnly | dos_attribute::Archive,
+                           static_cast<std::uint32_t>(DosDrives::ImageOf(name).size()),
+                           {BuiltInFileTime, BuiltInFileDate}});
     } else {
         all = ListHost(at.host, drives_.Root(pattern.drive), folder.parts.empty());
     }
     FcbName wanted = ToFcbName(pattern.parts.back());
     std::vector<DirectoryEntry> found;
     for (auto& e : all)
-        if (Matches(wanted, ToFcbName(e.name)) && AttributesAllow(attributes, e.attributes)) found.push_back(std::move(e));
+        if (Matches(wanted, ToFcbName(e.name)) && AttributesAllow(attributes, e.attributes))
+            found.push_back(std::move(e));
     std::sort(found.begin(), found.end(), ByName);
     error = found.empty() ? dos_error::NoMoreFiles : 0;
     return found;
@@ -134,7 +142,8 @@ void DosFileSystem::WriteFound(const Search& search, std::size_t slot, std::uint
     memory_.Write16(at.Plus(dta::Size), static_cast<std::uint16_t>(e.size));
     memory_.Write16(at.Plus(dta::Size + 2), static_cast<std::uint16_t>(e.size >> 16));
     for (std::uint16_t i = 0; i < dta::NameBytes; ++i)
-        memory_.Write8(at.Plus(static_cast<std::uint16_t>(dta::Name + i)), i < e.name.size() ? static_cast<std::uint8_t>(e.name[i]) : 0);
+        memory_.Write8(at.Plus(static_cast<std::uint16_t>(dta::Name + i)),
+                       i < e.name.size() ? static_cast<std::uint8_t>(e.name[i]) : 0);
 }
 
 void DosFileSystem::FindFirst(Registers& r) {
@@ -150,7 +159,8 @@ void DosFileSystem::FindFirst(Registers& r) {
     search.lastUse = ++searchClock_;
     FcbName wanted = ToFcbName(pattern.parts.back());
     memory_.Write8(dta_.Plus(dta::Drive), static_cast<std::uint8_t>(pattern.drive - 'A' + 1));
-    for (std::uint16_t i = 0; i < wanted.size(); ++i) memory_.Write8(dta_.Plus(static_cast<std::uint16_t>(dta::Pattern + i)), static_cast<std::uint8_t>(wanted[i]));
+    for (std::uint16_t i = 0; i < wanted.size(); ++i)
+        memory_.Write8(dta_.Plus(static_cast<std::uint16_t>(dta::Pattern + i)), static_cast<std::uint8_t>(wanted[i]));
     memory_.Write8(dta_.Plus(dta::SearchAttributes), r.cl());
     WriteFound(search, slot, 1);
     r.ax = 0;
@@ -159,9 +169,11 @@ void DosFileSystem::FindFirst(Registers& r) {
 
 void DosFileSystem::FindNext(Registers& r) {
     std::uint16_t slot = memory_.Read16(dta_.Plus(dta::Slot));
-    std::uint32_t generation = memory_.Read16(dta_.Plus(dta::Generation)) | (std::uint32_t{memory_.Read16(dta_.Plus(dta::Generation + 2))} << 16);
+    std::uint32_t generation = memory_.Read16(dta_.Plus(dta::Generation)) |
+                               (std::uint32_t{memory_.Read16(dta_.Plus(dta::Generation + 2))} << 16);
     std::uint16_t next = memory_.Read16(dta_.Plus(dta::NextEntry));
-    if (slot >= searches_.size() || !searches_[slot].used || searches_[slot].generation != generation) return Fail(r, dos_error::NoMoreFiles);
+    if (slot >= searches_.size() || !searches_[slot].used || searches_[slot].generation != generation)
+        return Fail(r, dos_error::NoMoreFiles);
     Search& search = searches_[slot];
     if (next >= search.entries.size()) {
         search = Search{};  // done: the slot is free again

@@ -34,7 +34,10 @@ std::uint16_t Clusters(std::uint64_t bytes) {
 }  // namespace
 
 DosFileSystem::DosFileSystem(Machine& machine, DosConsole& console, const MachineOptions& options)
-    : machine_(machine), memory_(machine.Mem()), console_(console), drives_(options.drives),
+    : machine_(machine),
+      memory_(machine.Mem()),
+      console_(console),
+      drives_(options.drives),
       dta_{DosDataSegment, DefaultDtaOffset} {}
 
 void DosFileSystem::Register(DosServiceTable& services) {
@@ -165,7 +168,8 @@ void DosFileSystem::MakeDirectory(Registers& r) {
     if (t.error != 0) return Fail(r, t.error);
     if (!t.path.HasName() || t.device != FileKind::Unused || t.at.exists || drives_.IsBuiltIn(t.path.drive))
         return Fail(r, dos_error::AccessDenied);
-    if (JoinDirectory(t.path.parts, t.path.parts.size()).size() > MaxDirectoryText) return Fail(r, dos_error::PathNotFound);
+    if (JoinDirectory(t.path.parts, t.path.parts.size()).size() > MaxDirectoryText)
+        return Fail(r, dos_error::PathNotFound);
     if (::mkdir(t.at.host.c_str(), 0777) != 0) return Fail(r, DosErrorOf(errno, dos_error::PathNotFound));
     drives_.Names().Changed(t.at.host.parent_path());
     Succeed(r);
@@ -187,7 +191,8 @@ void DosFileSystem::ChangeDirectory(Registers& r) {
     Target t = Resolve({r.ds, r.dx});
     if (t.error != 0) return Fail(r, t.error);
     std::string directory = JoinDirectory(t.path.parts, t.path.parts.size());
-    if (!t.at.exists || !t.at.isDirectory || directory.size() > MaxDirectoryText) return Fail(r, dos_error::PathNotFound);
+    if (!t.at.exists || !t.at.isDirectory || directory.size() > MaxDirectoryText)
+        return Fail(r, dos_error::PathNotFound);
     if (!drives_.IsBuiltIn(t.path.drive)) {
         // Kept with the host's own spelling where DOS can use it, so that it names the same folder later.
         std::vector<std::string> parts = drives_.DosParts(t.path.drive, t.at.host, false);

@@ -102,7 +102,8 @@ private:
     void FindFirst(Registers& r);
     void FindNext(Registers& r);
     std::vector<DirectoryEntry> List(const DosPath& pattern, std::uint8_t attributes, std::uint16_t& error) const;
-    std::vector<DirectoryEntry> ListHost(const std::filesystem::path& folder, const std::filesystem::path& driveRoot, bool root) const;
+    std::vector<DirectoryEntry> ListHost(const std::filesystem::path& folder, const std::filesystem::path& driveRoot,
+                                         bool root) const;
     std::size_t TakeSearchSlot();
     void WriteFound(const Search& search, std::size_t slot, std::uint16_t next);
 

@@ -46,11 +46,11 @@ namespace open_access = pc::open_access;
 
 struct OpenFile {
     FileKind kind = FileKind::Unused;
-    HostFd fd;                 // Host
-    std::string_view content;  // BuiltIn
-    std::string hostPath;      // Host
-    char drive = 'C';          // Host, BuiltIn
-    std::int64_t position = 0; // may lie before the start after a relative seek; I/O then fails
+    HostFd fd;                  // Host
+    std::string_view content;   // BuiltIn
+    std::string hostPath;       // Host
+    char drive = 'C';           // Host, BuiltIn
+    std::int64_t position = 0;  // may lie before the start after a relative seek; I/O then fails
     std::uint8_t access = open_access::ReadWrite;
     unsigned references = 0;
 

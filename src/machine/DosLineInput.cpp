@@ -15,7 +15,7 @@ constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t Rubout = 127;
-constexpr std::uint8_t EndOfFile = 26;  // Ctrl-Z, which F6 types
+constexpr std::uint8_t EndOfFile = 26;     // Ctrl-Z, which F6 types
 constexpr std::uint8_t ControlShown = 64;  // ^A for 1, ^Z for 26
 
 bool ShownAsCaret(std::uint8_t c) { return c < 0x20 && c != Tab; }
@@ -30,8 +30,12 @@ struct DosConsole::LineEdit {
     std::size_t templatePosition = 0;  // from 0
     bool inserting = false;
 
-    void Store(std::uint8_t i, std::uint8_t c) { console.memory_.Write8(buffer.Plus(static_cast<std::uint16_t>(2 + i)), c); }
-    std::uint8_t Stored(std::uint8_t i) const { return console.memory_.Read8(buffer.Plus(static_cast<std::uint16_t>(2 + i))); }
+    void Store(std::uint8_t i, std::uint8_t c) {
+        console.memory_.Write8(buffer.Plus(static_cast<std::uint16_t>(2 + i)), c);
+    }
+    std::uint8_t Stored(std::uint8_t i) const {
+        return console.memory_.Read8(buffer.Plus(static_cast<std::uint16_t>(2 + i)));
+    }
     std::size_t TemplateLength() const { return console.templateLength_; }
 
     // Stores and echoes one character; a bell instead when only the CR fits.
@@ -57,7 +61,8 @@ struct DosConsole::LineEdit {
         if (Put(c) && !inserting) ++templatePosition;
     }
     void CopyTemplate(std::size_t upTo) {
-        while (templatePosition < upTo && templatePosition < TemplateLength() && Put(console.template_[templatePosition]))
+        while (templatePosition < upTo && templatePosition < TemplateLength() &&
+               Put(console.template_[templatePosition]))
             ++templatePosition;
     }
     void EraseLast() {

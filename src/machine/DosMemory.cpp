@@ -15,7 +15,8 @@ constexpr std::uint16_t NameBytes = 8;
 std::uint32_t At(std::uint16_t segment, std::uint16_t offset = 0) { return FarPtr{segment, offset}.Linear(); }
 }  // namespace
 
-DosMemory::DosMemory(Memory& memory, std::uint16_t start, std::uint16_t end) : memory_(memory), start_(start), end_(end) {
+DosMemory::DosMemory(Memory& memory, std::uint16_t start, std::uint16_t end)
+    : memory_(memory), start_(start), end_(end) {
     for (std::uint16_t i = 0; i < 16; ++i) memory_.Write8(At(start_, i), 0);
     Write({start_, true, FreeOwner, static_cast<std::uint16_t>(end_ - start_ - 1)});
 }
@@ -137,7 +138,8 @@ std::uint16_t DosMemory::SetOwner(std::uint16_t segment, std::uint16_t owner, st
     b.owner = owner;
     Write(b);
     for (std::uint16_t i = 0; i < NameBytes; ++i)
-        memory_.Write8(At(b.header, static_cast<std::uint16_t>(NameOffset + i)), i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
+        memory_.Write8(At(b.header, static_cast<std::uint16_t>(NameOffset + i)),
+                       i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0);
     return 0;
 }
 

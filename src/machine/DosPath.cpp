@@ -65,8 +65,10 @@ bool IsValidDosName(std::string_view name, bool wildcards) {
     std::string_view base = name.substr(0, dot);
     std::string_view extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
     if (base.empty() || extension.find('.') != std::string_view::npos) return false;
-    for (char c : name.substr(0, dot)) if (!IsNameCharacter(c, false)) return false;
-    for (char c : extension) if (!IsNameCharacter(c, false)) return false;
+    for (char c : name.substr(0, dot))
+        if (!IsNameCharacter(c, false)) return false;
+    for (char c : extension)
+        if (!IsNameCharacter(c, false)) return false;
     return true;
 }
 
@@ -135,7 +137,8 @@ DosPath ParseDosPath(std::string_view text, const DosPathContext& context, NameU
         path.namesDirectory = !last || name == "." || name == "..";
         text.remove_prefix(last ? end : end + 1);
     }
-    if (JoinDirectory(path.parts, path.DirectoryDepth()).size() > MaxDirectoryText) return Failed(dos_error::PathNotFound);
+    if (JoinDirectory(path.parts, path.DirectoryDepth()).size() > MaxDirectoryText)
+        return Failed(dos_error::PathNotFound);
     return path;
 }
 

@@ -13,8 +13,8 @@
 
 namespace zu::machine {
 
-inline constexpr std::size_t MaxPathText = 127;       // longest path a service takes
-inline constexpr std::size_t MaxDirectoryText = 63;   // a directory as DOS keeps it, without "X:\"
+inline constexpr std::size_t MaxPathText = 127;      // longest path a service takes
+inline constexpr std::size_t MaxDirectoryText = 63;  // a directory as DOS keeps it, without "X:\"
 inline constexpr std::size_t DriveCount = 26;
 
 struct DosPathContext {

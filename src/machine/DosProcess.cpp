@@ -26,7 +26,9 @@ namespace exec_block = pc::exec_block;
 constexpr std::uint8_t Int20[] = {0xCD, pc::TerminateInterrupt};
 constexpr std::uint8_t Int21Retf[] = {0xCD, pc::DosInterrupt, 0xCB};
 
-std::uint16_t ParagraphsFor(std::size_t bytes) { return static_cast<std::uint16_t>((bytes + ParagraphBytes - 1) / ParagraphBytes); }
+std::uint16_t ParagraphsFor(std::size_t bytes) {
+    return static_cast<std::uint16_t>((bytes + ParagraphBytes - 1) / ParagraphBytes);
+}
 
 FarPtr ReadFar(const Memory& m, FarPtr at) { return {m.Read16(at.Plus(2)), m.Read16(at)}; }
 
@@ -44,10 +46,10 @@ void DosProcess::Register(DosServiceTable& services) {
         void (DosProcess::*serve)(Registers&);
     };
     static constexpr Entry entries[] = {
-        {ps::Allocate, &DosProcess::Allocate},     {ps::Free, &DosProcess::FreeBlock},
-        {ps::Resize, &DosProcess::Resize},         {ps::Execute, &DosProcess::Execute},
-        {ps::Exit, &DosProcess::Exit},             {ps::ReturnCode, &DosProcess::ReturnCode},
-        {ps::GetPsp, &DosProcess::CurrentPsp},     {ps::GetPspDocumented, &DosProcess::CurrentPsp},
+        {ps::Allocate, &DosProcess::Allocate}, {ps::Free, &DosProcess::FreeBlock},
+        {ps::Resize, &DosProcess::Resize},     {ps::Execute, &DosProcess::Execute},
+        {ps::Exit, &DosProcess::Exit},         {ps::ReturnCode, &DosProcess::ReturnCode},
+        {ps::GetPsp, &DosProcess::CurrentPsp}, {ps::GetPspDocumented, &DosProcess::CurrentPsp},
     };
     for (const Entry& e : entries) services[e.number] = [this, serve = e.serve](Registers& r) { (this->*serve)(r); };
 }
@@ -171,13 +173,15 @@ std::uint16_t DosProcess::Load(const Launch& launch, std::uint16_t& psp) {
     arena_.SetOwner(environment.segment, psp);
     Memory& memory = machine_.Mem();
     std::uint32_t envStart = FarPtr{environment.segment, 0}.Linear();
-    for (std::uint32_t i = 0; i < arena_.SizeOf(environment.segment) * std::uint32_t{ParagraphBytes}; ++i) memory.Write8(envStart + i, 0);
+    for (std::uint32_t i = 0; i < arena_.SizeOf(environment.segment) * std::uint32_t{ParagraphBytes}; ++i)
+        memory.Write8(envStart + i, 0);
     memory.WriteBytes(envStart, block);
     BuildPsp(launch, psp, paragraphs, environment.segment);
     return 0;
 }
 
-void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint16_t paragraphs, std::uint16_t environment) {
+void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint16_t paragraphs,
+                          std::uint16_t environment) {
     Memory& m = machine_.Mem();
     auto at = [segment](std::uint16_t offset) { return FarPtr{segment, offset}; };
     for (std::uint16_t i = 0; i < psp::Bytes; ++i) m.Write8(at(i), 0);
@@ -190,7 +194,8 @@ void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint
     }
     m.Write16(at(psp::ParentPsp), launch.parent != 0 ? launch.parent : segment);
     for (std::uint16_t h = 0; h < MaxHandles; ++h)
-        m.Write8(at(static_cast<std::uint16_t>(psp::HandleTable + h)), files_.Handles().Find(h) != nullptr ? static_cast<std::uint8_t>(h) : 0xFF);
+        m.Write8(at(static_cast<std::uint16_t>(psp::HandleTable + h)),
+                 files_.Handles().Find(h) != nullptr ? static_cast<std::uint8_t>(h) : 0xFF);
     m.Write16(at(psp::Environment), environment);
     m.Write16(at(psp::HandleCount), static_cast<std::uint16_t>(MaxHandles));
     m.Write16(at(psp::HandleTablePointer), psp::HandleTable);
@@ -232,7 +237,8 @@ std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp)
             for (std::uint16_t v = 0; v < 3; ++v) {
                 auto kept = static_cast<std::uint16_t>(pc::psp::TerminateVector + 4 * v);
                 m.Write16((pc::TerminateAddressInterrupt + v) * 4u, m.Read16(FarPtr{psp, kept}));
-                m.Write16((pc::TerminateAddressInterrupt + v) * 4u + 2, m.Read16(FarPtr{psp, static_cast<std::uint16_t>(kept + 2)}));
+                m.Write16((pc::TerminateAddressInterrupt + v) * 4u + 2,
+                          m.Read16(FarPtr{psp, static_cast<std::uint16_t>(kept + 2)}));
             }
         }
     } running{machine_, files_, arena_, psp, files_.Dta(), files_.Handles().SaveStandardHandles()};
@@ -240,7 +246,9 @@ std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp)
     running.entered = true;
     files_.SetDta({psp, psp::Dta});
     auto data = static_cast<std::uint16_t>(psp + psp::Paragraphs);
-    ProgramContext context{machine_, psp, data, static_cast<std::uint16_t>(program.memoryBytes - program.stackBytes), data, program.memoryBytes};
+    ProgramContext context{machine_, psp,
+                           data,     static_cast<std::uint16_t>(program.memoryBytes - program.stackBytes),
+                           data,     program.memoryBytes};
     std::uint8_t code = 0;
     std::uint8_t how = 0;
     try {

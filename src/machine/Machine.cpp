@@ -169,7 +169,8 @@ void Machine::ReportInput(const Registers& r) {
     FarPtr buffer{r.ds, r.dx};
     std::uint8_t count = memory_.Read8(buffer.Plus(1));
     char text[256];
-    for (std::uint8_t i = 0; i < count; ++i) text[i] = static_cast<char>(memory_.Read8(buffer.Plus(static_cast<std::uint16_t>(2 + i))));
+    for (std::uint8_t i = 0; i < count; ++i)
+        text[i] = static_cast<char>(memory_.Read8(buffer.Plus(static_cast<std::uint16_t>(2 + i))));
     inputObserver_(std::string_view(text, count));
 }
 

@@ -27,7 +27,7 @@ using pc::TerminateInterrupt;
 using pc::VideoInterrupt;
 
 struct DriveMapping {
-    char letter;                  // 'A' to 'Y'; Z: is the machine's own
+    char letter;  // 'A' to 'Y'; Z: is the machine's own
     std::filesystem::path folder;
 };
 
@@ -40,7 +40,7 @@ struct MachineOptions {
 };
 
 struct RunResult {
-    bool ended = false;        // the program ended (otherwise the keys ran out first)
+    bool ended = false;  // the program ended (otherwise the keys ran out first)
     std::uint8_t exitCode = 0;
 };
 

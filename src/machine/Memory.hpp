@@ -67,7 +67,8 @@ public:
         return s;
     }
     void WriteBytes(std::uint32_t linear, std::string_view b) {
-        for (std::size_t i = 0; i < b.size(); ++i) Write8(static_cast<std::uint32_t>(linear + i), static_cast<std::uint8_t>(b[i]));
+        for (std::size_t i = 0; i < b.size(); ++i)
+            Write8(static_cast<std::uint32_t>(linear + i), static_cast<std::uint8_t>(b[i]));
     }
 
 private:

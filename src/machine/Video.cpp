@@ -18,9 +18,7 @@ void Video::HandleOther(Registers& r) {
         r.set_cl(shape_.end);
         break;
     case vs::ScrollUp:
-    case vs::ScrollDown:
-        ScrollWindow(r.ah() == vs::ScrollUp, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl());
-        break;
+    case vs::ScrollDown: ScrollWindow(r.ah() == vs::ScrollUp, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl()); break;
     case vs::WriteCharAttr: WriteAtCursor(r.al(), r.bl(), false, r.cx); break;
     case vs::WriteChar: WriteAtCursor(r.al(), 0, true, r.cx); break;
     case vs::Teletype: Teletype(r.al()); break;
@@ -107,8 +105,8 @@ void Video::ScrollWindow(bool up, std::uint8_t lines, std::uint8_t attribute, st
         int from = up ? row + lines : row - lines;
         bool inside = up ? from <= bottom : from >= top;
         for (int col = left; col <= right; ++col) {
-            Cell c = inside ? CellAt(static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(col))
-                            : Cell{' ', attribute};
+            Cell c =
+                inside ? CellAt(static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(col)) : Cell{' ', attribute};
             SetCell(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(col), c);
         }
     }

@@ -75,10 +75,8 @@ void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& o
         message.Append("\"\n\r");
         return WriteText(console, message);
     }
-    case RelateOutcome::TableFull:
-        return ReportTableFull(console);
-    case RelateOutcome::EmptyWord:
-        return WriteText(console, "ZU: Both words are needed to learn a relationship.\n\r");
+    case RelateOutcome::TableFull: return ReportTableFull(console);
+    case RelateOutcome::EmptyWord: return WriteText(console, "ZU: Both words are needed to learn a relationship.\n\r");
     case RelateOutcome::WouldLoop:
         return WriteText(console, "ZU: A word cannot stand for itself.  Relationship ignored.\n\r");
     }
@@ -158,8 +156,9 @@ void SwitchCommand(MetaContext& meta) {
     Word name = h == 0 ? Word() : ArgumentWord(Piece(line, h + 2, Length(line) - h - 1));
     Dictionary& d = meta.dictionary;
     if (name.Empty()) {
-        Message message("ZU: Your new dictionary name is bad or it is not accessable from here.\n\r"
-                        "    Therefore, I'm still using \"");
+        Message message(
+            "ZU: Your new dictionary name is bad or it is not accessable from here.\n\r"
+            "    Therefore, I'm still using \"");
         message.Append(d.DictionaryName);
         message.Append("\".\n\r");
         return WriteText(meta.console, message);

@@ -11,7 +11,9 @@ struct WholeNumber {
     bool valid = false;
     std::int32_t value = 0;  // 0 when not valid
 
-    bool Within(std::int32_t lowest, std::int32_t highest) const { return valid && value >= lowest && value <= highest; }
+    bool Within(std::int32_t lowest, std::int32_t highest) const {
+        return valid && value >= lowest && value <= highest;
+    }
 };
 
 // Not valid when the text is no such number or leaves the signed 32-bit range.

@@ -29,9 +29,7 @@ public:
     virtual std::uint8_t Read8(FarPtr at) const = 0;
     virtual void Write8(FarPtr at, std::uint8_t value) = 0;
 
-    std::uint16_t Read16(FarPtr at) const {
-        return static_cast<std::uint16_t>(Read8(at) | (Read8(at.Plus(1)) << 8));
-    }
+    std::uint16_t Read16(FarPtr at) const { return static_cast<std::uint16_t>(Read8(at) | (Read8(at.Plus(1)) << 8)); }
     void Write16(FarPtr at, std::uint16_t value) {
         Write8(at, static_cast<std::uint8_t>(value & 0xFF));
         Write8(at.Plus(1), static_cast<std::uint8_t>(value >> 8));
@@ -49,7 +47,7 @@ struct ProgramContext {
     std::uint16_t dataSegment;  // start of the program's own memory after the PSP
     std::uint16_t dataBytes;    // bytes it may use there for buffers (below its stack)
     std::uint16_t stackSegment;
-    std::uint16_t stackTop;     // SP at entry; the stack grows down from here
+    std::uint16_t stackTop;  // SP at entry; the stack grows down from here
 };
 
 // Thrown through the running programs when the host must stop the machine
@@ -64,8 +62,8 @@ struct EndRequested {
 // A built-in guest program: runs to its end and returns its exit code (as
 // INT 21h function 4Ch would pass it). INT 21h 4Ch from inside ends it too.
 struct GuestProgramInfo {
-    std::string_view name;          // e.g. "COMMAND.COM"
-    std::uint16_t memoryBytes;      // what it asks for after the PSP: data and stack
+    std::string_view name;      // e.g. "COMMAND.COM"
+    std::uint16_t memoryBytes;  // what it asks for after the PSP: data and stack
     std::uint16_t stackBytes;
     std::function<std::uint8_t(ProgramContext&)> entry;
     // The command interpreter: the lines it reads itself (INT 21h 0Ah) are the

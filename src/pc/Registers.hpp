@@ -27,7 +27,9 @@ struct Registers {
     static constexpr std::uint8_t Low(std::uint16_t r) { return static_cast<std::uint8_t>(r & 0xFF); }
     static constexpr std::uint8_t High(std::uint16_t r) { return static_cast<std::uint8_t>(r >> 8); }
     static constexpr void SetLow(std::uint16_t& r, std::uint8_t v) { r = static_cast<std::uint16_t>((r & 0xFF00) | v); }
-    static constexpr void SetHigh(std::uint16_t& r, std::uint8_t v) { r = static_cast<std::uint16_t>((r & 0x00FF) | (v << 8)); }
+    static constexpr void SetHigh(std::uint16_t& r, std::uint8_t v) {
+        r = static_cast<std::uint16_t>((r & 0x00FF) | (v << 8));
+    }
 
     constexpr std::uint8_t al() const { return Low(ax); }
     constexpr std::uint8_t ah() const { return High(ax); }
@@ -48,8 +50,12 @@ struct Registers {
 
     constexpr bool cf() const { return (flags & CarryFlag) != 0; }
     constexpr bool zf() const { return (flags & ZeroFlag) != 0; }
-    constexpr void set_cf(bool on) { flags = static_cast<std::uint16_t>(on ? (flags | CarryFlag) : (flags & ~CarryFlag)); }
-    constexpr void set_zf(bool on) { flags = static_cast<std::uint16_t>(on ? (flags | ZeroFlag) : (flags & ~ZeroFlag)); }
+    constexpr void set_cf(bool on) {
+        flags = static_cast<std::uint16_t>(on ? (flags | CarryFlag) : (flags & ~CarryFlag));
+    }
+    constexpr void set_zf(bool on) {
+        flags = static_cast<std::uint16_t>(on ? (flags | ZeroFlag) : (flags & ~ZeroFlag));
+    }
 
     constexpr bool operator==(const Registers&) const = default;
 };

@@ -12,7 +12,6 @@ namespace dos = pc::dos_function;
 namespace {
 DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
 
-
 // Puts an ASCIIZ copy of path at the given offset of the data area.
 FarPtr StorePath(const Platform& p, std::uint16_t offset, std::string_view path) {
     std::size_t n = path.size() < 127 ? path.size() : 127;
@@ -156,7 +155,8 @@ DosResult CloseFile(const Platform& p, std::uint16_t handle) {
 DosResult ReadFile(const Platform& p, std::uint16_t handle, std::uint8_t* dest, std::uint16_t count) {
     std::uint16_t total = 0;
     while (total < count) {
-        std::uint16_t chunk = static_cast<std::uint16_t>(count - total < Platform::TransferBytes ? count - total : Platform::TransferBytes);
+        std::uint16_t chunk = static_cast<std::uint16_t>(
+            count - total < Platform::TransferBytes ? count - total : Platform::TransferBytes);
         Registers r = p.Call(dos::ReadFile);
         r.bx = handle;
         r.cx = chunk;
@@ -174,7 +174,8 @@ DosResult ReadFile(const Platform& p, std::uint16_t handle, std::uint8_t* dest, 
 DosResult WriteFile(const Platform& p, std::uint16_t handle, std::string_view bytes) {
     std::size_t total = 0;
     while (total < bytes.size()) {
-        std::size_t chunk = bytes.size() - total < Platform::TransferBytes ? bytes.size() - total : Platform::TransferBytes;
+        std::size_t chunk =
+            bytes.size() - total < Platform::TransferBytes ? bytes.size() - total : Platform::TransferBytes;
         p.Bus().WriteBytes(p.Data(Platform::TransferBuffer), bytes.substr(total, chunk));
         Registers r = p.Call(dos::WriteFile);
         r.bx = handle;
@@ -263,7 +264,9 @@ std::uint16_t CurrentProcess(const Platform& p) {
 
 std::uint16_t EnvironmentSegment(const Platform& p) { return EnvironmentSegmentOf(p, p.Psp()); }
 
-std::uint16_t EnvironmentSegmentOf(const Platform& p, std::uint16_t psp) { return p.Bus().Read16({psp, pc::psp::Environment}); }
+std::uint16_t EnvironmentSegmentOf(const Platform& p, std::uint16_t psp) {
+    return p.Bus().Read16({psp, pc::psp::Environment});
+}
 
 std::uint16_t EnvironmentSize(const Platform& p, std::uint16_t env) {
     std::uint16_t i = 0;
@@ -288,7 +291,8 @@ bool FindEnvironmentValue(const Platform& p, std::uint16_t env, std::string_view
         bool hit = matched == name.size() && p.Bus().Read8({env, static_cast<std::uint16_t>(start + matched)}) == '=';
         while (i < 0x7FFF && p.Bus().Read8({env, i}) != 0) ++i;
         if (hit) {
-            for (std::uint16_t k = static_cast<std::uint16_t>(start + matched + 1); k < i; ++k) value.Append(p.Bus().Read8({env, k}));
+            for (std::uint16_t k = static_cast<std::uint16_t>(start + matched + 1); k < i; ++k)
+                value.Append(p.Bus().Read8({env, k}));
             return true;
         }
         ++i;

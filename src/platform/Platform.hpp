@@ -20,17 +20,18 @@ using pc::StandardOutput;
 class Platform {
 public:
     // Layout of the program's data area in PC memory.
-    static constexpr std::uint16_t PathBuffer = 0x0000;       // 128 bytes, ASCIIZ paths
-    static constexpr std::uint16_t ParameterBlock = 0x0080;   // 16 bytes, load-and-execute
+    static constexpr std::uint16_t PathBuffer = 0x0000;         // 128 bytes, ASCIIZ paths
+    static constexpr std::uint16_t ParameterBlock = 0x0080;     // 16 bytes, load-and-execute
     static constexpr std::uint16_t CommandTailBuffer = 0x0090;  // 16 bytes, an empty tail
-    static constexpr std::uint16_t DirectoryBuffer = 0x00A0;  // 64 bytes, function 47h
-    static constexpr std::uint16_t TransferBuffer = 0x0100;   // 512 bytes, file reads and writes
+    static constexpr std::uint16_t DirectoryBuffer = 0x00A0;    // 64 bytes, function 47h
+    static constexpr std::uint16_t TransferBuffer = 0x0100;     // 512 bytes, file reads and writes
     static constexpr std::uint16_t TransferBytes = 512;
-    static constexpr std::uint16_t SearchArea = 0x0300;       // a directory search's transfer area (pc::find_result)
+    static constexpr std::uint16_t SearchArea = 0x0300;  // a directory search's transfer area (pc::find_result)
     static constexpr std::uint16_t DataBytes = 0x0330;
 
     explicit Platform(const ProgramContext& context)
-        : bus_(context.bus), psp_(context.psp),
+        : bus_(context.bus),
+          psp_(context.psp),
           call_{context.dataSegment, context.dataSegment, context.stackSegment, context.stackTop} {}
 
     GuestBus& Bus() const { return bus_; }

@@ -71,10 +71,8 @@ void Grid::FillRow(int row, int left, int right, const Cell& blank) {
         return;
     }
     std::fill(cells + left, cells + right, blank);
-    if (!sameBlank)
-        end.from = std::max(end.from, right);
-    else if (right >= end.from)
-        end.from = std::min(end.from, left);
+    if (!sameBlank) end.from = std::max(end.from, right);
+    else if (right >= end.from) end.from = std::min(end.from, left);
 }
 
 void Grid::Written(int row, int right) {
@@ -125,10 +123,8 @@ void Grid::MoveCells(Rect dest, Rect src) {
     auto moveRow = [&](int i) {
         const Cell* from = Row(src.top + i) + src.left;
         Cell* to = Row(dest.top + i) + dest.left;
-        if (to <= from)
-            std::copy(from, from + width, to);
-        else
-            std::copy_backward(from, from + width, to + width);
+        if (to <= from) std::copy(from, from + width, to);
+        else std::copy_backward(from, from + width, to + width);
         Written(dest.top + i, dest.right);
     };
     if (dest.top <= src.top)
@@ -155,7 +151,8 @@ void Grid::Resize(int rows, int columns, int firstKept) {
 // side of the boundary before column, becomes a blank.
 void Grid::Mend(Cell* row, int column) {
     if (column < columns_ && row[column].width == 0 && (column == 0 || row[column - 1].width != 2)) Blank(row[column]);
-    if (column > 0 && row[column - 1].width == 2 && (column == columns_ || row[column].width != 0)) Blank(row[column - 1]);
+    if (column > 0 && row[column - 1].width == 2 && (column == columns_ || row[column].width != 0))
+        Blank(row[column - 1]);
 }
 
 void Grid::MendEdges(Rect rect) {
@@ -178,7 +175,8 @@ std::string Grid::Text(Position from, Position to) const {
         const int row = static_cast<int>(at / columns_);
         const long rowStart = static_cast<long>(row) * columns_;
         if (at != start) text.push_back('\n');
-        AppendRowText(text, row, static_cast<int>(at - rowStart), static_cast<int>(std::min(end - rowStart, static_cast<long>(columns_))));
+        AppendRowText(text, row, static_cast<int>(at - rowStart),
+                      static_cast<int>(std::min(end - rowStart, static_cast<long>(columns_))));
         at = rowStart + columns_;
     }
     return text;

@@ -63,7 +63,7 @@ private:
     int rows_;
     int columns_;
     std::vector<Cell> cells_;
-    std::vector<int> order_;  // the stored row shown at each row of the screen
+    std::vector<int> order_;           // the stored row shown at each row of the screen
     std::vector<BlankEnd> blankEnds_;  // by stored row
 };
 

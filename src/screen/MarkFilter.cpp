@@ -37,17 +37,17 @@ void MarkFilter::Begin() {
 MarkFilter::Verdict MarkFilter::Take(char byte) {
     Verdict verdict = Verdict::Held;
     switch (phase_) {
-        case Phase::Escape:
-            if (byte != ']') {
-                released_ = pending_.size();
-                return Verdict::Retake;
-            }
-            pending_.push_back(byte);
-            phase_ = Phase::Introducer;
-            break;
-        case Phase::Introducer: verdict = TakeIntroducer(byte); break;
-        case Phase::Body: verdict = TakeBody(byte); break;
-        case Phase::BodyEscape: verdict = TakeBodyEscape(byte); break;
+    case Phase::Escape:
+        if (byte != ']') {
+            released_ = pending_.size();
+            return Verdict::Retake;
+        }
+        pending_.push_back(byte);
+        phase_ = Phase::Introducer;
+        break;
+    case Phase::Introducer: verdict = TakeIntroducer(byte); break;
+    case Phase::Body: verdict = TakeBody(byte); break;
+    case Phase::BodyEscape: verdict = TakeBodyEscape(byte); break;
     }
     if (verdict == Verdict::Held && pending_.size() >= MaxMarkerBytes) {
         released_ = pending_.size();

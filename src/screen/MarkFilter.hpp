@@ -48,7 +48,7 @@ private:
 
     std::string pending_;  // the candidate marker so far, from its ESC on
     Phase phase_ = Phase::Escape;
-    bool promptMark_ = false;  // the introducer was 133, not 6973
+    bool promptMark_ = false;   // the introducer was 133, not 6973
     std::size_t released_ = 0;  // leading bytes of pending_ found to be ordinary
     Mark mark_{MarkKind::PromptStart, 0, {}};
 };

@@ -56,7 +56,8 @@ struct PlainRunsCallbacks {
         std::size_t taken = 0;
         if (IsPrintableAscii(bytes[0])) {
             taken = PrintableAsciiLength(bytes, length);
-            runs.runs_.push_back({static_cast<std::size_t>(bytes - runs.start_), taken, runs.Plain(), bytes == runs.beyondAsciiEnd_});
+            runs.runs_.push_back(
+                {static_cast<std::size_t>(bytes - runs.start_), taken, runs.Plain(), bytes == runs.beyondAsciiEnd_});
         } else {
             while (taken < length && static_cast<unsigned char>(bytes[taken]) >= 0x80) ++taken;
             runs.beyondAsciiEnd_ = bytes + taken;
@@ -80,14 +81,16 @@ struct PlainRunsCallbacks {
         if (length == 1 && first == 'n') runs.shifted_ = 2;
         if (length == 1 && first == 'o') runs.shifted_ = 3;
         if (first == '#') runs.doubleWidth_ = true;
-        if (const int set = DesignatedSet(first, "()*+"); set >= 0) runs.asciiSets_[set] = length == 2 && bytes[1] == 'B';
+        if (const int set = DesignatedSet(first, "()*+"); set >= 0)
+            runs.asciiSets_[set] = length == 2 && bytes[1] == 'B';
         if (const int set = DesignatedSet(first, "-./"); set >= 0) runs.asciiSets_[1 + set] = false;  // sets of 96
         return 1;
     }
 
     // Any mode set that might be insert mode or the margins' counts as set;
     // only the exact reset clears it.
-    static int Csi(const char* leader, const long args[], int count, const char* intermediates, char command, void* user) {
+    static int Csi(const char* leader, const long args[], int count, const char* intermediates, char command,
+                   void* user) {
         PlainRuns& runs = Runs(user);
         if (command != 'h' && command != 'l') return 1;
         const bool set = command == 'h';
@@ -97,7 +100,8 @@ struct PlainRunsCallbacks {
             runs.margins_ = runs.margins_ || HasArgument(args, count, LeftRightMarginMode);
         } else if (exact && IsEmpty(leader) && CSI_ARG(args[0]) == InsertMode) {
             runs.insert_ = false;
-        } else if (exact && leader != nullptr && std::strcmp(leader, "?") == 0 && CSI_ARG(args[0]) == LeftRightMarginMode) {
+        } else if (exact && leader != nullptr && std::strcmp(leader, "?") == 0 &&
+                   CSI_ARG(args[0]) == LeftRightMarginMode) {
             runs.margins_ = false;
         }
         return 1;

@@ -26,7 +26,7 @@ namespace zu::screen {
 struct TextRun {
     std::size_t offset;
     std::size_t length;
-    bool plain;      // prints as the bytes themselves
+    bool plain;  // prints as the bytes themselves
     // Right after characters beyond ASCII: libvterm decodes the rest of a
     // write as UTF-8 when its text starts with those, so this run, read in
     // the same write, would bypass the character set in GL (a line-drawing
@@ -56,7 +56,7 @@ private:
         void operator()(VTerm* vterm) const;
     };
     std::unique_ptr<VTerm, VTermFree> parser_;
-    const char* start_ = nullptr;  // of the bytes being read
+    const char* start_ = nullptr;           // of the bytes being read
     const char* beyondAsciiEnd_ = nullptr;  // where the last text beyond ASCII ended
     std::vector<TextRun> runs_;
     std::array<bool, 4> asciiSets_{};  // G0..G3 hold US ASCII for sure

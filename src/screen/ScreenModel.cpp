@@ -34,7 +34,8 @@ struct StateCallbacks {
         const int width = info->width;
         model.lastGlyph_.width = 0;
         // A lone combining mark comes with width 0; it has nothing to join.
-        if (width < 1 || width > 2 || pos.row < 0 || pos.row >= grid.Rows() || pos.col < 0 || pos.col + width > grid.Columns())
+        if (width < 1 || width > 2 || pos.row < 0 || pos.row >= grid.Rows() || pos.col < 0 ||
+            pos.col + width > grid.Columns())
             return 1;
         Cell& cell = grid.Put({pos.row, pos.col}, width, model.pen_);
         Cell& last = model.lastGlyph_;
@@ -66,15 +67,15 @@ struct StateCallbacks {
         Cell& pen = Model(user).pen_;
         Attributes& a = pen.attributes;
         switch (attr) {
-            case VTERM_ATTR_BOLD: a.bold = value->boolean ? 1 : 0; break;
-            case VTERM_ATTR_UNDERLINE: a.underline = static_cast<std::uint8_t>(value->number & 3); break;
-            case VTERM_ATTR_ITALIC: a.italic = value->boolean ? 1 : 0; break;
-            case VTERM_ATTR_BLINK: a.blink = value->boolean ? 1 : 0; break;
-            case VTERM_ATTR_REVERSE: a.reverse = value->boolean ? 1 : 0; break;
-            case VTERM_ATTR_STRIKE: a.strike = value->boolean ? 1 : 0; break;
-            case VTERM_ATTR_FOREGROUND: pen.foreground = ColourFrom(value->color); break;
-            case VTERM_ATTR_BACKGROUND: pen.background = ColourFrom(value->color); break;
-            default: break;
+        case VTERM_ATTR_BOLD: a.bold = value->boolean ? 1 : 0; break;
+        case VTERM_ATTR_UNDERLINE: a.underline = static_cast<std::uint8_t>(value->number & 3); break;
+        case VTERM_ATTR_ITALIC: a.italic = value->boolean ? 1 : 0; break;
+        case VTERM_ATTR_BLINK: a.blink = value->boolean ? 1 : 0; break;
+        case VTERM_ATTR_REVERSE: a.reverse = value->boolean ? 1 : 0; break;
+        case VTERM_ATTR_STRIKE: a.strike = value->boolean ? 1 : 0; break;
+        case VTERM_ATTR_FOREGROUND: pen.foreground = ColourFrom(value->color); break;
+        case VTERM_ATTR_BACKGROUND: pen.background = ColourFrom(value->color); break;
+        default: break;
         }
         return 1;
     }
@@ -130,7 +131,8 @@ ScreenModel::~ScreenModel() = default;
 
 void ScreenModel::Feed(std::string_view bytes) {
     utf8_.Feed(bytes, [this](std::string_view valid) {
-        guard_.Feed(valid, [this](std::string_view out) { Write(out); }, [this](int count) { Repeat(count); });
+        guard_.Feed(
+            valid, [this](std::string_view out) { Write(out); }, [this](int count) { Repeat(count); });
     });
 }
 

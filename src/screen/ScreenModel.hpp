@@ -67,7 +67,7 @@ private:
     std::array<Grid, 2> grids_;  // the normal screen, the alternate screen
     std::unique_ptr<VTerm, VTermFree> vterm_;
     VTermState* state_ = nullptr;
-    Cell pen_;  // what the next glyph looks like
+    Cell pen_;        // what the next glyph looks like
     Cell lastGlyph_;  // what REP repeats; width 0 for nothing
     bool alternate_ = false;
     bool cursorVisible_ = true;

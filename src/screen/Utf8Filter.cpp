@@ -4,7 +4,7 @@ namespace zu::screen {
 namespace {
 
 struct Lead {
-    std::size_t length;                  // 0 for a byte no character starts with
+    std::size_t length;                   // 0 for a byte no character starts with
     unsigned char secondLow, secondHigh;  // the second byte's range, which rules out
                                           // overlong forms, surrogates and past U+10FFFF
 };

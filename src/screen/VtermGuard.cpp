@@ -32,20 +32,20 @@ VtermGuard::Found VtermGuard::Step(char byte) {
     }
     if (PassesThrough(byte)) return Found::Nothing;
     switch (phase_) {
-        case Phase::Escape:
-            if (static_cast<unsigned char>(byte) >= 0x80) return Found::Nothing;  // libvterm skips these here
-            // libvterm collects intermediates and still reads a later [ or P as CSI or DCS.
-            if (IsIntermediate(byte)) return Found::Nothing;
-            phase_ = byte == '[' ? Phase::Parameters : byte == 'P' ? Phase::Device : Phase::Ground;
-            count_ = 0;
-            separators_ = 0;
-            dollar_ = false;
-            leader_ = false;
-            parameterSeen_ = false;
-            return Found::Nothing;
-        case Phase::Parameters: return StepParameter(byte);
-        case Phase::Device: return StepDevice(byte);
-        case Phase::Ground: break;
+    case Phase::Escape:
+        if (static_cast<unsigned char>(byte) >= 0x80) return Found::Nothing;  // libvterm skips these here
+        // libvterm collects intermediates and still reads a later [ or P as CSI or DCS.
+        if (IsIntermediate(byte)) return Found::Nothing;
+        phase_ = byte == '[' ? Phase::Parameters : byte == 'P' ? Phase::Device : Phase::Ground;
+        count_ = 0;
+        separators_ = 0;
+        dollar_ = false;
+        leader_ = false;
+        parameterSeen_ = false;
+        return Found::Nothing;
+    case Phase::Parameters: return StepParameter(byte);
+    case Phase::Device: return StepDevice(byte);
+    case Phase::Ground: break;
     }
     return Found::Nothing;
 }

@@ -46,8 +46,8 @@ private:
     Found StepDevice(char byte);
 
     Phase phase_ = Phase::Ground;
-    int count_ = 0;  // REP's first parameter
-    int separators_ = 0;  // of the CSI sequence's parameters, up to MostParameters
+    int count_ = 0;        // REP's first parameter
+    int separators_ = 0;   // of the CSI sequence's parameters, up to MostParameters
     bool dollar_ = false;  // the device string's last byte was $
     bool leader_ = false;  // the CSI sequence began with a private marker such as '?'
     bool parameterSeen_ = false;

@@ -46,22 +46,30 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
     std::string file = Quoted(ReportingFor(kind, folder).listFile.string());
     std::string mark = Marker(privatemark::CommandList);
     if (kind == ShellKind::Bash) {
-        return "__zu_commands() { local s=$? k=\"$PATH:${#BASH_ALIASES[@]}\"; if [ \"$k\" != \"${__zu_known-}\" ]; then __zu_known=$k; "
-               "{ printf 'PATH=%s\\n' \"$PATH\"; compgen -abk -A function; } >| " + file +
-               " 2>/dev/null; printf '" + mark + "'; fi; return $s; }\n"
-               "if " + std::string(BashHasPromptCommandArray()) + "; then PROMPT_COMMAND+=(__zu_commands); "
+        return "__zu_commands() { local s=$? k=\"$PATH:${#BASH_ALIASES[@]}\"; if [ \"$k\" != \"${__zu_known-}\" ]; "
+               "then __zu_known=$k; "
+               "{ printf 'PATH=%s\\n' \"$PATH\"; compgen -abk -A function; } >| " +
+               file + " 2>/dev/null; printf '" + mark +
+               "'; fi; return $s; }\n"
+               "if " +
+               std::string(BashHasPromptCommandArray()) +
+               "; then PROMPT_COMMAND+=(__zu_commands); "
                "else PROMPT_COMMAND=\"${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_commands\"; fi\n";
     }
     if (kind == ShellKind::Zsh) {
-        return "__zu_commands() { local s=$? k=$PATH:${#aliases}:${#functions}; if [[ $k != ${__zu_known-} ]]; then __zu_known=$k; "
+        return "__zu_commands() { local s=$? k=$PATH:${#aliases}:${#functions}; if [[ $k != ${__zu_known-} ]]; then "
+               "__zu_known=$k; "
                "print -rl -- ${(k)commands} ${(k)builtins} ${(k)aliases} ${(k)functions} ${(k)reswords} >| " +
-               file + " 2>/dev/null; print -rn -- '" + mark + "'; fi; return $s }\n"
+               file + " 2>/dev/null; print -rn -- '" + mark +
+               "'; fi; return $s }\n"
                "precmd_functions+=(__zu_commands)\n";
     }
     if (kind == ShellKind::Mksh) {
         // ${ ...; } runs in the shell itself: no fork at a prompt.
-        return "__zu_commands() { typeset s=$? k; k=\"PATH=$PATH\n${ alias +; typeset +f; }\"; if [[ $k != \"${__zu_known-}\" ]]; then "
-               "__zu_known=$k; { print -r -- \"$k\" >| " + file + "; } 2>/dev/null; print -rn -- '" + mark +
+        return "__zu_commands() { typeset s=$? k; k=\"PATH=$PATH\n${ alias +; typeset +f; }\"; if [[ $k != "
+               "\"${__zu_known-}\" ]]; then "
+               "__zu_known=$k; { print -r -- \"$k\" >| " +
+               file + "; } 2>/dev/null; print -rn -- '" + mark +
                "'; fi; return $s; }\n"
                "PS1='${ __zu_commands; }'\"$PS1\"\n";
     }

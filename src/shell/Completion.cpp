@@ -158,7 +158,8 @@ std::string QuoteWord(std::string_view word) {
 std::vector<Candidate> CommandCandidates(const KnownCommands& commands, std::string_view prefix) {
     std::vector<Candidate> found;
     const std::vector<std::string>& names = commands.Names();
-    for (auto at = std::lower_bound(names.begin(), names.end(), prefix); at != names.end() && at->starts_with(prefix); ++at)
+    for (auto at = std::lower_bound(names.begin(), names.end(), prefix); at != names.end() && at->starts_with(prefix);
+         ++at)
         found.push_back({*at, Printable(*at), false});
     return found;
 }
@@ -211,7 +212,9 @@ std::size_t DisplayWidth(std::string_view utf8) {
             continue;
         }
         CharacterKind kind = KindOf(c);
-        width += kind == CharacterKind::Wide || kind == CharacterKind::Control ? 2 : kind == CharacterKind::Narrow ? 1 : 0;
+        width += kind == CharacterKind::Wide || kind == CharacterKind::Control ? 2
+                 : kind == CharacterKind::Narrow                               ? 1
+                                                                               : 0;
     }
     return width;
 }

@@ -39,9 +39,9 @@ std::vector<Candidate> FileCandidates(const std::filesystem::path& cwd, const st
                                       std::string_view word);
 
 struct CompletionResult {
-    bool changed = false;    // the word is replaced by replacement
+    bool changed = false;     // the word is replaced by replacement
     std::string replacement;  // quoted, for the bytes [word.start, cursor)
-    bool several = false;    // more than one match: a second Tab lists them
+    bool several = false;     // more than one match: a second Tab lists them
 };
 CompletionResult Complete(const WordAtCursor& word, const std::vector<Candidate>& candidates);
 

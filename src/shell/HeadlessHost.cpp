@@ -32,7 +32,9 @@ public:
 std::string CursorLine(const ShellSession& session) {
     const screen::ScreenModel& model = session.Model();
     screen::Position at = model.Cursor();
-    std::string look = !model.CursorVisible() ? "hidden" : session.Editing() && !session.InsertMode() ? "block" : "line";
+    std::string look = !model.CursorVisible()                       ? "hidden"
+                       : session.Editing() && !session.InsertMode() ? "block"
+                                                                    : "line";
     return "-- cursor " + std::to_string(at.row + 1) + "," + std::to_string(at.column + 1) + " " + look + "\n";
 }
 
@@ -99,7 +101,8 @@ bool HeadlessRun::Drained(Clock::time_point now) { return !masterOpen_ || now - 
 void HeadlessRun::Step() {
     int timeout = session_.TimeoutMs(Clock::now());
     if (timeout < 0 || timeout > WaitStepMs) timeout = WaitStepMs;
-    pollfd fd{masterOpen_ ? session_.Master() : -1, static_cast<short>(POLLIN | (session_.WaitsToWrite() ? POLLOUT : 0)), 0};
+    pollfd fd{masterOpen_ ? session_.Master() : -1,
+              static_cast<short>(POLLIN | (session_.WaitsToWrite() ? POLLOUT : 0)), 0};
     if (poll(&fd, 1, timeout) > 0) {
         if ((fd.revents & POLLOUT) != 0) session_.FlushToProgram();
         if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(Clock::now());
@@ -119,8 +122,9 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     if (!launched) return 1;
     guard.SetTemporaryFiles(files.Files(), files.Folder());
     InputRecord inputs;
-    SessionSetup setup{launched->program, size, launched->marksExpected, -1, true, nullptr, &inputs,
-                       launched->reporting, memory.Correction()};
+    SessionSetup setup{
+        launched->program,  size, launched->marksExpected, -1, true, nullptr, &inputs, launched->reporting,
+        memory.Correction()};
     setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
     ShellSession session(setup, memory.History(), memory.Macros());
     std::optional<int> status = HeadlessRun(session, keys, guard).Loop();

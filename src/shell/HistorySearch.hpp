@@ -25,7 +25,7 @@ public:
 
     std::string Label() const;
     std::string_view Text() const { return text_; }
-    std::string_view Line() const;  // the line found, or the one being edited
+    std::string_view Line() const;   // the line found, or the one being edited
     std::size_t CursorByte() const;  // where the text is in it
     std::string_view Original() const { return original_; }
     std::size_t OriginalCursorByte() const { return originalCursor_; }

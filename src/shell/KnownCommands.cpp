@@ -32,7 +32,8 @@ void AddExecutablesIn(const std::string& folder, std::vector<std::string>& names
     if (listing == nullptr) return;
     int fd = dirfd(listing);
     while (const dirent* entry = readdir(listing)) {
-        if (entry->d_name[0] == '.' && (entry->d_name[1] == '\0' || (entry->d_name[1] == '.' && entry->d_name[2] == '\0')))
+        if (entry->d_name[0] == '.' &&
+            (entry->d_name[1] == '\0' || (entry->d_name[1] == '.' && entry->d_name[2] == '\0')))
             continue;
         if (IsFileToRun(fd, *entry)) names.emplace_back(entry->d_name);
     }

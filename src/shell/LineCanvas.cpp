@@ -9,8 +9,10 @@ namespace {
 constexpr std::size_t OutputRoom = 1 << 16;
 constexpr int MostBackspaces = 3;  // beyond this a CUB is shorter
 constexpr std::string_view EraseToRowEnd = "\x1b[K";
-constexpr std::string_view Index = "\x1b" "D";         // down a row, scrolling up at the bottom
-constexpr std::string_view ReverseIndex = "\x1bM";     // up a row, scrolling down at the top
+constexpr std::string_view Index =
+    "\x1b"
+    "D";                                            // down a row, scrolling up at the bottom
+constexpr std::string_view ReverseIndex = "\x1bM";  // up a row, scrolling down at the top
 }  // namespace
 
 LineCanvas::LineCanvas() { out_.reserve(OutputRoom); }

@@ -79,10 +79,10 @@ private:
     std::string out_;
     int rows_ = 25;
     int columns_ = 80;
-    int startRow_ = 0;     // the screen row of the line's first row; < 0 once scrolled off
+    int startRow_ = 0;  // the screen row of the line's first row; < 0 once scrolled off
     int startColumn_ = 0;
-    int row_ = 0;          // the terminal cursor, in line rows
-    int column_ = 0;       // == columns_: waiting to wrap after the last column
+    int row_ = 0;     // the terminal cursor, in line rows
+    int column_ = 0;  // == columns_: waiting to wrap after the last column
 };
 
 }  // namespace zu::shell

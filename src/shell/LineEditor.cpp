@@ -75,9 +75,7 @@ std::string_view LineEditor::CharacterText(std::size_t index) const {
     return std::string_view(text_).substr(cells_[index].offset, Bytes(index));
 }
 
-bool LineEditor::IsSpace(std::size_t index) const {
-    return index < cells_.size() && CharacterText(index) == " ";
-}
+bool LineEditor::IsSpace(std::size_t index) const { return index < cells_.size() && CharacterText(index) == " "; }
 
 bool LineEditor::InsertCharacter(std::size_t index, char32_t c) {
     char bytes[4];

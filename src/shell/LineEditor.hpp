@@ -24,13 +24,19 @@ struct MacroTexts {
     static constexpr int Count = 10;
     std::array<std::string, Count> texts;  // text n is texts[n - 1]
 
-    std::string_view Macro(int n) const;   // n 1..10; empty otherwise
+    std::string_view Macro(int n) const;  // n 1..10; empty otherwise
     void Set(int n, std::string_view text);
 };
 
 class LineEditor {
 public:
-    enum class Outcome : std::uint8_t { Editing, Submitted, SwitchToPlain, Interrupted /*Ctrl-C*/, EndOfFile /*Ctrl-D on empty*/ };
+    enum class Outcome : std::uint8_t {
+        Editing,
+        Submitted,
+        SwitchToPlain,
+        Interrupted /*Ctrl-C*/,
+        EndOfFile /*Ctrl-D on empty*/
+    };
 
     static constexpr std::size_t DefaultMaxBytes = 4094;
 
@@ -82,8 +88,8 @@ public:
     bool InsertMode() const { return insertMode_; }
     std::size_t Characters() const { return cells_.size(); }
     std::size_t CursorCharacter() const { return cursor_; }  // from 0; Characters() is past the end
-    screen::Position CursorPosition() const;  // on the screen, as drawn
-    screen::Position StartPosition() const;   // row < 0 once the start scrolled off
+    screen::Position CursorPosition() const;                 // on the screen, as drawn
+    screen::Position StartPosition() const;                  // row < 0 once the start scrolled off
 
 private:
     struct Cell {

@@ -69,7 +69,8 @@ std::vector<std::string> ChildEnvironment(const SpawnRequest& request) {
         std::string_view entry(*e);
         bool replaced = false;
         for (const auto& setting : request.environment)
-            replaced = replaced || (entry.starts_with(setting.first) && entry.substr(setting.first.size()).starts_with("="));
+            replaced =
+                replaced || (entry.starts_with(setting.first) && entry.substr(setting.first.size()).starts_with("="));
         if (!replaced) entries.emplace_back(entry);
     }
     for (const auto& [name, value] : request.environment) entries.push_back(name + "=" + value);
@@ -110,7 +111,9 @@ std::optional<SpawnedProgram> SpawnOnPty(const SpawnRequest& request, std::strin
     std::vector<char*> envp = Pointers(environment);
     pid_t pid = -1;
     std::array<char, SlavePathSize> path{};
-    int failure = ptsname_r(master, path.data(), path.size()) != 0 ? errno : SpawnSetup(path.data()).Spawn(pid, argv.data(), envp.data());
+    int failure = ptsname_r(master, path.data(), path.size()) != 0
+                      ? errno
+                      : SpawnSetup(path.data()).Spawn(pid, argv.data(), envp.data());
     if (failure != 0) {
         error = "cannot run \"" + request.command[0] + "\": " + std::strerror(failure);
         close(master);

@@ -18,9 +18,9 @@ struct PtySize {
 };
 
 struct SpawnRequest {
-    std::vector<std::string> command;  // the program (looked up in PATH) and its arguments
+    std::vector<std::string> command;                              // the program (looked up in PATH) and its arguments
     std::vector<std::pair<std::string, std::string>> environment;  // set on top of zu's own
-    std::optional<termios> modes;      // the slave's (with UTF-8 input); none: the kernel's defaults
+    std::optional<termios> modes;  // the slave's (with UTF-8 input); none: the kernel's defaults
     PtySize size;
 };
 

@@ -81,8 +81,8 @@ private:
     const std::vector<std::string>* known_ = nullptr;
     ShellConsole console_;
 
-    std::optional<ShellLine> last_;      // the shell's last line from zu, until its end
-    std::optional<std::string> reported_; // what the hook said was not found
+    std::optional<ShellLine> last_;        // the shell's last line from zu, until its end
+    std::optional<std::string> reported_;  // what the hook said was not found
     bool due_ = false;
 
     // The dialog under way.

@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 // The DOS defaults' counterparts: listing, saving, the folder, leaving.
-constexpr std::string_view ShellMacros[MacroTable::Count] = {"", "", "", "", "zu:list", "zu:save", "ls", "cd /",
-                                                             "ls -l", "exit"};
+constexpr std::string_view ShellMacros[MacroTable::Count] = {"",        "",   "",     "",      "zu:list",
+                                                             "zu:save", "ls", "cd /", "ls -l", "exit"};
 
 const MacroTable& ShellMacroDefaults() {
     static const MacroTable defaults = [] {
@@ -71,7 +71,8 @@ std::optional<ShellDictionary> ShellDictionary::Open(const std::optional<std::st
 std::string ShellDictionary::Path() const { return files_.Resolve(SavePath(dictionary_).View()); }
 
 void ShellDictionary::CopyMacros(MacroTexts& macros) const {
-    for (int n = 1; n <= MacroTexts::Count; ++n) macros.Set(n, dictionary_.macros.Macro(static_cast<std::uint8_t>(n)).View());
+    for (int n = 1; n <= MacroTexts::Count; ++n)
+        macros.Set(n, dictionary_.macros.Macro(static_cast<std::uint8_t>(n)).View());
 }
 
 }  // namespace zu::shell

@@ -32,7 +32,9 @@ public:
     FileResult Write(std::uint16_t handle, std::string_view bytes) override { return host_.Write(handle, bytes); }
     bool Close(std::uint16_t handle) override { return host_.Close(handle); }
     bool Delete(std::string_view path) override { return host_.Delete(Resolve(path)); }
-    bool Rename(std::string_view from, std::string_view to) override { return host_.Rename(Resolve(from), Resolve(to)); }
+    bool Rename(std::string_view from, std::string_view to) override {
+        return host_.Rename(Resolve(from), Resolve(to));
+    }
     bool TrueName(std::string_view path, BoundedString<127>& full) override { return host_.TrueName(path, full); }
 
     std::string Resolve(std::string_view path) const;

@@ -44,7 +44,8 @@ EditorKey ForEditor(const ShellKey& key) {
         return e;
     }
     e.command = CommandForKey(key.key.character, key.key.scanCode);
-    if (e.command == EditCommand::TypeCharacter) e.character = key.character != 0 ? key.character : CharacterOf(key.key);
+    if (e.command == EditCommand::TypeCharacter)
+        e.character = key.character != 0 ? key.character : CharacterOf(key.key);
     if (e.command == EditCommand::RecallMacro) e.macroNumber = MacroNumberForScanCode(key.key.scanCode);
     return e;
 }
@@ -84,7 +85,10 @@ ShellKeyScript ParseShellKeyScript(std::string_view script) {
             auto key = close == std::string_view::npos ? std::nullopt : machine::NamedKey(name);
             if (!key) {
                 // The virtual PC's parser words the message.
-                result.error = machine::ParseKeyScript(script.substr(at, close == std::string_view::npos ? std::string_view::npos : close - at + 1)).error;
+                result.error =
+                    machine::ParseKeyScript(
+                        script.substr(at, close == std::string_view::npos ? std::string_view::npos : close - at + 1))
+                        .error;
                 result.keys.clear();
                 return result;
             }

@@ -26,7 +26,7 @@ inline constexpr std::uint8_t CtrlZ = 26;
 
 struct EditorKey {
     EditCommand command = EditCommand::None;
-    char32_t character = 0;      // for TypeCharacter
+    char32_t character = 0;        // for TypeCharacter
     std::uint8_t macroNumber = 0;  // for RecallMacro
     std::uint8_t controlByte = 0;  // Ctrl-C, Ctrl-D, Ctrl-Z: for LineEditor::ApplyControl instead
 };

@@ -51,8 +51,7 @@ int StatusOf(int waitStatus) {
 std::optional<int> Reap(pid_t pid) {
     int status = 0;
     pid_t done;
-    while ((done = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
-    }
+    while ((done = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {}
     if (done != pid) return std::nullopt;
     return StatusOf(status);
 }

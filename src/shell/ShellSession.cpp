@@ -83,9 +83,9 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
         if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) LeaveLine();
         if (editing_ && !hidden_) HideLine();
         if (!editing_) quietCheckPending_ = true;
-        filter_.Feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
-                     [this](std::string_view bytes) { ShowProgram(bytes); },
-                     [this](const screen::Mark& mark) { OnMark(mark); });
+        filter_.Feed(
+            std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
+            [this](std::string_view bytes) { ShowProgram(bytes); }, [this](const screen::Mark& mark) { OnMark(mark); });
         if (lineRequested_ && !editing_) StartFromMark();
     } while (!editing_ && !lineRequested_ && terminalOut_.size() < GatheredForTerminal);
     FlushTerminal();
@@ -372,7 +372,8 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
     if (escapeDeadline_) consider(*escapeDeadline_);
     if (editing_ && hidden_) consider(lastOutput_ + QuietForRedraw);
     if (!editing_ && quietCheckPending_) {
-        auto due = std::max(lastOutput_, lastKeyWritten_) + (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt);
+        auto due = std::max(lastOutput_, lastKeyWritten_) +
+                   (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt);
         // Watching for a read that has not come: looked at again now and then, not at once.
         consider(watchForReads_ ? std::max(due, now + ReadRecheck) : due);
     }

@@ -42,14 +42,14 @@ using Clock = std::chrono::steady_clock;
 struct SessionSetup {
     SpawnedProgram program;
     PtySize size;
-    bool marksExpected = false;   // zu's start-up file marks the shell's prompts
-    int terminalFd = -1;          // the user's terminal; -1 in a headless run
+    bool marksExpected = false;  // zu's start-up file marks the shell's prompts
+    int terminalFd = -1;         // the user's terminal; -1 in a headless run
     // A program without marks is looked at until it reads (a headless run
     // has no first key to wait for); else once, when output goes quiet.
     bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
-    CommandReporting reporting;  // how the shell tells zu the commands it knows
+    CommandReporting reporting;             // how the shell tells zu the commands it knows
     ShellCorrection* correction = nullptr;  // the shell's learning correction and meta-commands
     bool interruptWaitsForLineEnd = false;  // see Launched
 };
@@ -191,11 +191,11 @@ private:
     MasterWriter writer_;
     CommandReports commands_;
     std::vector<std::string> commandReports_;  // the shell's reports, taken once the prompt is shown
-    ProgramHistories programs_;  // the lines other programs read, this session only
+    ProgramHistories programs_;                // the lines other programs read, this session only
     HistorySearch search_;
     bool searching_ = false;
-    int searchLabelRows_ = 0;  // rows of the search's label above the line's start
-    bool tabbed_ = false;      // the key before was a Tab
+    int searchLabelRows_ = 0;        // rows of the search's label above the line's start
+    bool tabbed_ = false;            // the key before was a Tab
     std::vector<Candidate> toList_;  // many matches, shown once the user says so
     std::size_t listCursor_ = 0;     // where the cursor was on the line listed for
 
@@ -210,22 +210,22 @@ private:
     screen::Position lineStart_;  // where the tail starts on the screen
 
     bool editing_ = false;
-    bool shellLine_ = false;        // the line edited is read by the shell at its prompt
-    bool hidden_ = false;           // output came while editing: prompt and line erased for now
-    bool plain_ = false;            // Ctrl-\: keys go to the program as typed until its next prompt
-    bool lineRequested_ = false;    // the shell marked its input start and has not been served
-    bool continuation_ = false;     // ... at its second prompt
+    bool shellLine_ = false;      // the line edited is read by the shell at its prompt
+    bool hidden_ = false;         // output came while editing: prompt and line erased for now
+    bool plain_ = false;          // Ctrl-\: keys go to the program as typed until its next prompt
+    bool lineRequested_ = false;  // the shell marked its input start and has not been served
+    bool continuation_ = false;   // ... at its second prompt
     bool marksSeen_ = false;
     bool quietCheckPending_ = true;  // a program without marks may read at once, silently
     bool toldRaw_ = false;
-    bool dialog_ = false;           // the line edited is a reply to the correction dialog
-    bool corrected_ = false;        // the line handed over comes from the dialog: nothing to translate
-    std::string promptText_;        // the prompt, drawn again under background output
-    std::string shellPrompt_;       // the shell's, while a question of zu's stands in for it
-    std::string wholePrompt_;       // what the shell printed between its prompt marks
+    bool dialog_ = false;      // the line edited is a reply to the correction dialog
+    bool corrected_ = false;   // the line handed over comes from the dialog: nothing to translate
+    std::string promptText_;   // the prompt, drawn again under background output
+    std::string shellPrompt_;  // the shell's, while a question of zu's stands in for it
+    std::string wholePrompt_;  // what the shell printed between its prompt marks
     bool wholePromptKnown_ = false;
     bool collectingPrompt_ = false;
-    int promptRows_ = 0;            // rows of the prompt's last line above the line's start
+    int promptRows_ = 0;  // rows of the prompt's last line above the line's start
 
     std::string input_;  // typed bytes not yet taken
     std::optional<Clock::time_point> escapeDeadline_;

@@ -61,8 +61,8 @@ void ShellSession::CompleteWord(bool secondTab) {
     std::size_t cursor = editor_.CursorByte();
     WordAtCursor word = FindWord(editor_.Text(), cursor);
     bool command = word.commandWord && word.text.find('/') == std::string::npos;
-    std::vector<Candidate> candidates = command ? CommandCandidates(Commands(), word.text)
-                                                : FileCandidates(ShellFolder(), HomeFolder(), word.text);
+    std::vector<Candidate> candidates =
+        command ? CommandCandidates(Commands(), word.text) : FileCandidates(ShellFolder(), HomeFolder(), word.text);
     CompletionResult result = Complete(word, candidates);
     if (result.changed) {
         editor_.ReplaceBytes(word.start, cursor, result.replacement);

@@ -12,8 +12,10 @@ constexpr std::string_view PasteStart = "\x1b[200~";
 constexpr std::string_view PasteEnd = "\x1b[201~";
 constexpr char UserEscape = 27;
 constexpr char UserInterrupt = 3, UserSuspend = 26, UserQuit = 28;  // what the user's raw terminal sends
-constexpr std::string_view TooLongMessage = "zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run.";
-constexpr std::string_view ControlMessage = "zu: the line holds control characters the terminal cannot pass; it was not run.";
+constexpr std::string_view TooLongMessage =
+    "zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run.";
+constexpr std::string_view ControlMessage =
+    "zu: the line holds control characters the terminal cannot pass; it was not run.";
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
@@ -100,8 +102,8 @@ void ShellSession::ApplyKey(const ShellKey& key) {
     if (dialog_ && key.key.character == UserEscape) return LeaveDialog();
     if (!dialog_ && ApplyShellKey(key)) return;  // a reply is read plainly
     EditorKey e = ForEditor(key);
-    LineEditor::Outcome outcome = e.controlByte != 0 ? editor_.ApplyControl(e.controlByte)
-                                                     : editor_.Apply(e.command, e.character, e.macroNumber);
+    LineEditor::Outcome outcome =
+        e.controlByte != 0 ? editor_.ApplyControl(e.controlByte) : editor_.Apply(e.command, e.character, e.macroNumber);
     DrawEditor();
     if (dialog_) return DialogKey(outcome);
     Act(outcome);
@@ -220,7 +222,10 @@ void ShellSession::HoldTypeAhead(const SlaveState& state) {
     bool flush = (state.modes.c_lflag & NOFLSH) == 0;
     for (std::size_t i = 0; i < input_.size(); ++i) {
         char c = input_[i];
-        char slave = c == UserInterrupt ? keys.interrupt : c == UserSuspend ? keys.suspend : c == UserQuit ? keys.quit : '\0';
+        char slave = c == UserInterrupt ? keys.interrupt
+                     : c == UserSuspend ? keys.suspend
+                     : c == UserQuit    ? keys.quit
+                                        : '\0';
         if (c != UserInterrupt && c != UserSuspend && c != UserQuit) continue;
         SendControl(slave);
         DropPaste();

@@ -66,7 +66,8 @@ bool ActsOn(const termios& modes, char byte) {
 namespace {
 // x86-64 and aarch64 numbers differ; these are the calls a program waits for keys in.
 #if defined(__x86_64__)
-constexpr long WaitingCalls[] = {0, 7, 23, 232, 270, 271, 281};  // read poll select epoll_wait pselect6 ppoll epoll_pwait
+constexpr long WaitingCalls[] = {0,   7,   23, 232,
+                                 270, 271, 281};  // read poll select epoll_wait pselect6 ppoll epoll_pwait
 #else
 constexpr long WaitingCalls[] = {63, 72, 73, 22};  // read pselect6 ppoll epoll_pwait
 #endif

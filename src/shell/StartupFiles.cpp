@@ -21,9 +21,7 @@ constexpr std::string_view Osc = "\x1b]133;";
 constexpr char Bel[] = "\x07";
 
 std::string Mark(std::string_view letter) { return std::string(Osc) + std::string(letter) + std::string(Bel); }
-std::string ContinuationMark() {
-    return "\x1b]6973;" + std::string(privatemark::Continuation) + Bel;
-}
+std::string ContinuationMark() { return "\x1b]6973;" + std::string(privatemark::Continuation) + Bel; }
 
 std::string BaseName(std::string_view name) {
     auto slash = name.rfind('/');
@@ -41,7 +39,8 @@ std::string BashNotFoundHook() {
     return "if declare -F command_not_found_handle >/dev/null; then __zu_def=$(declare -f command_not_found_handle); "
            "eval \"__zu_prior_not_found ${__zu_def#command_not_found_handle}\"; unset __zu_def; fi\n"
            "command_not_found_handle() {\n"
-           "  case $1 in *[[:cntrl:]]*) ;; *) { printf '" + NotFoundMarker() + "%s" + Bel +
+           "  case $1 in *[[:cntrl:]]*) ;; *) { printf '" +
+           NotFoundMarker() + "%s" + Bel +
            "' \"$1\" >/dev/tty; } 2>/dev/null ;; esac\n"
            "  if declare -F __zu_prior_not_found >/dev/null; then __zu_prior_not_found \"$@\"; return $?; fi\n"
            "  printf 'bash: %s: command not found\\n' \"$1\" >&2\n"
@@ -53,7 +52,8 @@ std::string ZshNotFoundHook() {
     return "(( $+functions[command_not_found_handler] )) && "
            "functions[__zu_prior_not_found]=$functions[command_not_found_handler]\n"
            "command_not_found_handler() {\n"
-           "  [[ $1 == *[[:cntrl:]]* ]] || { print -rn -- '" + NotFoundMarker() + "'\"$1\"'" + Bel +
+           "  [[ $1 == *[[:cntrl:]]* ]] || { print -rn -- '" +
+           NotFoundMarker() + "'\"$1\"'" + Bel +
            "' >/dev/tty } 2>/dev/null\n"
            "  if (( $+functions[__zu_prior_not_found] )); then __zu_prior_not_found \"$@\"; return $?; fi\n"
            "  print -ru2 -- \"zsh: command not found: $1\"\n"
@@ -79,7 +79,8 @@ ShellKind KindOfShell(std::string_view name) {
 std::string StartupScript::Text() const { return sourceUserFile + editorOff + promptMarks + notFoundHook; }
 
 std::string_view BashHasPromptCommandArray() {
-    return "[ \"${BASH_VERSINFO[0]}\" -gt 5 ] || { [ \"${BASH_VERSINFO[0]}\" -eq 5 ] && [ \"${BASH_VERSINFO[1]}\" -ge 1 ]; }";
+    return "[ \"${BASH_VERSINFO[0]}\" -gt 5 ] || { [ \"${BASH_VERSINFO[0]}\" -eq 5 ] && [ \"${BASH_VERSINFO[1]}\" -ge "
+           "1 ]; }";
 }
 
 StartupScript BashStartup() {
@@ -88,17 +89,21 @@ StartupScript BashStartup() {
     s.editorOff = "set +o emacs +o vi\n";
     // The status first, before anything else changes $?; the marks wrap PS1
     // again whenever something (a prompt theme) sets it anew.
-    s.promptMarks =
-        "__zu_status() { local s=$?; printf '" + Mark("D;%s") + "' \"$s\"; return $s; }\n"
-        "__zu_marks() { local s=$?; case $PS1 in *'133;B'*) ;; *) PS1='\\[" + Mark("A") + "\\]'\"$PS1\"'\\[" +
-        Mark("B") + "\\]' ;; esac; case $PS2 in *'6973;'*) ;; *) PS2=\"$PS2\"'\\[" + ContinuationMark() +
-        "\\]' ;; esac; return $s; }\n"
-        "if " + std::string(BashHasPromptCommandArray()) + "; then\n"
-        "  PROMPT_COMMAND=(__zu_status \"${PROMPT_COMMAND[@]}\" __zu_marks)\n"
-        "else\n"
-        "  PROMPT_COMMAND=\"__zu_status;${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_marks\"\n"
-        "fi\n"
-        "PS0='" + Mark("C") + "'\"$PS0\"\n";
+    s.promptMarks = "__zu_status() { local s=$?; printf '" + Mark("D;%s") +
+                    "' \"$s\"; return $s; }\n"
+                    "__zu_marks() { local s=$?; case $PS1 in *'133;B'*) ;; *) PS1='\\[" +
+                    Mark("A") + "\\]'\"$PS1\"'\\[" + Mark("B") +
+                    "\\]' ;; esac; case $PS2 in *'6973;'*) ;; *) PS2=\"$PS2\"'\\[" + ContinuationMark() +
+                    "\\]' ;; esac; return $s; }\n"
+                    "if " +
+                    std::string(BashHasPromptCommandArray()) +
+                    "; then\n"
+                    "  PROMPT_COMMAND=(__zu_status \"${PROMPT_COMMAND[@]}\" __zu_marks)\n"
+                    "else\n"
+                    "  PROMPT_COMMAND=\"__zu_status;${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_marks\"\n"
+                    "fi\n"
+                    "PS0='" +
+                    Mark("C") + "'\"$PS0\"\n";
     s.notFoundHook = BashNotFoundHook();
     return s;
 }
@@ -140,13 +145,17 @@ StartupScript ZshStartup() {
         "unset ZU_USER_ZDOTDIR\n"
         "[[ -r ${ZDOTDIR:-$HOME}/.zshrc ]] && . ${ZDOTDIR:-$HOME}/.zshrc\n";
     s.editorOff = "unsetopt zle\nsetopt no_prompt_sp\n";
-    s.promptMarks =
-        "__zu_status() { local s=$?; print -rn -- '" + std::string(Osc) + "D;'$s'" + Bel + "'; return $s }\n"
-        "__zu_marks() { local s=$?; [[ $PS1 == *'133;B'* ]] || PS1='%{" + Mark("A") + "%}'$PS1'%{" + Mark("B") +
-        "%}'; [[ $PS2 == *'6973;'* ]] || PS2=$PS2'%{" + ContinuationMark() + "%}'; return $s }\n"
-        "__zu_output() { print -rn -- '" + Mark("C") + "' }\n"
-        "precmd_functions=(__zu_status $precmd_functions __zu_marks)\n"
-        "preexec_functions+=(__zu_output)\n";
+    s.promptMarks = "__zu_status() { local s=$?; print -rn -- '" + std::string(Osc) + "D;'$s'" + Bel +
+                    "'; return $s }\n"
+                    "__zu_marks() { local s=$?; [[ $PS1 == *'133;B'* ]] || PS1='%{" +
+                    Mark("A") + "%}'$PS1'%{" + Mark("B") + "%}'; [[ $PS2 == *'6973;'* ]] || PS2=$PS2'%{" +
+                    ContinuationMark() +
+                    "%}'; return $s }\n"
+                    "__zu_output() { print -rn -- '" +
+                    Mark("C") +
+                    "' }\n"
+                    "precmd_functions=(__zu_status $precmd_functions __zu_marks)\n"
+                    "preexec_functions+=(__zu_output)\n";
     s.notFoundHook = ZshNotFoundHook();
     return s;
 }
@@ -191,7 +200,9 @@ ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error
         launch.command = {name, "--noediting", "--rcfile", (folder_ / "bashrc").string(), "-i"};
         break;
     case ShellKind::Zsh:
-        if (!Write(".zshenv", ZshEnvironmentFile(), error) || !Write(".zshrc", ZshStartup().Text() + CommandListingScript(kind, folder_), error)) return {};
+        if (!Write(".zshenv", ZshEnvironmentFile(), error) ||
+            !Write(".zshrc", ZshStartup().Text() + CommandListingScript(kind, folder_), error))
+            return {};
         launch.command = {name, "+Z", "-i"};
         if (const char* user = std::getenv("ZDOTDIR")) launch.environment.emplace_back("ZU_USER_ZDOTDIR", user);
         launch.environment.emplace_back("ZDOTDIR", folder_.string());

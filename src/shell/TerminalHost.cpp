@@ -56,8 +56,7 @@ void EndUnused(const SpawnedProgram& program) {
     close(program.master);
     close(program.slave);
     kill(program.pid, SIGKILL);
-    while (waitpid(program.pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(program.pid, nullptr, 0) < 0 && errno == EINTR) {}
 }
 
 class TerminalRun {
@@ -166,8 +165,8 @@ int RunShellInTerminal(const ShellRequest& request) {
     guard.SetTemporaryFiles(files.Files(), files.Folder());
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
-    SessionSetup setup{launched->program, size, launched->marksExpected, OutputFd, false, &decoder, nullptr,
-                       launched->reporting, memory.Correction()};
+    SessionSetup setup{launched->program, size,    launched->marksExpected, OutputFd,           false,
+                       &decoder,          nullptr, launched->reporting,     memory.Correction()};
     setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
     ShellSession session(setup, memory.History(), memory.Macros());
     TerminalRun run(session, guard, saved);

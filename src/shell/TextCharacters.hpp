@@ -10,11 +10,11 @@ inline constexpr char32_t NoCharacter = 0xFFFFFFFF;
 
 // What a code point is on the line.
 enum class CharacterKind : std::uint8_t {
-    Refused,   // never on a line: NUL, CR, LF, C1 controls, surrogates, beyond U+10FFFF
-    Mark,      // zero width: joins the character before it
-    Narrow,    // one cell
-    Wide,      // two cells
-    Control,   // other C0 controls and DEL, shown as ^X in two cells
+    Refused,  // never on a line: NUL, CR, LF, C1 controls, surrogates, beyond U+10FFFF
+    Mark,     // zero width: joins the character before it
+    Narrow,   // one cell
+    Wide,     // two cells
+    Control,  // other C0 controls and DEL, shown as ^X in two cells
 };
 
 CharacterKind KindOf(char32_t c);

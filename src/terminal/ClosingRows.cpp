@@ -21,8 +21,7 @@ bool RowIsBlank(const TextScreen& v, int row) {
 
 bool RowChanged(const TextScreen& v, const ScreenCopy& copy, int row) {
     for (int c = 0; c < v.Columns(); ++c)
-        if (v.At(row, c).character != copy.CharacterAt(row, c))
-            return true;
+        if (v.At(row, c).character != copy.CharacterAt(row, c)) return true;
     return false;
 }
 

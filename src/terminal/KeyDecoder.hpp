@@ -22,9 +22,9 @@ public:
     void Add(std::string_view sequence, Key key);
 
     struct Step {
-        std::size_t used = 0;     // bytes taken from the front; 0: wait for more
-        std::optional<Key> key;   // none for bytes that make no PC key
-        char32_t character = 0;   // the Unicode character typed, for typed characters (a PC key or not)
+        std::size_t used = 0;    // bytes taken from the front; 0: wait for more
+        std::optional<Key> key;  // none for bytes that make no PC key
+        char32_t character = 0;  // the Unicode character typed, for typed characters (a PC key or not)
     };
     // The next key at the front of the bytes. While more may still come, an
     // unfinished sequence or character waits; once nothing more comes, an Esc

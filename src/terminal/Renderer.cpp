@@ -46,7 +46,8 @@ std::size_t NextDifference(const std::uint8_t* shown, const std::uint8_t* drawn,
 Renderer::Renderer(int outputFd, Terminfo terminfo, CursorShapes shapes, bool unicode)
     : outputFd_(outputFd), terminfo_(std::move(terminfo)), shapes_(std::move(shapes)), palette_(PaletteOf(terminfo_)) {
     Glyphs glyphs(unicode);
-    for (std::size_t b = 0; b < glyphBytes_.size(); ++b) glyphBytes_[b] = Encoded(glyphs.For(static_cast<std::uint8_t>(b)));
+    for (std::size_t b = 0; b < glyphBytes_.size(); ++b)
+        glyphBytes_[b] = Encoded(glyphs.For(static_cast<std::uint8_t>(b)));
     out_.reserve(64 * 1024);
 }
 

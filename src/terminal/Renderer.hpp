@@ -40,7 +40,9 @@ private:
     void ShowSizeNotice(const machine::Video& video);
     void DrawChangedRows(const TextScreen& screen);
     void DrawRow(const TextScreen& screen, int row);
-    std::uint8_t* DrawnRow(int row) { return &drawn_[static_cast<std::size_t>(row * MaxColumns * TextScreen::BytesPerCell)]; }
+    std::uint8_t* DrawnRow(int row) {
+        return &drawn_[static_cast<std::size_t>(row * MaxColumns * TextScreen::BytesPerCell)];
+    }
     void RewriteGap(const std::uint8_t* shown, int row, int column);
     void Put(int row, int column, machine::Cell cell);
     void MoveTo(int row, int column);

@@ -88,9 +88,7 @@ bool Handles(int sig, void (*handler)(int)) {
            current.sa_handler == handler;
 }
 
-bool ResetOnDelivery(int sig) {
-    return std::find(CrashSignals.begin(), CrashSignals.end(), sig) != CrashSignals.end();
-}
+bool ResetOnDelivery(int sig) { return std::find(CrashSignals.begin(), CrashSignals.end(), sig) != CrashSignals.end(); }
 
 // Gives sig its previous handling back if ours still holds it, or if the
 // kernel took ours away on delivery (SA_RESETHAND) inside our handler. A
@@ -246,7 +244,8 @@ void SignalGuard::SetReset(int terminalFd, const std::optional<termios>& modes, 
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void SignalGuard::SetTemporaryFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& folder) {
+void SignalGuard::SetTemporaryFiles(const std::vector<std::filesystem::path>& files,
+                                    const std::filesystem::path& folder) {
     std::string paths;
     for (const std::filesystem::path& file : files) paths += file.string() + '\0';
     paths += folder.string() + '\0';
@@ -267,8 +266,7 @@ int SignalGuard::WakeFd() const { return state.wakeRead; }
 
 void SignalGuard::ClearWake() {
     char buffer[64];
-    while (read(state.wakeRead, buffer, sizeof buffer) > 0) {
-    }
+    while (read(state.wakeRead, buffer, sizeof buffer) > 0) {}
 }
 
 bool SignalGuard::TakeContinued() {

@@ -48,8 +48,8 @@ public:
     int WakeFd() const;  // readable when a signal was noted
     void ClearWake();
     bool TakeResize();
-    bool TakeContinued();  // zu went on after a stop
-    bool TakeChildEnded();  // a child ended (or several did) since the last call
+    bool TakeContinued();    // zu went on after a stop
+    bool TakeChildEnded();   // a child ended (or several did) since the last call
     int PendingEnd() const;  // the signal that asks zu to end, or 0
 
     // Gives every signal still handled by zu its previous handling back (one

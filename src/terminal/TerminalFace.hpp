@@ -72,9 +72,9 @@ private:
     unsigned breakLooks_ = 0;
     ScreenCopy atLastWait_;
     std::uint64_t copiedChanges_ = ~std::uint64_t{0};
-    bool readerEmpty_ = false;  // the reader holds no typed bytes back
+    bool readerEmpty_ = false;                  // the reader holds no typed bytes back
     std::optional<Clock::time_point> endSeen_;  // when output first met the end signal
-    bool endRequested_ = false;  // the programs are on their way out
+    bool endRequested_ = false;                 // the programs are on their way out
 };
 
 }  // namespace zu::terminal

@@ -13,8 +13,7 @@ std::string WithoutPadding(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
             std::size_t end = s.find('>', i);
-            if (end != std::string_view::npos &&
-                s.find_first_not_of("0123456789.*/", i + 2) == end) {
+            if (end != std::string_view::npos && s.find_first_not_of("0123456789.*/", i + 2) == end) {
                 i = end;
                 continue;
             }

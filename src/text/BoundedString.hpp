@@ -20,9 +20,14 @@ public:
     constexpr BoundedString() = default;
     constexpr BoundedString(std::string_view s) { Assign(s); }
     template <std::size_t M>
-    constexpr BoundedString(const BoundedString<M>& other) { Assign(other.View()); }
+    constexpr BoundedString(const BoundedString<M>& other) {
+        Assign(other.View());
+    }
 
-    constexpr BoundedString& operator=(std::string_view s) { Assign(s); return *this; }
+    constexpr BoundedString& operator=(std::string_view s) {
+        Assign(s);
+        return *this;
+    }
     template <std::size_t M>
     constexpr BoundedString& operator=(const BoundedString<M>& other) {
         Assign(other.View());
@@ -55,10 +60,13 @@ public:
         return true;
     }
     constexpr void Append(std::string_view s) {
-        for (char c : s) if (!Append(static_cast<std::uint8_t>(c))) return;
+        for (char c : s)
+            if (!Append(static_cast<std::uint8_t>(c))) return;
     }
     template <std::size_t M>
-    constexpr void Append(const BoundedString<M>& s) { Append(s.View()); }
+    constexpr void Append(const BoundedString<M>& s) {
+        Append(s.View());
+    }
 
     // Inserts c before character i (1 to length + 1); the last character falls
     // off when the text is full.
@@ -74,9 +82,7 @@ public:
         --length_;
     }
 
-    std::string_view View() const {
-        return {reinterpret_cast<const char*>(bytes_.data()), length_};
-    }
+    std::string_view View() const { return {reinterpret_cast<const char*>(bytes_.data()), length_}; }
     const std::uint8_t* Data() const { return bytes_.data(); }
 
     template <std::size_t M>

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/TestMachine.hpp"
 #include "host/PcConsole.hpp"
+#include "kit/TestMachine.hpp"
 
 namespace zu {
 namespace {
@@ -161,14 +161,8 @@ TEST_F(Dialog, BandBoundaries) {
     };
     constexpr Case cases[] = {
         {0, 3, "I don't understand"},  // a link but no use yet
-        {1, 254, "I think"},
-        {7, 20, "I think"},
-        {8, 20, "I'm sure"},
-        {3, 4, "I'm sure"},
-        {4, 5, "I assume"},
-        {253, 254, "I assume"},
-        {5, 5, ""},
-        {255, 3, ""},
+        {1, 254, "I think"},          {7, 20, "I think"},     {8, 20, "I'm sure"}, {3, 4, "I'm sure"},
+        {4, 5, "I assume"},           {253, 254, "I assume"}, {5, 5, ""},          {255, 3, ""},
     };
     for (const Case& k : cases) {
         test::TestMachine fresh;

@@ -17,11 +17,11 @@ TEST(FailedCommand, TheInterpretersOwnCommandsAndDriveChanges) {
         bool internal;
     };
     constexpr Case cases[] = {
-        {"VER", true},       {"ver", true},      {"CLS", true},          {"LOADHIGH", true}, {"LH", true},
-        {"TRUENAME", true},  {"BREAK", true},    {"A:", true},           {"z:", true},       {"CD..", true},
-        {"ECHO.", true},     {"DIR.", true},     {"PROMPT=$P$G", true},  {"SET,", true},     {"TYPE\t", true},
-        {"VERS", false},     {"CLS.", false},    {"AB:", false},         {"1:", false},      {"A:X", false},
-        {"LOWER", false},    {"", false},        {"ZU:LIST", false},     {"COMMAND", false},
+        {"VER", true},      {"ver", true},   {"CLS", true},         {"LOADHIGH", true}, {"LH", true},
+        {"TRUENAME", true}, {"BREAK", true}, {"A:", true},          {"z:", true},       {"CD..", true},
+        {"ECHO.", true},    {"DIR.", true},  {"PROMPT=$P$G", true}, {"SET,", true},     {"TYPE\t", true},
+        {"VERS", false},    {"CLS.", false}, {"AB:", false},        {"1:", false},      {"A:X", false},
+        {"LOWER", false},   {"", false},     {"ZU:LIST", false},    {"COMMAND", false},
     };
     for (const Case& k : cases) EXPECT_EQ(IsInternalCommand(k.word), k.internal) << '"' << k.word << '"';
 }
@@ -96,7 +96,7 @@ TEST_F(ProgramSearch, CommandFailedFollowsThePathOfTheRunningProgram) {
         bool failed;
     };
     constexpr Case cases[] = {
-        {"TOOL", false}, {"lower", false}, {"ver", false}, {"A:", false}, {"", false},
+        {"TOOL", false}, {"lower", false}, {"ver", false}, {"A:", false},      {"", false},
         {"TOLO", true},  {"README", true}, {"VERS", true}, {"tool.doc", true},
     };
     for (const Case& k : cases) EXPECT_EQ(CommandFailed(m.platform(), Line(k.word)), k.failed) << k.word;

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "kit/TestMachine.hpp"
 #include "host/PcConsole.hpp"
+#include "kit/TestMachine.hpp"
 
 namespace zu {
 namespace {
@@ -41,12 +41,9 @@ TEST_F(FailureDetection, OnlyTheExactMessageFromColumnOneCounts) {
         bool failure;
     };
     constexpr Case cases[] = {
-        {"Bad command or file name", true},
-        {"Bad command or file name and then more text", true},
-        {" Bad command or file name", false},
-        {"BAD COMMAND OR FILE NAME", false},
-        {"bad command or file name", false},
-        {"Bad command or file nam", false},
+        {"Bad command or file name", true},   {"Bad command or file name and then more text", true},
+        {" Bad command or file name", false}, {"BAD COMMAND OR FILE NAME", false},
+        {"bad command or file name", false},  {"Bad command or file nam", false},
     };
     for (const Case& k : cases) {
         test::TestMachine fresh;

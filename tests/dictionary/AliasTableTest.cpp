@@ -24,9 +24,10 @@ TEST(FindWord, ScansInOrderIgnoringCaseOfAToZOnly) {
         bool found;
         int position;
     } cases[] = {
-        {"bar", true, 1}, {"DIR", true, 2}, {"Dirx", true, 3}, {"\x82T\x82", true, 4},
-        {"\x90T\x90", false, 5},  // E acute upper case is another byte, not the same letter
-        {"A", false, 1}, {"BB", false, 2}, {"DI", false, 2}, {"DIRXA", false, 4}, {"ZZZ", false, 4},
+        {"bar", true, 1},       {"DIR", true, 2},        {"Dirx", true, 3},
+        {"\x82T\x82", true, 4}, {"\x90T\x90", false, 5},  // E acute upper case is another byte, not the same letter
+        {"A", false, 1},        {"BB", false, 2},        {"DI", false, 2},
+        {"DIRXA", false, 4},    {"ZZZ", false, 4},
     };
     for (const Case& c : cases) {
         FoundWord f = FindWord(table, Word(c.word));

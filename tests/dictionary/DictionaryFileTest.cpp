@@ -11,11 +11,11 @@
 
 #include "TableText.hpp"
 #include "dictionary/DictionaryPaths.hpp"
-#include "text/TextHelpers.hpp"
-#include "kit/TestMachine.hpp"
 #include "host/DosDictionaryFiles.hpp"
 #include "host/PcConsole.hpp"
+#include "kit/TestMachine.hpp"
 #include "meta/DictionaryReports.hpp"
+#include "text/TextHelpers.hpp"
 
 namespace zu {
 namespace {
@@ -251,7 +251,8 @@ TEST_F(DictionaryFile, ANameMissingHereIsReadFromWhereItIsSaved) {
 void ChangeDirectory(const platform::Platform& p, std::string_view path) {
     FarPtr buffer = p.Data(platform::Platform::PathBuffer);
     for (std::size_t i = 0; i <= path.size(); ++i)
-        p.Bus().Write8(buffer.Plus(static_cast<std::uint16_t>(i)), i < path.size() ? static_cast<std::uint8_t>(path[i]) : 0);
+        p.Bus().Write8(buffer.Plus(static_cast<std::uint16_t>(i)),
+                       i < path.size() ? static_cast<std::uint8_t>(path[i]) : 0);
     Registers r = p.Call(pc::dos_function::ChangeDirectory);
     r.dx = buffer.offset;
     p.Interrupt(pc::DosInterrupt, r);

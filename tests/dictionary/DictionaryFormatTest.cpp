@@ -86,9 +86,11 @@ TEST(FormatDictionary, ReportsTheWholeSizeAndWritesOnlyWhatFits) {
 
 void ExpectSameState(const Dictionary& a, const Dictionary& b) {
     EXPECT_EQ(a.Epsilon, b.Epsilon);
-    for (std::uint8_t n = 1; n <= MacroTable::Count; ++n) EXPECT_EQ(a.macros.Macro(n), b.macros.Macro(n)) << "F" << int(n);
+    for (std::uint8_t n = 1; n <= MacroTable::Count; ++n)
+        EXPECT_EQ(a.macros.Macro(n), b.macros.Macro(n)) << "F" << int(n);
     EXPECT_EQ(Describe(a.aliases), Describe(b.aliases));
-    for (std::uint8_t s = 1; s <= CommandHistory::Slots; ++s) EXPECT_EQ(a.history.Slot(s), b.history.Slot(s)) << "slot " << int(s);
+    for (std::uint8_t s = 1; s <= CommandHistory::Slots; ++s)
+        EXPECT_EQ(a.history.Slot(s), b.history.Slot(s)) << "slot " << int(s);
     EXPECT_EQ(a.history.tail, b.history.tail);
     EXPECT_EQ(a.history.head, b.history.head);
     EXPECT_EQ(a.history.recall, b.history.recall);
@@ -135,10 +137,12 @@ TEST(ParseDictionary, FileThatEndsEarlyReadsZerosAndEmptyTexts) {
 
 TEST(ParseDictionary, CutsTextsToTheirFields) {
     std::string longLine(200, 'h');
-    Dictionary d = Parse(File("3", {"   0   0    a word here   ", "   0   0 " + std::string(30, 'w'),
-                                    "   0   0 " + std::string(23, 'x') + " yz"},
-                              {longLine, "next"}));
-    EXPECT_EQ(Describe(d.aliases), "a word here 0 0 | " + std::string(24, 'w') + " 0 0 | " + std::string(23, 'x') + " 0 0");
+    Dictionary d = Parse(File(
+        "3",
+        {"   0   0    a word here   ", "   0   0 " + std::string(30, 'w'), "   0   0 " + std::string(23, 'x') + " yz"},
+        {longLine, "next"}));
+    EXPECT_EQ(Describe(d.aliases),
+              "a word here 0 0 | " + std::string(24, 'w') + " 0 0 | " + std::string(23, 'x') + " 0 0");
     EXPECT_EQ(d.history.Slot(1), Line(longLine));
     EXPECT_EQ(d.history.Slot(1).Length(), 128u);
     EXPECT_EQ(d.history.Slot(2), std::string_view("next"));
@@ -148,7 +152,8 @@ TEST(ParseDictionary, CutsTextsToTheirFields) {
 }
 
 TEST(ParseDictionary, AnEntryLineWithoutAWordEndsTheTable) {
-    Dictionary d = Parse(File("3", {"   0   1 dir", "   1   7   ", "   0   0 DRI", "first history"}, {}, "3\r\n4\r\n2\r\n"));
+    Dictionary d =
+        Parse(File("3", {"   0   1 dir", "   1   7   ", "   0   0 DRI", "first history"}, {}, "3\r\n4\r\n2\r\n"));
     EXPECT_EQ(Describe(d.aliases), "dir 1 0");
     EXPECT_EQ(d.history.Slot(1), std::string_view("   0   0 DRI"));
     EXPECT_EQ(d.history.Slot(2), std::string_view("first history"));

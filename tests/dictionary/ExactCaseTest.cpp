@@ -66,7 +66,7 @@ TEST(ExactCase, BandsAreTheVirtualPcs) {
     struct Case {
         int uses, epsilon;
         Band band;
-    } cases[] = {{0, 3, Band::Ask}, {1, 3, Band::Think}, {7, 20, Band::Think}, {2, 3, Band::Sure},
+    } cases[] = {{0, 3, Band::Ask},  {1, 3, Band::Think},  {7, 20, Band::Think}, {2, 3, Band::Sure},
                  {3, 4, Band::Sure}, {4, 5, Band::Assume}, {3, 3, Band::Silent}, {9, 3, Band::Silent}};
     for (WordMatching matching : {WordMatching::IgnoreCase, WordMatching::ExactCase}) {
         for (const Case& c : cases) {

@@ -140,11 +140,11 @@ TEST(AlreadyRelated, FollowsLinksToTheSecondWordStoredAsGiven) {
         const char* b;
         bool related;
     } cases[] = {
-        {"a", "d", true},   {"B", "d", true},  {"d", "d", true},    // a word already is itself
-        {"A", "D", false},  // stored in lower case, asked for in upper
-        {"E", "C", true},   {"E", "c", false}, // reached, but not stored as asked
-        {"A", "c", false},  {"C", "d", false}, // not on the chain
-        {"x", "d", false},  {"a", "x", false}, // absent
+        {"a", "d", true},    {"B", "d", true},  {"d", "d", true},  // a word already is itself
+        {"A", "D", false},                                         // stored in lower case, asked for in upper
+        {"E", "C", true},    {"E", "c", false},                    // reached, but not stored as asked
+        {"A", "c", false},   {"C", "d", false},                    // not on the chain
+        {"x", "d", false},   {"a", "x", false},                    // absent
         {" a ", "d ", true},
     };
     for (const Case& c : cases) EXPECT_EQ(AlreadyRelated(table, Word(c.a), Word(c.b)), c.related) << c.a << " " << c.b;
@@ -152,7 +152,8 @@ TEST(AlreadyRelated, FollowsLinksToTheSecondWordStoredAsGiven) {
 
 TEST(ForgetWord, OfATargetRemovesEveryChainLeadingToIt) {
     // cd <- CDD <- CDDD, cd <- CHD; dir stays, and so does its misspelling.
-    AliasTable table = MakeTable({{"cd", 0, 0}, {"CDD", 1, 1}, {"CDDD", 2, 2}, {"CHD", 3, 1}, {"dir", 0, 0}, {"DRI", 4, 5}});
+    AliasTable table =
+        MakeTable({{"cd", 0, 0}, {"CDD", 1, 1}, {"CDDD", 2, 2}, {"CHD", 3, 1}, {"dir", 0, 0}, {"DRI", 4, 5}});
     ForgetWord(table, 1);
     EXPECT_EQ(Describe(table), "dir 0 0 | DRI 4 1");
 }

@@ -20,7 +20,9 @@ TEST(RepairTable, CutsTheLinkThatClosesARing) {
     } cases[] = {
         {"two words", {{"A", 1, 2}, {"B", 2, 1}}, "A 1 2 | B 2 0"},
         {"three words", {{"A", 1, 2}, {"B", 1, 3}, {"C", 9, 1}}, "A 1 2 | B 1 3 | C 9 0"},
-        {"a ring behind a chain", {{"A", 0, 2}, {"B", 0, 3}, {"C", 0, 4}, {"D", 0, 2}}, "A 0 2 | B 0 3 | C 0 4 | D 0 0"},
+        {"a ring behind a chain",
+         {{"A", 0, 2}, {"B", 0, 3}, {"C", 0, 4}, {"D", 0, 2}},
+         "A 0 2 | B 0 3 | C 0 4 | D 0 0"},
         {"chains that end stay", {{"A", 0, 3}, {"B", 0, 3}, {"c", 0, 0}}, "A 0 3 | B 0 3 | c 0 0"},
     };
     for (const Case& c : cases) {

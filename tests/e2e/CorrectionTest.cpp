@@ -57,8 +57,8 @@ TEST_F(CorrectionTest, AskThenIThinkThenImSureThenSilentThenTranslated) {
     keys += "ehco hi{Enter}zu:list{Enter}";
     ZuResult known = Run(keys);
     const std::vector<std::string> expected = {
-        "EHCO HI", "echo HI", "CLS", "EHCO HI", "echo HI", "CLS", "EHCO HI", "echo HI",
-        "CLS",     "EHCO HI", "echo HI", "echo HI", "",
+        "EHCO HI", "echo HI", "CLS",     "EHCO HI", "echo HI", "CLS", "EHCO HI",
+        "echo HI", "CLS",     "EHCO HI", "echo HI", "echo HI", "",
     };
     EXPECT_EQ(known.Inputs(), expected);
     EXPECT_NE(RowOf(known, "    EHCO is ECHO"), 0);
@@ -87,14 +87,30 @@ TEST_F(CorrectionTest, AMessageIsNotBlamedOnACommandThatRan) {
         std::string_view askedAbout;  // empty: no dialog
     };
     const Case cases[] = {
-        {"a batch file in the current directory, then a real typo", "", {},
-         "cls{Enter}lower{Enter}lower{Enter}lowr{Enter}", {"CLS", "LOWER", "LOWER", "LOWR"}, "LOWR"},
-        {"a message left by plain input, then VER", "", statusPrompt,
-         "cls{Enter}{Ctrl-\\}frob{Enter}{Ctrl-\\}ver{Enter}echo done{Enter}", {"CLS", "frob", "VER", "ECHO DONE"}, ""},
-        {"a batch file along PATH, then a meta-command", "BIN", batchAlongPath,
-         "cls{Enter}lower{Enter}zu:save{Enter}echo done{Enter}", {"CLS", "LOWER", "", "ECHO DONE"}, ""},
-        {"a batch file named with its folder", "SUB", {},
-         "cls{Enter}sub\\lower{Enter}ver{Enter}", {"CLS", "SUB\\\\LOWER", "VER"}, ""},
+        {"a batch file in the current directory, then a real typo",
+         "",
+         {},
+         "cls{Enter}lower{Enter}lower{Enter}lowr{Enter}",
+         {"CLS", "LOWER", "LOWER", "LOWR"},
+         "LOWR"},
+        {"a message left by plain input, then VER",
+         "",
+         statusPrompt,
+         "cls{Enter}{Ctrl-\\}frob{Enter}{Ctrl-\\}ver{Enter}echo done{Enter}",
+         {"CLS", "frob", "VER", "ECHO DONE"},
+         ""},
+        {"a batch file along PATH, then a meta-command",
+         "BIN",
+         batchAlongPath,
+         "cls{Enter}lower{Enter}zu:save{Enter}echo done{Enter}",
+         {"CLS", "LOWER", "", "ECHO DONE"},
+         ""},
+        {"a batch file named with its folder",
+         "SUB",
+         {},
+         "cls{Enter}sub\\lower{Enter}ver{Enter}",
+         {"CLS", "SUB\\\\LOWER", "VER"},
+         ""},
     };
     for (const Case& k : cases) {
         test::TempFolder folder;

@@ -36,7 +36,9 @@ std::string Lines(std::initializer_list<std::string> lines) {
     return text;
 }
 
-std::string Macros() { return Lines({"A:", "B:", "C:", "D:", "ZU:List", "ZU:Save", "Dir", "Chdir \\", "Dir /W /P", "Exit"}); }
+std::string Macros() {
+    return Lines({"A:", "B:", "C:", "D:", "ZU:List", "ZU:Save", "Dir", "Chdir \\", "Dir /W /P", "Exit"});
+}
 
 std::string History(const std::string& tail, const std::string& head, const std::string& recall) {
     std::string text;
@@ -62,21 +64,36 @@ struct FaultyFile {
 
 std::vector<FaultyFile> FaultyFiles() {
     return {
-        {"two words linking to each other", "3\r\n" + Macros() + Lines({"2", "   2   1 AAA", "   1   2 BBB"}) + History("1", "1", "1"), 0},
+        {"two words linking to each other",
+         "3\r\n" + Macros() + Lines({"2", "   2   1 AAA", "   1   2 BBB"}) + History("1", "1", "1"), 0},
         {"a word linking to itself", "3\r\n" + Macros() + Lines({"1", "   1   5 AAA"}) + History("1", "1", "1"), 0},
-        {"three words in a ring", "2\r\n" + Macros() + Lines({"3", "   2   1 AAA", "   3   1 BBB", "   1   9 CCC"}) + History("3", "3", "3"), 0},
-        {"a ring behind a chain", "1\r\n" + Macros() + Lines({"4", "   2   0 AAA", "   3   0 BBB", "   4   0 CCC", "   2   0 DDD"}) + History("1", "1", "1"), 0},
-        {"300 entries with links beyond the table", "3\r\n" + Macros() + "300\r\n" + ManyEntries(300, 250) + History("0", "99", "255"), 0},
+        {"three words in a ring",
+         "2\r\n" + Macros() + Lines({"3", "   2   1 AAA", "   3   1 BBB", "   1   9 CCC"}) + History("3", "3", "3"), 0},
+        {"a ring behind a chain",
+         "1\r\n" + Macros() + Lines({"4", "   2   0 AAA", "   3   0 BBB", "   4   0 CCC", "   2   0 DDD"}) +
+             History("1", "1", "1"),
+         0},
+        {"300 entries with links beyond the table",
+         "3\r\n" + Macros() + "300\r\n" + ManyEntries(300, 250) + History("0", "99", "255"), 0},
         // The history lines are read as further entries, and "line" is no number.
-        {"an announced count far above the entries", "3\r\n" + Macros() + "65535\r\n" + ManyEntries(5, 7) + History("21", "0", "20"), MalformedNumberExit},
+        {"an announced count far above the entries",
+         "3\r\n" + Macros() + "65535\r\n" + ManyEntries(5, 7) + History("21", "0", "20"), MalformedNumberExit},
         {"a negative count", "3\r\n" + Macros() + "-1\r\n" + ManyEntries(3, 1), 0},
-        {"huge numbers", "99999999999999999999\r\n" + Macros() + Lines({"2", "4294967297 4294967295 AAA", "-65536 -1 BBB"}) + History("4294967296", "-19", "99999"), 0},
-        {"entries out of order and twice", "3\r\n" + Macros() + Lines({"4", "   0   1 ZZZ", "   1   2 AAA", "   0   3 zzz", "   3   4 AAA"}) + History("1", "1", "1"), 0},
+        {"huge numbers",
+         "99999999999999999999\r\n" + Macros() + Lines({"2", "4294967297 4294967295 AAA", "-65536 -1 BBB"}) +
+             History("4294967296", "-19", "99999"),
+         0},
+        {"entries out of order and twice",
+         "3\r\n" + Macros() + Lines({"4", "   0   1 ZZZ", "   1   2 AAA", "   0   3 zzz", "   3   4 AAA"}) +
+             History("1", "1", "1"),
+         0},
         {"no file content at all", "", 0},
         {"line ends only", std::string(200, '\r') + std::string(200, '\n'), 0},
         {"letters for Epsilon", "3x\r\n" + Macros(), MalformedNumberExit},
-        {"letters for a link", "3\r\n" + Macros() + Lines({"1", " 1a   2 AAA"}) + History("1", "1", "1"), MalformedNumberExit},
-        {"letters for a history index", "3\r\n" + Macros() + Lines({"0"}) + History("1", "x", "1"), MalformedNumberExit},
+        {"letters for a link", "3\r\n" + Macros() + Lines({"1", " 1a   2 AAA"}) + History("1", "1", "1"),
+         MalformedNumberExit},
+        {"letters for a history index", "3\r\n" + Macros() + Lines({"0"}) + History("1", "x", "1"),
+         MalformedNumberExit},
         {"a sign alone", "-\r\n", MalformedNumberExit},
     };
 }
@@ -173,7 +190,8 @@ TEST(DictionaryFaultTest, FileCutShortAtAnyByteLoadsWhatItHolds) {
             const auto &a = saved.aliases.Entry(i), &b = expected.aliases.Entry(i);
             same = a.word == b.word && a.uses == b.uses && a.link == b.link;
         }
-        for (std::uint8_t n = 1; same && n <= MacroTable::Count; ++n) same = saved.macros.Macro(n) == expected.macros.Macro(n);
+        for (std::uint8_t n = 1; same && n <= MacroTable::Count; ++n)
+            same = saved.macros.Macro(n) == expected.macros.Macro(n);
         return same ? std::string() : "cut at " + std::to_string(cut) + ": the saved file differs from what was read";
     });
     int failed = 0;

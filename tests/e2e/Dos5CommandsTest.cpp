@@ -20,10 +20,11 @@ using Dos5CommandsTest = DosRootTest;
 
 TEST_F(Dos5CommandsTest, PipesFeedSortFindAndMoreAndLeaveNoFileBehind) {
     Put("WORDS.TXT", "PEAR\r\nAPPLE\r\nFIG\r\n");
-    ZuResult r = Run("cls{Enter}type words.txt | sort{Enter}type words.txt | find \"A\" | sort /r{Enter}echo hi | more{Enter}");
-    EXPECT_EQ(RowsOf(r, 1, 11), (Lines{"C:\\>type words.txt | sort", "APPLE", "FIG", "PEAR", "",
-                                       "C:\\>type words.txt | find \"A\" | sort /r", "PEAR", "APPLE", "",
-                                       "C:\\>echo hi | more", "HI"}));
+    ZuResult r =
+        Run("cls{Enter}type words.txt | sort{Enter}type words.txt | find \"A\" | sort /r{Enter}echo hi | more{Enter}");
+    EXPECT_EQ(RowsOf(r, 1, 11),
+              (Lines{"C:\\>type words.txt | sort", "APPLE", "FIG", "PEAR", "",
+                     "C:\\>type words.txt | find \"A\" | sort /r", "PEAR", "APPLE", "", "C:\\>echo hi | more", "HI"}));
     for (const auto& entry : std::filesystem::directory_iterator(root.path))
         EXPECT_TRUE(entry.path().filename() == "WORDS.TXT" || entry.path().extension() == ".ZU") << entry.path();
 }
@@ -60,9 +61,10 @@ TEST_F(Dos5CommandsTest, ForRunsACommandForEachFile) {
 
 TEST_F(Dos5CommandsTest, BreakVerifyTruenameAndLoadHigh) {
     std::filesystem::create_directory(root.path / "SUB");
-    ZuResult r = Run("cls{Enter}break on{Enter}break{Enter}verify{Enter}cd sub{Enter}truename ..\\x.txt{Enter}lh echo up{Enter}");
-    EXPECT_EQ(RowsOf(r, 1, 9), (Lines{"C:\\>break on", "", "C:\\>break", "BREAK is on", "", "C:\\>verify", "VERIFY is off", "",
-                                      "C:\\>cd sub"}));
+    ZuResult r = Run(
+        "cls{Enter}break on{Enter}break{Enter}verify{Enter}cd sub{Enter}truename ..\\x.txt{Enter}lh echo up{Enter}");
+    EXPECT_EQ(RowsOf(r, 1, 9), (Lines{"C:\\>break on", "", "C:\\>break", "BREAK is on", "", "C:\\>verify",
+                                      "VERIFY is off", "", "C:\\>cd sub"}));
     EXPECT_EQ(r.Row(RowOf(r, "C:\\SUB>truename ..\\x.txt") + 1), "C:\\X.TXT");
     EXPECT_EQ(r.Row(RowOf(r, "C:\\SUB>lh echo up") + 1), "UP");
 }
@@ -86,15 +88,18 @@ TEST_F(Dos5CommandsTest, DirFormsAndCopyJoiningFiles) {
     Put("SUB/C.TXT", "THREE\r\n");
     ZuResult r = Run("cls{Enter}copy a.txt + b.txt all.txt{Enter}dir /b /o:-n *.txt{Enter}dir /s /b /l *.txt{Enter}");
     EXPECT_EQ(ReadHostFile(HostFileFor(root.path, "ALL.TXT")), "ONE\r\nTWO\r\n");
-    EXPECT_EQ(RowsOf(r, 1, 5), (Lines{"C:\\>copy a.txt + b.txt all.txt", "A.TXT", "B.TXT", "        1 file(s) copied", ""}));
+    EXPECT_EQ(RowsOf(r, 1, 5),
+              (Lines{"C:\\>copy a.txt + b.txt all.txt", "A.TXT", "B.TXT", "        1 file(s) copied", ""}));
     EXPECT_EQ(RowsOf(r, 6, 10), (Lines{"C:\\>dir /b /o:-n *.txt", "B.TXT", "ALL.TXT", "A.TXT", ""}));
-    EXPECT_EQ(RowsOf(r, 11, 16), (Lines{"C:\\>dir /s /b /l *.txt", "c:\\a.txt", "c:\\all.txt", "c:\\b.txt", "c:\\sub\\c.txt", ""}));
+    EXPECT_EQ(RowsOf(r, 11, 16),
+              (Lines{"C:\\>dir /s /b /l *.txt", "c:\\a.txt", "c:\\all.txt", "c:\\b.txt", "c:\\sub\\c.txt", ""}));
 }
 
 TEST_F(Dos5CommandsTest, AProgramThatCannotRunSaysSoAndAsksNoCorrection) {
     Put("GAME.EXE", "MZ");
     ZuResult r = Run("cls{Enter}game{Enter}");
-    EXPECT_EQ(RowsOf(r, 1, 4), (Lines{"C:\\>game", "Cannot run GAME.EXE: this virtual PC runs no x86 programs", "", "C:\\>"}));
+    EXPECT_EQ(RowsOf(r, 1, 4),
+              (Lines{"C:\\>game", "Cannot run GAME.EXE: this virtual PC runs no x86 programs", "", "C:\\>"}));
     EXPECT_EQ(r.Cursor(), "4,5 line");
     EXPECT_EQ(RowOf(r, "I don't understand"), 0);
 }

@@ -37,8 +37,9 @@ TEST_F(Dos5ConsoleTest, HostNamesThatAreNo83NamesAreListedAndUsedUnderAliases) {
     Put("DUP.TXT", "UPPER\r\n");
     fs::create_directory(root.path / "long directory");
     ZuResult r = Run("cls{Enter}dir /b /on *.txt{Enter}type cmakel~1.txt{Enter}cd longdi~1{Enter}");
-    EXPECT_EQ(RowsOf(r, 1, 11), (Lines{"C:\\>dir /b /on *.txt", "CMAKEL~1.TXT", "DUP.TXT", "DUP~1.TXT", "",
-                                       "C:\\>type cmakel~1.txt", "project", "", "C:\\>cd longdi~1", "", "C:\\LONGDI~1>"}));
+    EXPECT_EQ(RowsOf(r, 1, 11),
+              (Lines{"C:\\>dir /b /on *.txt", "CMAKEL~1.TXT", "DUP.TXT", "DUP~1.TXT", "", "C:\\>type cmakel~1.txt",
+                     "project", "", "C:\\>cd longdi~1", "", "C:\\LONGDI~1>"}));
 }
 
 TEST_F(Dos5ConsoleTest, TwinsAreDeletedAndRenamedApartAndNamesDosMakesAreCutTo83) {
@@ -75,23 +76,33 @@ TEST_P(Dos5Break, StopsWhatRunsFromTheKeyboard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Dos5Break,
-    ::testing::Values(
-        BreakCase{"EndlessLoopAnsweredYes", "@echo off\r\n:top\r\ngoto top\r\n", "loop{Enter}{Ctrl-C}y",
-                  {"C:\\>loop", "^C", "Terminate batch job (Y/N)? y", "", "C:\\>"}},
-        // N gives up the line that was broken off and goes on with the batch file.
-        BreakCase{"EndlessLoopAnsweredNoThenYesWithBreakOn", "@echo off\r\n:top\r\ngoto top\r\n",
-                  "break on{Enter}loop{Enter}{Ctrl-Break}n{Ctrl-C}Y",
-                  {"C:\\>break on", "", "C:\\>loop", "^C", "Terminate batch job (Y/N)? n", "^C",
-                   "Terminate batch job (Y/N)? Y", "", "C:\\>"}},
-        BreakCase{"PauseAsksTheSame", "@echo off\r\necho one\r\npause\r\necho two\r\n", "loop{Enter}{Ctrl-C}n",
-                  {"C:\\>loop", "one", "Press any key to continue . . .^C", "Terminate batch job (Y/N)? n", "two",
-                   "", "C:\\>"}},
-        BreakCase{"ANestedInterpretersBatch", "@echo off\r\n:top\r\ngoto top\r\n", "command /c loop{Enter}{Ctrl-C}y",
-                  {"C:\\>command /c loop", "^C", "Terminate batch job (Y/N)? y", "", "C:\\>"}},
-        BreakCase{"AProgramAtItsKeyIsEnded", "", "more{Enter}{Ctrl-C}ver{Enter}",
-                  {"C:\\>more", "^C", "", "C:\\>ver", "", "zu DOS Version 5.00", "", "C:\\>"}},
-        BreakCase{"PlainDosLineInput", "", "{Ctrl-\\}dir{Ctrl-C}ver{Enter}",
-                  {"C:\\>dir^C", "", "C:\\>ver", "", "zu DOS Version 5.00", "", "C:\\>"}}),
+    ::testing::Values(BreakCase{"EndlessLoopAnsweredYes",
+                                "@echo off\r\n:top\r\ngoto top\r\n",
+                                "loop{Enter}{Ctrl-C}y",
+                                {"C:\\>loop", "^C", "Terminate batch job (Y/N)? y", "", "C:\\>"}},
+                      // N gives up the line that was broken off and goes on with the batch file.
+                      BreakCase{"EndlessLoopAnsweredNoThenYesWithBreakOn",
+                                "@echo off\r\n:top\r\ngoto top\r\n",
+                                "break on{Enter}loop{Enter}{Ctrl-Break}n{Ctrl-C}Y",
+                                {"C:\\>break on", "", "C:\\>loop", "^C", "Terminate batch job (Y/N)? n", "^C",
+                                 "Terminate batch job (Y/N)? Y", "", "C:\\>"}},
+                      BreakCase{"PauseAsksTheSame",
+                                "@echo off\r\necho one\r\npause\r\necho two\r\n",
+                                "loop{Enter}{Ctrl-C}n",
+                                {"C:\\>loop", "one", "Press any key to continue . . .^C",
+                                 "Terminate batch job (Y/N)? n", "two", "", "C:\\>"}},
+                      BreakCase{"ANestedInterpretersBatch",
+                                "@echo off\r\n:top\r\ngoto top\r\n",
+                                "command /c loop{Enter}{Ctrl-C}y",
+                                {"C:\\>command /c loop", "^C", "Terminate batch job (Y/N)? y", "", "C:\\>"}},
+                      BreakCase{"AProgramAtItsKeyIsEnded",
+                                "",
+                                "more{Enter}{Ctrl-C}ver{Enter}",
+                                {"C:\\>more", "^C", "", "C:\\>ver", "", "zu DOS Version 5.00", "", "C:\\>"}},
+                      BreakCase{"PlainDosLineInput",
+                                "",
+                                "{Ctrl-\\}dir{Ctrl-C}ver{Enter}",
+                                {"C:\\>dir^C", "", "C:\\>ver", "", "zu DOS Version 5.00", "", "C:\\>"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A copy makes only file calls: BREAK ON has them look for a break too.
@@ -113,7 +124,8 @@ TEST_F(Dos5ConsoleTest, ABrokenCommandsFilesAndRedirectionAreUndone) {
     EXPECT_EQ(RowOf(r, "Access denied"), 0) << r.out;
     int after = RowOf(r, "C:\\>echo after");
     ASSERT_GT(after, 3);
-    EXPECT_EQ(RowsOf(r, after - 3, after + 1), (Lines{"C:\\>type big.dat > out.txt", "^C", "", "C:\\>echo after", "AFTER"}));
+    EXPECT_EQ(RowsOf(r, after - 3, after + 1),
+              (Lines{"C:\\>type big.dat > out.txt", "^C", "", "C:\\>echo after", "AFTER"}));
 }
 
 TEST_F(Dos5ConsoleTest, CtrlCAtMoreEndsThePipeAndLeavesNoFileBehind) {
@@ -179,20 +191,20 @@ TEST_P(Dos5TemplateKeys, EditOverTheLineBefore) {
     EXPECT_EQ(r.Row(4), std::string("C:\\>") + c.row);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Dos5TemplateKeys,
-    ::testing::Values(TemplateCase{"F3", "{F3}", "echo abcdef", "echo abcdef"},
-                      TemplateCase{"F1AndRight", "{F1}{Right}{F1}{F1}", "echo", "echo"},
-                      TemplateCase{"F2", "{F2}b{F3}", "echo abcdef", "echo abcdef"},
-                      TemplateCase{"F2Alone", "{F2}b", "echo a", "echo a"},
-                      TemplateCase{"F4", "echo {F4}c{F3}", "echo cdef", "echo cdef"},
-                      TemplateCase{"Del", "{F1}{F1}{Del}{F3}", "eco abcdef", "eco abcdef"},
-                      TemplateCase{"Ins", "{F3}{Left}{Left}{Left}{Left}{Left}{Left}{Ins}AB{F3}", "echo ABabcdef",
-                                   "echo ABabcdef"},
-                      TemplateCase{"LeftAsBackspace", "{F3}{Left}{Bksp}X", "echo abcdX", "echo abcdX"},
-                      TemplateCase{"ControlCharactersAsCaret", "echo a{Ctrl-Z}{Ctrl-A}{Left}b", "echo a\\x1Ab",
-                                   "echo a^Zb"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, Dos5TemplateKeys,
+                         ::testing::Values(TemplateCase{"F3", "{F3}", "echo abcdef", "echo abcdef"},
+                                           TemplateCase{"F1AndRight", "{F1}{Right}{F1}{F1}", "echo", "echo"},
+                                           TemplateCase{"F2", "{F2}b{F3}", "echo abcdef", "echo abcdef"},
+                                           TemplateCase{"F2Alone", "{F2}b", "echo a", "echo a"},
+                                           TemplateCase{"F4", "echo {F4}c{F3}", "echo cdef", "echo cdef"},
+                                           TemplateCase{"Del", "{F1}{F1}{Del}{F3}", "eco abcdef", "eco abcdef"},
+                                           TemplateCase{"Ins", "{F3}{Left}{Left}{Left}{Left}{Left}{Left}{Ins}AB{F3}",
+                                                        "echo ABabcdef", "echo ABabcdef"},
+                                           TemplateCase{"LeftAsBackspace", "{F3}{Left}{Bksp}X", "echo abcdX",
+                                                        "echo abcdX"},
+                                           TemplateCase{"ControlCharactersAsCaret", "echo a{Ctrl-Z}{Ctrl-A}{Left}b",
+                                                        "echo a\\x1Ab", "echo a^Zb"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dos5ConsoleTest, EscAndF5StartTheLineAgainBelow) {
     ZuResult r = Run("cls{Enter}{Ctrl-\\}echo abcdef{Enter}wrong{Esc}{F3}{Enter}echo new{F5}{F3}!{Enter}");

@@ -37,7 +37,9 @@ enum class Ending { Sigterm, Sighup, HangUp };
 
 void LimitFiles(std::optional<rlim_t> limit) {
     if (!limit) return;
-    struct rlimit r {*limit, *limit};
+    struct rlimit r {
+        *limit, *limit
+    };
     signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &r);
 }
@@ -74,7 +76,8 @@ std::string ReadAll(int fd) {
 int Wait(pid_t pid) {
     for (int i = 0; i < 1000; ++i) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(10ms);
     }
     kill(pid, SIGKILL);
@@ -162,7 +165,8 @@ Headless StartHeadless(const fs::path& root, const fs::path& script, std::option
         dup2(null, 1);
         dup2(err[1], 2);
         LimitFiles(fileLimit);
-        execl(zu.c_str(), zu.c_str(), "--root", folder.c_str(), "--keys-file", keys.c_str(), static_cast<char*>(nullptr));
+        execl(zu.c_str(), zu.c_str(), "--root", folder.c_str(), "--keys-file", keys.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(err[1]);

@@ -12,8 +12,7 @@ namespace {
 
 constexpr const char* BannerTitle = "ZU (Zealously Useful) Command Line Interface.";
 constexpr const char* BannerWildlife = "All proceeds from this program go to saving our planet's wildlife.";
-constexpr const char* NoInterpreter =
-    "I am unable to find the command interpreter (COMMAND.COM).  Returning to DOS.";
+constexpr const char* NoInterpreter = "I am unable to find the command interpreter (COMMAND.COM).  Returning to DOS.";
 
 void Touch(const std::filesystem::path& file) { std::ofstream(file) << ""; }
 

@@ -51,8 +51,9 @@ TEST(MetaSessionTest, EveryMetaCommandThenExit) {
     EXPECT_NE(RowOf(r, "Improper communications syntax.  Use"), 0);
     EXPECT_NE(RowOf(r, "    \"EPSILON = <value>\" to change the epsilon value"), 0);
 
-    const std::string history = Lines({"zu:macro f3= dir /w", "zu:learn dri = dir", "zu:learn dri = dir", "zu:epsilon = 5",
-                                       "zu:list", "zu:forget xyz", "zu:forget DIR", "zu:learn cls2 = cls", "zu:save"});
+    const std::string history =
+        Lines({"zu:macro f3= dir /w", "zu:learn dri = dir", "zu:learn dri = dir", "zu:epsilon = 5", "zu:list",
+               "zu:forget xyz", "zu:forget DIR", "zu:learn cls2 = cls", "zu:save"});
     std::string blank;
     for (int i = 0; i < 11; ++i) blank += "\r\n";
     EXPECT_EQ(ReadHostFile(root.path / "Default.ZU"),
@@ -93,13 +94,15 @@ TEST(MetaSessionTest, MessagesAsTheyStandOnTheScreen) {
 
     ZuResult list = RunZuHeadless(root.path, "cls{Enter}zu:list{Enter}");
     EXPECT_EQ(list.Row(1), "C:\\>zu:list");
-    EXPECT_EQ(list.Row(2), "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550 ZU:Words Listing "
-                           "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550");
+    EXPECT_EQ(list.Row(2),
+              "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550 ZU:Words Listing "
+              "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550");
     EXPECT_EQ(list.Row(3), "    DRI might be DIR");  // learnt with uses 4, Epsilon now 5
     EXPECT_EQ(list.Row(4), "");
     EXPECT_EQ(list.Row(5), "");
-    EXPECT_EQ(list.Row(6), "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550 ZU:Macro Listing "
-                           "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550");
+    EXPECT_EQ(list.Row(6),
+              "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550 ZU:Macro Listing "
+              "\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550");
     EXPECT_EQ(list.Row(7), "    F1 = \"A:\"");
     EXPECT_EQ(list.Row(9), "    F3 = \"DIR /W\"");
     EXPECT_EQ(list.Row(16), "    F10 = \"Exit\"");

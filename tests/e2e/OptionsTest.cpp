@@ -34,10 +34,12 @@ TEST(OptionsTest, HelpTellsOptionsKeysMetaCommandsAndTheDictionary) {
     ZuResult r = RunZu({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* text : {"Usage: zu", "--root DIR", "--drive X=DIR", "--env NAME=VALUE", "--mode 1|3|7",
-                             "--keys SCRIPT", "--keys-file FILE", "--help", "--version", "Ctrl-Left", "Ctrl-T",
-                             "Ctrl-Y", "Ctrl-End", "Ctrl-\\", "F1 to F10", "Up, Down", "ZU:MACRO", "ZU:LIST",
-                             "ZU:LEARN", "ZU:FORGET", "ZU:SWITCH", "ZU:SAVE", "ZU:EPSILON", "Default.ZU", "a second Tab", "Ctrl-R", "input()", "shell.zu"}) {
+    for (const char* text :
+         {"Usage: zu",        "--root DIR", "--drive X=DIR", "--env NAME=VALUE", "--mode 1|3|7", "--keys SCRIPT",
+          "--keys-file FILE", "--help",     "--version",     "Ctrl-Left",        "Ctrl-T",       "Ctrl-Y",
+          "Ctrl-End",         "Ctrl-\\",    "F1 to F10",     "Up, Down",         "ZU:MACRO",     "ZU:LIST",
+          "ZU:LEARN",         "ZU:FORGET",  "ZU:SWITCH",     "ZU:SAVE",          "ZU:EPSILON",   "Default.ZU",
+          "a second Tab",     "Ctrl-R",     "input()",       "shell.zu"}) {
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
     }
     // It reads whole in an 80-column terminal.

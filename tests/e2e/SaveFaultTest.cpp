@@ -42,7 +42,8 @@ int KillRunCount() {
 // Each round changes Epsilon and saves, so that every save writes other bytes.
 std::string SavingScript() {
     std::string script;
-    for (int i = 0; i < SaveRounds; ++i) script += "zu:epsilon = " + std::to_string(1 + i % 9) + "{Enter}zu:save{Enter}\n";
+    for (int i = 0; i < SaveRounds; ++i)
+        script += "zu:epsilon = " + std::to_string(1 + i % 9) + "{Enter}zu:save{Enter}\n";
     return script;
 }
 
@@ -105,16 +106,20 @@ TEST(SaveFaultTest, KillsDuringSavesLeaveAWholeDictionary) {
 
         Leftovers left = Look(root.path);
         std::string found = FileALoadFinds(root.path);
-        ASSERT_FALSE(found.empty()) << "run " << run << ": no dictionary left after a kill at " << child.killAfter->count() << " us";
+        ASSERT_FALSE(found.empty()) << "run " << run << ": no dictionary left after a kill at "
+                                    << child.killAfter->count() << " us";
         ASSERT_TRUE(states.count(found)) << "run " << run << ": a partial dictionary after a kill at "
                                          << child.killAfter->count() << " us (" << found.size() << " bytes)";
-        ++seen[!left.main ? "between the renames" : left.temporary ? "while the new file was written" : "between saves"];
+        ++seen[!left.main       ? "between the renames"
+               : left.temporary ? "while the new file was written"
+                                : "between saves"];
 
         // zu itself must find the old file where a kill between the renames left it.
         if (run % ReloadEvery == 0 || !left.main) {
             ZuResult reload = RunZuHeadless(root.path, "exit{Enter}");
             EXPECT_EQ(reload.End(), "-- exited 0");
-            EXPECT_NE(RowOf(reload, "Using \"Default.ZU\" for dictionary file."), 0) << "run " << run << "\n" << reload.out;
+            EXPECT_NE(RowOf(reload, "Using \"Default.ZU\" for dictionary file."), 0) << "run " << run << "\n"
+                                                                                     << reload.out;
             EXPECT_NE(RowOf(reload, "240 words out of 255 possible words have been used."), 0) << "run " << run;
         }
     }

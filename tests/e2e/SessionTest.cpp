@@ -38,9 +38,9 @@ TEST_F(SessionTest, FoldersFilesBatchRedirectionAndExit) {
     EXPECT_EQ(r.Row(back + 2), "C:\\>exit");
 
     // zu hands the lines on upper-cased and trimmed, as the interpreter received them.
-    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"MD SUB", "CD SUB", "ECHO @ECHO BATCH HERE>RUN.BAT",
-                                                    "ECHO ONE>OUT.TXT", "CLS", "ECHO HELLO", "RUN",
-                                                    "TYPE OUT.TXT", "DIR", "CD ..", "EXIT"}));
+    EXPECT_EQ(r.Inputs(),
+              (std::vector<std::string>{"MD SUB", "CD SUB", "ECHO @ECHO BATCH HERE>RUN.BAT", "ECHO ONE>OUT.TXT", "CLS",
+                                        "ECHO HELLO", "RUN", "TYPE OUT.TXT", "DIR", "CD ..", "EXIT"}));
     EXPECT_EQ(r.End(), "-- exited 0");
     EXPECT_EQ(ReadHostFile(root.path / "SUB" / "RUN.BAT"), "@ECHO BATCH HERE\r\n");
     EXPECT_EQ(ReadHostFile(root.path / "SUB" / "OUT.TXT"), "ONE\r\n");
@@ -62,8 +62,8 @@ TEST_F(SessionTest, BadCommandStandsTwoRowsAboveTheNextPrompt) {
 TEST_F(SessionTest, EditorKeysShapeTheLineTheInterpreterGets) {
     ZuResult r = RunZuHeadless(root.path,
                                "cls{Enter}"
-                               "echo xyz{Home}{Ctrl-Right}{Del}{End}{Bksp}!{Enter}"   // ECHO YZ -> ECHO Y!
-                               "echo one two{Ctrl-Left}{Ctrl-T}{Enter}"                // drops TWO
+                               "echo xyz{Home}{Ctrl-Right}{Del}{End}{Bksp}!{Enter}"  // ECHO YZ -> ECHO Y!
+                               "echo one two{Ctrl-Left}{Ctrl-T}{Enter}"              // drops TWO
                                "echo gone{Ctrl-Y}cd{Enter}"
                                "{Up}{Up}{Enter}");
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"CLS", "ECHO Y!", "ECHO ONE", "CD", "ECHO ONE"}));

@@ -63,8 +63,7 @@ TEST(ShellCompatTest, ProgramsWithAnEditorOrTerminalOfTheirOwn) {
         std::vector<std::string> inputs;  // handed over by zu
         std::string row;                  // a row the run shows
     } cases[] = {
-        {"python3", "python3 -i -q{Enter}1+2{Enter}{Up}{Left}{Bksp}5{Enter}exit(){Enter}",
-         {"python3 -i -q"}, "152"},
+        {"python3", "python3 -i -q{Enter}1+2{Enter}{Up}{Left}{Bksp}5{Enter}exit(){Enter}", {"python3 -i -q"}, "152"},
         {"sqlite3", "sqlite3{Enter}select 6*7;{Enter}.quit{Enter}", {"sqlite3"}, "42"},
         {"script", "script -q /dev/null{Enter}echo inside{Enter}exit{Enter}", {"script -q /dev/null"}, "inside"},
         // ssh's client: a password read on /dev/tty with echo off, then a raw
@@ -100,7 +99,8 @@ TEST(ShellCompatTest, ProgramsWithAnEditorOrTerminalOfTheirOwn) {
 // zu --shell bash in a tmux pane.
 class Pane : public test::TmuxPane {
 public:
-    Pane(const ShellHome& home, const std::string& zu) : TmuxPane(InShellHome(home, test::Quote(zu) + " --shell bash")) {}
+    Pane(const ShellHome& home, const std::string& zu)
+        : TmuxPane(InShellHome(home, test::Quote(zu) + " --shell bash")) {}
 };
 
 // Full-screen programs draw in the terminal and read its keys as without

@@ -27,7 +27,8 @@ bool ShowsRow(const ZuResult& result, const std::string& row) {
 
 int RowsEndingWith(const ZuResult& result, const std::string& end) {
     auto rows = result.Rows();
-    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.ends_with(end); }));
+    return static_cast<int>(
+        std::count_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.ends_with(end); }));
 }
 
 std::string LastInput(const ZuResult& result) {
@@ -52,7 +53,8 @@ protected:
         work_ = home_.Home() / "work";
         fs::create_directories(work_ / "My Folder");
         fs::create_directories(work_ / "src");
-        for (const char* file : {"My Folder/a b.txt", "alpha.txt", "alpine.txt", "src/main.c"}) std::ofstream(work_ / file) << "x\n";
+        for (const char* file : {"My Folder/a b.txt", "alpha.txt", "alpine.txt", "src/main.c"})
+            std::ofstream(work_ / file) << "x\n";
     }
     void TearDown() override {
         if (!savedPath_.empty()) setenv("PATH", savedPath_.c_str(), 1);
@@ -122,11 +124,14 @@ TEST_P(ShellCompletionTest, ManyMatchesAreListedWhenTheUserSaysSo) {
     ZuResult result = Run("ls many/{Tab}{Tab}");
     EXPECT_TRUE(ShowsRow(result, question)) << result.out;
     result = Run("ls many/{Tab}{Tab}n");
-    EXPECT_FALSE(ShowsRow(result, "m100  m108  m116  m124  m132  m140  m148  m156  m164  m172  m180  m188  m196")) << result.out;
+    EXPECT_FALSE(ShowsRow(result, "m100  m108  m116  m124  m132  m140  m148  m156  m164  m172  m180  m188  m196"))
+        << result.out;
     EXPECT_EQ(RowsEndingWith(result, "ls many/m"), 2) << result.out;
     result = Run("ls many/{Tab}{Tab}y");
-    EXPECT_TRUE(ShowsRow(result, "m100  m108  m116  m124  m132  m140  m148  m156  m164  m172  m180  m188  m196")) << result.out;
-    EXPECT_TRUE(ShowsRow(result, "m107  m115  m123  m131  m139  m147  m155  m163  m171  m179  m187  m195")) << result.out;
+    EXPECT_TRUE(ShowsRow(result, "m100  m108  m116  m124  m132  m140  m148  m156  m164  m172  m180  m188  m196"))
+        << result.out;
+    EXPECT_TRUE(ShowsRow(result, "m107  m115  m123  m131  m139  m147  m155  m163  m171  m179  m187  m195"))
+        << result.out;
     EXPECT_EQ(RowsEndingWith(result, "ls many/m"), 2) << result.out;
 }
 
@@ -161,7 +166,8 @@ TEST_P(ShellCompletionTest, CtrlRSearchesTheHistoryBackwards) {
 // A script's `read` is edited by zu with Up recalling its own lines; none of
 // them reaches the shell's history or any file.
 TEST_P(ShellCompletionTest, LinesOtherProgramsReadHaveAHistoryOfTheirOwn) {
-    ZuResult result = Run("sh -c 'read a; read b; echo \"[$a|$b]\"'{Enter}readonlyword{Enter}{Up}!{Enter}{Up}{Up}{Enter}");
+    ZuResult result =
+        Run("sh -c 'read a; read b; echo \"[$a|$b]\"'{Enter}readonlyword{Enter}{Up}!{Enter}{Up}{Up}{Enter}");
     EXPECT_TRUE(ShowsRow(result, "[readonlyword|readonlyword!]")) << result.out;
     // At the shell's prompt Up finds the shell's own lines only.
     EXPECT_EQ(LastInput(result), "sh -c 'read a; read b; echo \\\"[$a|$b]\\\"'") << result.out;
@@ -171,8 +177,9 @@ TEST_P(ShellCompletionTest, LinesOtherProgramsReadHaveAHistoryOfTheirOwn) {
     // Each program has a history of its own: python's input() recalls
     // nothing of what sh read.
     if (!Installed("python3")) return;
-    result = Run("sh -c 'read a; echo \"[$a]\"'{Enter}shline{Enter}python3 -c 'print(\"<\" + input() + \">\")'{Enter}"
-                 "{Up}py{Enter}");
+    result =
+        Run("sh -c 'read a; echo \"[$a]\"'{Enter}shline{Enter}python3 -c 'print(\"<\" + input() + \">\")'{Enter}"
+            "{Up}py{Enter}");
     EXPECT_TRUE(ShowsRow(result, "[shline]")) << result.out;
     EXPECT_TRUE(ShowsRow(result, "<py>")) << result.out;
 }

@@ -68,7 +68,8 @@ TEST_P(ShellCorrectionTest, ATypoGrowsFromAskingToSilentCorrection) {
     EXPECT_EQ(Occurrences(r.out, Think("echo", "xyzzyq")), 1) << r.out;
     EXPECT_EQ(Occurrences(r.out, Sure("echo", "xyzzyq")), 1) << r.out;
     EXPECT_EQ(Occurrences(r.out, "I assume"), 0) << r.out;
-    for (const char* row : {"\na\n", "\nb\n", "\nc\n", "\nd\n", "\ne\n"}) EXPECT_NE(r.out.find(row), std::string::npos) << row;
+    for (const char* row : {"\na\n", "\nb\n", "\nc\n", "\nd\n", "\ne\n"})
+        EXPECT_NE(r.out.find(row), std::string::npos) << row;
     // Once learnt for certain, the word is counted no more: the file says so.
     EXPECT_NE(ReadHostFile(Dictionary()).find("   1   3 xyzzyq\r\n"), std::string::npos) << ReadHostFile(Dictionary());
 }
@@ -97,14 +98,17 @@ TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
 // the question asks again. Esc leaves the dialog without learning and gives
 // a fresh prompt. zu:learn takes no other word either.
 TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
-    ZuResult r = RunShell(GetParam(),
-                          "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}{{}rm,-rf,x}{Enter}r*{Enter}!!{Enter}"
-                          "abcdefghijklmnopqrstuvwxyz{Enter}{Enter}echo{Enter}"
-                          "qqzzyx 2{Enter}{Esc}echo fresh{Enter}"
-                          "qqzzyx 3{Enter}{Esc}zu:learn qqzzyx = rm -rf x{Enter}zu:learn qqzzyx = >f{Enter}zu:list{Enter}");
-    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq 1", "echo 1", "qqzzyx 2", "echo fresh", "qqzzyx 3"})) << r.out;
+    ZuResult r = RunShell(
+        GetParam(),
+        "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}{{}rm,-rf,x}{Enter}r*{Enter}!!{Enter}"
+        "abcdefghijklmnopqrstuvwxyz{Enter}{Enter}echo{Enter}"
+        "qqzzyx 2{Enter}{Esc}echo fresh{Enter}"
+        "qqzzyx 3{Enter}{Esc}zu:learn qqzzyx = rm -rf x{Enter}zu:learn qqzzyx = >f{Enter}zu:list{Enter}");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq 1", "echo 1", "qqzzyx 2", "echo fresh", "qqzzyx 3"}))
+        << r.out;
     EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 7) << r.out;
-    EXPECT_EQ(Occurrences(r.out, "ZU: Word two must be one command word (no spaces, redirections or pipes)."), 2) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "ZU: Word two must be one command word (no spaces, redirections or pipes)."), 2)
+        << r.out;
     EXPECT_EQ(Occurrences(r.out, "A word of at most 24 characters, please: "), 1) << r.out;
     EXPECT_EQ(Occurrences(r.out, Question("qqzzyx", GetParam())), 2) << r.out;  // Esc learnt nothing
     const std::string file = ReadHostFile(Dictionary());
@@ -123,7 +127,8 @@ TEST_P(ShellCorrectionTest, AFileMadeByHandRunsNoLineUnasked) {
     WriteHostFile(Dictionary(), file);
     ZuResult r = RunShell(GetParam(), "cd{Enter}xyzzyq{Enter}{Esc}ls x{Enter}");
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"cd", "xyzzyq", "ls x"})) << r.out;
-    EXPECT_NE(r.out.find("I assume you meant to say \"echo made >x\" instead of \"xyzzyq.\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("I assume you meant to say \"echo made >x\" instead of \"xyzzyq.\""), std::string::npos)
+        << r.out;
     EXPECT_FALSE(fs::exists(home_.Home() / "x"));
 }
 
@@ -144,7 +149,8 @@ TEST_P(ShellCorrectionTest, OnlyAMissingCommandWordIsAFailure) {
 // when that is drawn again below zu's answers.
 TEST_P(ShellCorrectionTest, MetaCommandsNeverReachTheShell) {
     ZuResult r = RunShell(GetParam(),
-                          "printf '\\033[H\\033[2J'{Enter}zu:learn gti = git{Enter}ZU:Epsilon = 5{Enter}Zu:macro F2 = ls -la{Enter}zu:bogus{Enter}"
+                          "printf '\\033[H\\033[2J'{Enter}zu:learn gti = git{Enter}ZU:Epsilon = 5{Enter}Zu:macro F2 = "
+                          "ls -la{Enter}zu:bogus{Enter}"
                           "zu:forget gti{Enter}zu:save{Enter}exit{Enter}");
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"printf '\\\\033[H\\\\033[2J'", "exit"})) << r.out;
     for (const char* text : {"ZU: I understand \"gti\" now means \"git\"", "ZU: Epsilon changed to 5",
@@ -189,8 +195,10 @@ TEST(ShellHookTest, TheUsersNotFoundHandlerRunsFirst) {
         const char* file;
         const char* handler;
     } cases[] = {
-        {"bash", ".bashrc", "command_not_found_handle() { echo \"mine: $1\"; [ \"$1\" = handled ] && return 0; return 127; }\n"},
-        {"zsh", ".zshrc", "command_not_found_handler() { echo \"mine: $1\"; [[ $1 == handled ]] && return 0; return 127 }\n"},
+        {"bash", ".bashrc",
+         "command_not_found_handle() { echo \"mine: $1\"; [ \"$1\" = handled ] && return 0; return 127; }\n"},
+        {"zsh", ".zshrc",
+         "command_not_found_handler() { echo \"mine: $1\"; [[ $1 == handled ]] && return 0; return 127 }\n"},
     };
     for (const Case& c : cases) {
         if (!Installed(c.shell)) continue;

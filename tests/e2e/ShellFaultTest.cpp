@@ -52,10 +52,11 @@ struct InTerminal : TerminalChild {
 InTerminal StartInTerminal(const fs::path& home) {
     std::string zu = ZuBinary().string(), folder = home.string();
     return {StartOnTerminal([&] {
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("TERM", "xterm-256color", 1);
-        execl(zu.c_str(), zu.c_str(), "--shell", "bash", static_cast<char*>(nullptr));
-    }), {}};
+                if (chdir(folder.c_str()) != 0) _exit(127);
+                setenv("TERM", "xterm-256color", 1);
+                execl(zu.c_str(), zu.c_str(), "--shell", "bash", static_cast<char*>(nullptr));
+            }),
+            {}};
 }
 
 // Reads until the text has come after position from; false after 10 s.
@@ -261,10 +262,8 @@ public:
         int fd = open((at_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0) return false;
         char block[512] = {};
-        while (write(fd, block, sizeof block) > 0) {
-        }
-        while (write(fd, block, 1) > 0) {
-        }
+        while (write(fd, block, sizeof block) > 0) {}
+        while (write(fd, block, 1) > 0) {}
         bool full = errno == ENOSPC;
         close(fd);
         return full;
@@ -280,7 +279,8 @@ TEST_F(ShellSaveFaultTest, AFullFileSystemLeavesTheOldFile) {
     const fs::path data = home_.Temporary() / "data";
     SmallFileSystem small(data);
     if (!small.Mounted())
-        GTEST_SKIP() << "no file system of 64 KiB could be mounted to fill (mount -t tmpfs needs root): " << small.Why();
+        GTEST_SKIP() << "no file system of 64 KiB could be mounted to fill (mount -t tmpfs needs root): "
+                     << small.Why();
     setenv("XDG_DATA_HOME", data.c_str(), 1);  // ShellHome puts it back
     ChildResult made = RunChild(ShellRun("zu:learn sl = ls{Enter}exit{Enter}"));
     ASSERT_TRUE(made.Exited()) << made.Describe();

@@ -52,8 +52,8 @@ TEST_P(ShellHeadlessTest, TheEditorsKeysMakeTheLineTheShellRuns) {
         {"echo one two three{Ctrl-Left}{Ctrl-Left}{Ctrl-T}{Home}{Ctrl-Right}{Right}{Right}X{End}!{Enter}",
          "echo onXe  three!", "onXe three!"},
         {"echo ab{Home}{Right}{Right}{Right}{Right}{Right}{Ins}Z{Left}{Left}{Del}{Enter}", "echoZb", ""},
-        {"echo w\xc3\xb6rld \xe6\x97\xa5\xe6\x9c\xac{Left}{Left}{Left}!{Enter}", "echo w\\xC3\\xB6rld! \\xE6\\x97\\xA5\\xE6\\x9C\\xAC",
-         "w\xc3\xb6rld! \xe6\x97\xa5\xe6\x9c\xac"},
+        {"echo w\xc3\xb6rld \xe6\x97\xa5\xe6\x9c\xac{Left}{Left}{Left}!{Enter}",
+         "echo w\\xC3\\xB6rld! \\xE6\\x97\\xA5\\xE6\\x9C\\xAC", "w\xc3\xb6rld! \xe6\x97\xa5\xe6\x9c\xac"},
     };
     for (const Case& c : cases) {
         ZuResult result = RunShell(GetParam(), c.keys);
@@ -67,7 +67,8 @@ TEST_P(ShellHeadlessTest, TheEditorsKeysMakeTheLineTheShellRuns) {
 }
 
 TEST_P(ShellHeadlessTest, HistoryLinesComeBackWithUp) {
-    ZuResult result = RunShell(GetParam(), "echo first{Enter}echo second{Enter}{Up}{Up}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}last{Enter}");
+    ZuResult result =
+        RunShell(GetParam(), "echo first{Enter}echo second{Enter}{Up}{Up}{Bksp}{Bksp}{Bksp}{Bksp}{Bksp}last{Enter}");
     EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"echo first", "echo second", "echo last"})) << result.out;
     EXPECT_TRUE(ShowsRow(result, "last"));
 }
@@ -91,8 +92,10 @@ TEST_P(ShellHeadlessTest, ControlKeysAtThePrompt) {
 // Continuation lines and a here-document are read at the shell's second
 // prompt; each is served as a line of its own.
 TEST_P(ShellHeadlessTest, ContinuationLinesAreServed) {
-    ZuResult result = RunShell(GetParam(), "for i in 1 2{Enter}do echo n$i{Enter}done{Enter}cat <<EOF{Enter}here doc{Enter}EOF{Enter}");
-    EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"for i in 1 2", "do echo n$i", "done", "cat <<EOF", "here doc", "EOF"}))
+    ZuResult result = RunShell(
+        GetParam(), "for i in 1 2{Enter}do echo n$i{Enter}done{Enter}cat <<EOF{Enter}here doc{Enter}EOF{Enter}");
+    EXPECT_EQ(result.Inputs(),
+              (std::vector<std::string>{"for i in 1 2", "do echo n$i", "done", "cat <<EOF", "here doc", "EOF"}))
         << result.out;
     EXPECT_TRUE(ShowsRow(result, "n1") && ShowsRow(result, "n2") && ShowsRow(result, "here doc")) << result.out;
 }
@@ -101,7 +104,8 @@ TEST_P(ShellHeadlessTest, ContinuationLinesAreServed) {
 // a line, shown, or written to a file.
 TEST_P(ShellHeadlessTest, ASecretIsKeptNowhere) {
     std::string read = GetParam() == "bash" ? "read -s -p 'pw: ' P" : "stty -echo; read P; stty echo";
-    ZuResult result = RunShell(GetParam(), read + "; echo; echo \"got ${{}#P}\"{Enter}hunter2secret{Enter}echo done{Enter}");
+    ZuResult result =
+        RunShell(GetParam(), read + "; echo; echo \"got ${{}#P}\"{Enter}hunter2secret{Enter}echo done{Enter}");
     EXPECT_EQ(result.Inputs().size(), 2u) << result.out;
     EXPECT_TRUE(ShowsRow(result, "got 13")) << result.out;
     EXPECT_EQ(result.out.find("hunter2"), std::string::npos) << result.out;
@@ -133,7 +137,8 @@ TEST_P(ShellHeadlessTest, SignalsLeaveNoStartupFolder) {
         auto started = std::chrono::steady_clock::now();
         bool sent = false;
         run.watch = [&](int pid) {
-            if (!sent && startupFolders() == 1 && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500)) {
+            if (!sent && startupFolders() == 1 &&
+                std::chrono::steady_clock::now() - started > std::chrono::milliseconds(500)) {
                 sent = true;
                 kill(pid, sig);
             }
@@ -151,8 +156,8 @@ TEST_P(ShellHeadlessTest, ALineTooLongForTheTerminalIsRefused) {
     auto count = [](std::size_t a) { return "printf %s " + std::string(a, 'a') + " | wc -c"; };
     std::string longest = count(4076);
     ASSERT_EQ(longest.size(), 4094u);
-    ZuResult result =
-        RunShell(GetParam(), longest + "{Enter}" + count(4077) + "{Enter}{Ctrl-Y}echo after{Enter}", {"--size", "200x60"});
+    ZuResult result = RunShell(GetParam(), longest + "{Enter}" + count(4077) + "{Enter}{Ctrl-Y}echo after{Enter}",
+                               {"--size", "200x60"});
     EXPECT_EQ(result.Inputs(), (std::vector<std::string>{longest, "echo after"})) << result.out;
     EXPECT_NE(result.out.find("\n4076\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run."),
@@ -182,7 +187,10 @@ TEST_P(ShellHeadlessTest, HomeOnATallLineShowsThePromptAgain) {
 TEST_P(ShellHeadlessTest, ControlCharactersReachTheProgramAsText) {
     std::filesystem::path history = home_.Home() / ".local/share/zu/shell_history";
     std::filesystem::create_directories(history.parent_path());
-    WriteHostFile(history, "printf %s 'x\ty' | od -An -c\nprintf %s 'a\tb\x03" "c\x7f\x16" "d' | od -An -c\n");
+    WriteHostFile(history,
+                  "printf %s 'x\ty' | od -An -c\nprintf %s 'a\tb\x03"
+                  "c\x7f\x16"
+                  "d' | od -An -c\n");
     // With IEXTEN off the terminal has no literal-next: a tab, which it
     // takes as text anyway, still goes.
     ZuResult result = RunShell(GetParam(), "{Up}{Enter}stty -iexten{Enter}{Up}{Up}{Enter}{Up}{Enter}");
@@ -203,11 +211,8 @@ TEST(ShellStartupTest, TheUsersStartupFileRuns) {
         const char* file;     // under HOME
         const char* setting;  // the environment variable naming it, if any
     } cases[] = {
-        {"bash", ".bashrc", nullptr},
-        {"zsh", "zdot/.zshrc", "ZDOTDIR"},
-        {"zsh", ".zshrc", nullptr},
-        {"mksh", ".mkshrc", nullptr},
-        {"dash", "dash.env", "ENV"},
+        {"bash", ".bashrc", nullptr}, {"zsh", "zdot/.zshrc", "ZDOTDIR"}, {"zsh", ".zshrc", nullptr},
+        {"mksh", ".mkshrc", nullptr}, {"dash", "dash.env", "ENV"},
     };
     for (const Case& c : cases) {
         if (!Installed(c.shell)) continue;
@@ -266,9 +271,10 @@ TEST(ShellStartupTest, ZshAndMkshServeTheirLines) {
         if (!Installed(shell)) continue;
         ShellHome home;
         // zsh without its editor would throw away the line after an interrupt.
-        ZuResult result = RunShell(shell, "echo dropped{Ctrl-C}for i in 1{Enter}{Ctrl-C}echo abc{Left}X{Enter}exit 4{Enter}");
-        EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"for i in 1", "echo abXc", "exit 4"}))
-            << shell << "\n" << result.out;
+        ZuResult result =
+            RunShell(shell, "echo dropped{Ctrl-C}for i in 1{Enter}{Ctrl-C}echo abc{Left}X{Enter}exit 4{Enter}");
+        EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"for i in 1", "echo abXc", "exit 4"})) << shell << "\n"
+                                                                                                    << result.out;
         EXPECT_TRUE(ShowsRow(result, "abXc")) << shell << "\n" << result.out;
         EXPECT_EQ(result.status, 4) << shell;
     }

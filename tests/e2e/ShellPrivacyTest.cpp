@@ -31,7 +31,7 @@ struct Prompt {
     std::string command;  // run at the shell's prompt
     std::string asks;     // the prompt that asks for the secret
     std::string secret;
-    std::string told;     // what the program prints once it has the secret
+    std::string told;  // what the program prints once it has the secret
 };
 
 // Text as a key script types it: "{" is the key script's own.

@@ -100,7 +100,8 @@ TEST_F(ShellRunFaultTest, EveryEndGivesTheTerminalBackAndKeepsTheHistory) {
 // A program that marks no prompt still has its lines served: headless, when
 // it is seen waiting in its read, and in a terminal once it has gone quiet.
 TEST_F(ShellRunFaultTest, AProgramWithoutPromptMarks) {
-    std::vector<std::string> program{"--", "sh", "-c", "while printf 'ask> '; read line; do echo \"got <$line>\"; done"};
+    std::vector<std::string> program{"--", "sh", "-c",
+                                     "while printf 'ask> '; read line; do echo \"got <$line>\"; done"};
     std::vector<std::string> headless{"--keys", "hello{Left}X{Enter}second{Home}a {Enter}{Ctrl-D}"};
     headless.insert(headless.end(), program.begin(), program.end());
     ZuResult result = RunZu(headless);
@@ -176,7 +177,8 @@ TEST_F(ShellRunFaultTest, AFullDiskAtSaveKeepsTheOldFiles) {
     auto twentyLines = [](char letter, int length) {
         std::string keys;
         for (int i = 0; i < 20; ++i)
-            keys += "echo " + std::string(static_cast<std::size_t>(length), letter) + std::to_string(10 + i) + "{Enter}";
+            keys +=
+                "echo " + std::string(static_cast<std::size_t>(length), letter) + std::to_string(10 + i) + "{Enter}";
         return keys;
     };
     ChildRun run;

@@ -122,7 +122,9 @@ private:
             break;
         case 5: Hand("(sleep 0.01; echo bg" + n + ") &{Enter}", "(sleep 0.01; echo bg" + n + ") &"); break;
         case 6: Hand("echo b" + n + "xyz{Bksp}{Bksp}{Bksp}{Enter}", "echo b" + n); break;
-        case 7: Hand("echo \xe6\x97\xa5" + n + "{Left}\xe6\x9c\xac{Enter}", InsertedBefore("echo \xe6\x97\xa5" + n, 1, "\xe6\x9c\xac"));
+        case 7:
+            Hand("echo \xe6\x97\xa5" + n + "{Left}\xe6\x9c\xac{Enter}",
+                 InsertedBefore("echo \xe6\x97\xa5" + n, 1, "\xe6\x9c\xac"));
             break;
         case 8: Typo(n); break;
         default:

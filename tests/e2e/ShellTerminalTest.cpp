@@ -126,7 +126,8 @@ TEST_F(ShellTerminalTest, ResizeWhileEditing) {
     tmux->Run("resize-window -t zu -x 30 -y 20");
     std::this_thread::sleep_for(200ms);
     auto rows = tmux->Pane();
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.starts_with("zu> echo"); }), 1)
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return r.starts_with("zu> echo"); }),
+              1)
         << tmux->PaneText();
     tmux->Keys("Enter");
     EXPECT_TRUE(tmux->Await(" end\nzu>")) << tmux->PaneText();
@@ -143,7 +144,8 @@ TEST_F(ShellTerminalTest, BackgroundOutputWhileEditing) {
     int background = tmux->RowOf("BGOUT");
     int line = tmux->RowOf("echo typed meanwhile");
     EXPECT_LT(background, line) << tmux->PaneText();
-    EXPECT_EQ(tmux->Cursor(), std::to_string(line) + "," + std::to_string(tmux->Pane()[line].size())) << tmux->PaneText();
+    EXPECT_EQ(tmux->Cursor(), std::to_string(line) + "," + std::to_string(tmux->Pane()[line].size()))
+        << tmux->PaneText();
     tmux->Keys("Enter");
     EXPECT_TRUE(tmux->Await("\ntyped meanwhile")) << tmux->PaneText();
 }
@@ -264,7 +266,8 @@ TEST_F(ShellTerminalTest, APasteGoesLineByLineAndCtrlCDropsTheRest) {
     Enter(*tmux, "echo after the paste");
     ASSERT_TRUE(tmux->Await("\nafter the paste")) << tmux->PaneText();
     EXPECT_LT(ReadHostFile(home_.Home() / "cut.txt").size(), lines.size());
-    EXPECT_EQ(tmux->PaneText().find("\npasted line"), std::string::npos) << "the shell ran pasted lines\n" << tmux->PaneText();
+    EXPECT_EQ(tmux->PaneText().find("\npasted line"), std::string::npos) << "the shell ran pasted lines\n"
+                                                                         << tmux->PaneText();
 }
 
 // zu's status is the shell's, and the terminal is as it was, after the
@@ -286,9 +289,10 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
         if (end.signal == "SEGV" && SanitizedBuild()) continue;  // the sanitizer takes a crash for its report
         tmux.reset();
         fs::remove(home_.Home() / "after");
-        tmux = std::make_unique<Tmux>(
-            home_, "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"; stty -a > after",
-            output_);
+        tmux = std::make_unique<Tmux>(home_,
+                                      "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") +
+                                          "; echo \"zu ended $?\"; stty -a > after",
+                                      output_);
         ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
         tmux->Type("echo half a line");
         std::string pid = ReadHostFile(home_.Home() / "zu.pid");
@@ -299,7 +303,8 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
         EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before")) << end.signal;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(home_.Temporary(), ec))
-            EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos) << "left behind: " << entry.path();
+            EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos)
+                << "left behind: " << entry.path();
     }
 }
 
@@ -309,7 +314,8 @@ TEST_F(ShellTerminalTest, TheDictionaryIsSavedWhenASignalEndsZu) {
     for (const char* signal : {"TERM", "HUP"}) {
         fs::remove(dictionary);
         auto tmux = std::make_unique<Tmux>(
-            home_, "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"",
+            home_,
+            "sh -c " + Quote("echo $$ > zu.pid; exec " + Quote(zu_) + " --shell bash") + "; echo \"zu ended $?\"",
             output_);
         ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
         Enter(*tmux, std::string("zu:learn gti") + signal + " = git");

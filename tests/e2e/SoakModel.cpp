@@ -14,8 +14,8 @@ constexpr std::size_t LineLength = 128;
 constexpr std::size_t ProposalAnswerLength = 12;
 constexpr std::size_t RelateLimit = 254;
 constexpr std::string_view Delimiters = " */<>?\\|";
-const std::array<std::string, 10> DefaultMacros{"A:", "B:", "C:", "D:", "ZU:List", "ZU:Save", "Dir", "Chdir \\",
-                                                "Dir /W /P", "Exit"};
+const std::array<std::string, 10> DefaultMacros{"A:",      "B:",  "C:",       "D:",        "ZU:List",
+                                                "ZU:Save", "Dir", "Chdir \\", "Dir /W /P", "Exit"};
 
 std::string Cut(const std::string& text, std::size_t length) { return text.substr(0, length); }
 
@@ -125,7 +125,8 @@ std::string FormatModel(const ModelDictionary& d) {
     line(std::to_string(d.epsilon));
     for (const auto& macro : d.macros) line(macro);
     line(std::to_string(d.entries.size()));
-    for (const auto& e : d.entries) line(Columns(e.target.empty() ? 0 : d.PositionOf(e.target)) + Columns(e.uses) + " " + e.word);
+    for (const auto& e : d.entries)
+        line(Columns(e.target.empty() ? 0 : d.PositionOf(e.target)) + Columns(e.uses) + " " + e.word);
     for (const auto& text : d.history.lines) line(text);
     line(std::to_string(d.history.tail));
     line(std::to_string(d.history.head));
@@ -142,15 +143,18 @@ ModelDictionary DefaultDictionary(const ModelHistory& history) {
 
 ModelDictionary SampleDictionary(int pairs, std::size_t lineLength) {
     ModelDictionary d;
-    for (std::size_t i = 0; i < d.macros.size(); ++i) d.macros[i] = Cut("MACRO " + std::to_string(i + 1) + std::string(24, '*'), WordLength);
+    for (std::size_t i = 0; i < d.macros.size(); ++i)
+        d.macros[i] = Cut("MACRO " + std::to_string(i + 1) + std::string(24, '*'), WordLength);
     for (int i = 0; i < pairs; ++i) {
         char number[16];
         std::snprintf(number, sizeof number, "%03d", i);
         d.entries.push_back({std::string("target") + number, i % 5, ""});
         d.entries.push_back({std::string("MISSPELT") + number, i % 7, Upper(std::string("target") + number)});
     }
-    std::sort(d.entries.begin(), d.entries.end(), [](const ModelEntry& a, const ModelEntry& b) { return Key(a.word) < Key(b.word); });
-    for (std::size_t i = 0; i < d.history.lines.size(); ++i) d.history.lines[i] = Cut("echo line " + std::to_string(i + 1) + " " + std::string(lineLength, 'x'), lineLength);
+    std::sort(d.entries.begin(), d.entries.end(),
+              [](const ModelEntry& a, const ModelEntry& b) { return Key(a.word) < Key(b.word); });
+    for (std::size_t i = 0; i < d.history.lines.size(); ++i)
+        d.history.lines[i] = Cut("echo line " + std::to_string(i + 1) + " " + std::string(lineLength, 'x'), lineLength);
     return d;
 }
 
@@ -245,7 +249,8 @@ void SessionModel::Translate(std::string& word, int threshold) {
 
 void SessionModel::Insert(const ModelEntry& entry) {
     auto& entries = current_.entries;
-    auto at = std::find_if(entries.begin(), entries.end(), [&](const ModelEntry& e) { return Key(e.word) > Key(entry.word); });
+    auto at = std::find_if(entries.begin(), entries.end(),
+                           [&](const ModelEntry& e) { return Key(e.word) > Key(entry.word); });
     entries.insert(at, entry);
 }
 
@@ -298,7 +303,8 @@ void SessionModel::Meta(const std::string& line) {
     if (keyword == "MACR") {
         int f = FindText(line, "F"), e = FindText(line, "=");
         auto n = WholeNumber(Trim(Piece(line, f + 1, e - f - 1)));
-        if (n && *n >= 1 && *n <= 10) d.macros[static_cast<std::size_t>(*n - 1)] = Cut(Trim(Piece(line, e + 1, length - e)), WordLength);
+        if (n && *n >= 1 && *n <= 10)
+            d.macros[static_cast<std::size_t>(*n - 1)] = Cut(Trim(Piece(line, e + 1, length - e)), WordLength);
     } else if (keyword == "LEAR") {
         int s = FindText(line, " "), e = FindText(line, "=");
         std::string one = ArgumentWord(Piece(line, s, e - s));

@@ -17,7 +17,7 @@ std::string Lower(std::string text);
 std::string Trim(const std::string& text);
 
 struct ModelEntry {
-    std::string word;    // as stored: misspelt words in upper case, targets in lower case
+    std::string word;  // as stored: misspelt words in upper case, targets in lower case
     int uses = 0;
     std::string target;  // the upper-cased word this one stands for; empty: none
 };
@@ -102,9 +102,9 @@ private:
     ModelDictionary current_;
     std::map<std::string, ModelDictionary> files_;
     std::string name_ = "Default.ZU";
-    std::vector<std::string> cwd_;            // folders below C:\, upper case
-    std::set<std::string> folders_;           // "D1", "D1\D2", ...
-    std::string commandWord_, commandTail_;   // of the last line ended with Enter
+    std::vector<std::string> cwd_;           // folders below C:\, upper case
+    std::set<std::string> folders_;          // "D1", "D1\D2", ...
+    std::string commandWord_, commandTail_;  // of the last line ended with Enter
     std::string lastLine_;
     int saves_ = 0;
 };

@@ -21,7 +21,9 @@ public:
     std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
     bool Chance(int percent) { return Below(100) < static_cast<std::size_t>(percent); }
     template <typename T, std::size_t N>
-    const T& Of(const std::array<T, N>& items) { return items[Below(N)]; }
+    const T& Of(const std::array<T, N>& items) {
+        return items[Below(N)];
+    }
 
 private:
     std::uint64_t state_;
@@ -53,14 +55,14 @@ struct Typo {
 
 // None is a command, a program or a file of the session.
 constexpr std::array<Typo, 20> Typos{{
-    {"DRI", 0},  {"DIRR", 0}, {"IDR", 0},  {"DUR", 0},   {"ECOH", 1}, {"EHCO", 1}, {"ECHOO", 1},
-    {"EHO", 1},  {"VRE", 2},  {"VEER", 2}, {"CDD", 3},   {"DC", 3},   {"MDD", 4},  {"DM", 4},
-    {"STE", 5},  {"SETT", 5}, {"EST", 5},  {"RNU", 6},   {"URN", 6},  {"RUNN", 6},
+    {"DRI", 0}, {"DIRR", 0}, {"IDR", 0},  {"DUR", 0}, {"ECOH", 1}, {"EHCO", 1}, {"ECHOO", 1},
+    {"EHO", 1}, {"VRE", 2},  {"VEER", 2}, {"CDD", 3}, {"DC", 3},   {"MDD", 4},  {"DM", 4},
+    {"STE", 5}, {"SETT", 5}, {"EST", 5},  {"RNU", 6}, {"URN", 6},  {"RUNN", 6},
 }};
 
 // Macro texts the session sets; each is a line it can type again.
-constexpr std::array<std::string_view, 8> MacroTexts{"dir", "ver", "echo from macro", "zu:list",
-                                                     "cd \\", "dri", "zu:save", "ecoh macro"};
+constexpr std::array<std::string_view, 8> MacroTexts{"dir",   "ver", "echo from macro", "zu:list",
+                                                     "cd \\", "dri", "zu:save",         "ecoh macro"};
 // Default macros that are safe to press (F1 to F4 change drives, F9 pauses, F10 exits).
 constexpr std::array<std::string_view, 4> SafeDefaults{"ZU:List", "ZU:Save", "Dir", "Chdir \\"};
 
@@ -251,8 +253,8 @@ private:
 
     void SetEpsilon() {
         Count("ZU:EPSILON");
-        constexpr std::array<std::string_view, 12> values{" = 1", " = 2", " = 3", " = 4", "=5", " =  6",
-                                                          " = 3",  " = 0", " = 255", " = 3x", "", " = -2"};
+        constexpr std::array<std::string_view, 12> values{" = 1", " = 2", " = 3",   " = 4",  "=5", " =  6",
+                                                          " = 3", " = 0", " = 255", " = 3x", "",   " = -2"};
         Enter(RandomCase("zu:epsilon" + std::string(random_.Of(values))));
     }
 

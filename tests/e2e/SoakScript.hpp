@@ -12,10 +12,10 @@
 namespace zu::soak {
 
 struct Session {
-    std::string script;                // a text line of keys per request
-    std::vector<std::string> inputs;   // the interpreter's lines, oldest first
-    std::map<std::string, int> counts; // what happened how often, for the report
-    SessionModel model{};              // the state at the end, after EXIT
+    std::string script;                 // a text line of keys per request
+    std::vector<std::string> inputs;    // the interpreter's lines, oldest first
+    std::map<std::string, int> counts;  // what happened how often, for the report
+    SessionModel model{};               // the state at the end, after EXIT
 };
 
 // A session of the given number of interpreter lines, the last one EXIT.

@@ -37,7 +37,9 @@ std::size_t EnvironmentNumber(const char* name, std::size_t otherwise) {
     return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : otherwise;
 }
 
-std::size_t SoakLines() { return EnvironmentNumber("ZU_SOAK_LINES", SanitizedBuild() ? QuickLinesSanitized : QuickLines); }
+std::size_t SoakLines() {
+    return EnvironmentNumber("ZU_SOAK_LINES", SanitizedBuild() ? QuickLinesSanitized : QuickLines);
+}
 std::uint64_t Seed() { return EnvironmentNumber("ZU_SOAK_SEED", DefaultSeed); }
 
 struct SoakRun {
@@ -81,7 +83,8 @@ void ExpectEveryLine(const SoakRun& run) {
     std::size_t same = 0;
     while (same < expected.size() && same < got.size() && expected[same] == got[same]) ++same;
     EXPECT_EQ(same, expected.size()) << "seed " << Seed() << ": line " << same + 1 << " differs\nexpected:\n"
-                                     << Around(expected, same) << "got:\n" << Around(got, same);
+                                     << Around(expected, same) << "got:\n"
+                                     << Around(got, same);
     EXPECT_EQ(got.size(), expected.size());
 }
 
@@ -121,17 +124,19 @@ void ExpectFlatMemory(const SoakRun& run) {
         << memory.Samples().size() << " samples leave a half of the script unseen";
     double lines = (late.progress - early.progress) * static_cast<double>(run.session.inputs.size());
     long growth = late.anonKilobytes - early.anonKilobytes;
-    std::cout << "[ soak     ] heap and stacks " << early.anonKilobytes << " KB at " << early.progress * 100 << "% of the script, "
-              << late.anonKilobytes << " KB at " << late.progress * 100 << "% (" << memory.Samples().size() << " samples)\n";
+    std::cout << "[ soak     ] heap and stacks " << early.anonKilobytes << " KB at " << early.progress * 100
+              << "% of the script, " << late.anonKilobytes << " KB at " << late.progress * 100 << "% ("
+              << memory.Samples().size() << " samples)\n";
     EXPECT_LE(growth, SlackKilobytes + static_cast<long>(lines) * AllowedBytesPerLine / 1024)
         << "zu's memory grows by " << growth << " KB over " << static_cast<long>(lines) << " lines";
 }
 
 TEST(SoakTest, LongSessionGetsEveryLineRightKeepsWhatItLearntAndStaysFlat) {
     auto run = RunSession(SoakLines());
-    std::cout << "[ soak     ] seed " << Seed() << ", " << run->session.inputs.size() << " lines in " << run->child.seconds
-              << " s, peak " << run->child.peakKilobytes << " KB\n";
-    for (const auto& [what, count] : run->session.counts) std::cout << "[ soak     ]   " << what << ": " << count << "\n";
+    std::cout << "[ soak     ] seed " << Seed() << ", " << run->session.inputs.size() << " lines in "
+              << run->child.seconds << " s, peak " << run->child.peakKilobytes << " KB\n";
+    for (const auto& [what, count] : run->session.counts)
+        std::cout << "[ soak     ]   " << what << ": " << count << "\n";
     ExpectEveryLine(*run);
     ExpectFilesHoldWhatWasLearnt(*run);
     // Peak memory under AddressSanitizer says nothing of zu.

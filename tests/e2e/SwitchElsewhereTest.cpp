@@ -39,8 +39,9 @@ TEST(SwitchElsewhereTest, ADictionaryFoundHereIsSavedHere) {
     ASSERT_TRUE(std::filesystem::exists(root.path / "SUBDICT.ZU")) << r.out;  // created at home
     std::filesystem::rename(root.path / "SUBDICT.ZU", root.path / "SUB" / "SUBDICT.ZU");
 
-    r = RunZuHeadless(root.path, "cd sub{Enter}zu:switch subdict.zu{Enter}zu:learn cpy = copy{Enter}cls{Enter}zu:save{Enter}"
-                                 "cd \\{Enter}exit{Enter}");
+    r = RunZuHeadless(root.path,
+                      "cd sub{Enter}zu:switch subdict.zu{Enter}zu:learn cpy = copy{Enter}cls{Enter}zu:save{Enter}"
+                      "cd \\{Enter}exit{Enter}");
     EXPECT_EQ(r.Row(1), "C:\\SUB>zu:save");
     EXPECT_EQ(r.Row(2), "ZU: Saving your dictionary to \"C:\\SUB\\SUBDICT.ZU\"");
     EXPECT_FALSE(std::filesystem::exists(root.path / "SUBDICT.ZU"));

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* Session =
     "zu:macro f3=echo from f3{Enter}{F3}{Enter}zu:macro f12=x{Enter}"
-    "dri{Enter}dir{Enter}dri /w{Enter}{Enter}"                      // asked, then proposed
+    "dri{Enter}dir{Enter}dri /w{Enter}{Enter}"  // asked, then proposed
     "zu:learn ecoh = echo{Enter}ecoh learnt{Enter}zu:learn ecoh = echo{Enter}"
     "zu:list{Enter}zu:forget dri{Enter}zu:forget nothing{Enter}"
     "zu:epsilon = 5{Enter}zu:epsilon = 0{Enter}"
@@ -56,9 +56,40 @@ TEST(ValgrindTest, SessionWithEveryMetaCommandHasNoErrorAndNoLeak) {
     EXPECT_EQ(r.err, "");
     ZuResult report = r.Report();
     EXPECT_EQ(report.End(), "-- exited 0");
-    const std::vector<std::string> expected{
-        "", "ECHO FROM F3", "", "DRI", "dir", "DRI /W", "dir /W", "", "echo LEARNT", "", "", "", "", "", "", "",
-        "", "", "", "", "", "", "DRI", "ver", "", "", "", "", "", "MD SUB", "CD SUB", "RUN", "CD ..", "EXIT"};
+    const std::vector<std::string> expected{"",
+                                            "ECHO FROM F3",
+                                            "",
+                                            "DRI",
+                                            "dir",
+                                            "DRI /W",
+                                            "dir /W",
+                                            "",
+                                            "echo LEARNT",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "DRI",
+                                            "ver",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "",
+                                            "MD SUB",
+                                            "CD SUB",
+                                            "RUN",
+                                            "CD ..",
+                                            "EXIT"};
     EXPECT_EQ(report.Inputs(), expected);
 }
 

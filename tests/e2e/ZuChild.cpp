@@ -32,7 +32,8 @@ using Clock = std::chrono::steady_clock;
     text[n++] = ' ';
     char digits[8];
     std::size_t d = 0;
-    do digits[d++] = static_cast<char>('0' + error % 10); while ((error /= 10) != 0 && d < sizeof digits);
+    do digits[d++] = static_cast<char>('0' + error % 10);
+    while ((error /= 10) != 0 && d < sizeof digits);
     while (d > 0) text[n++] = digits[--d];
     text[n++] = '\n';
     ssize_t ignored = write(2, text, n);
@@ -48,7 +49,9 @@ using Clock = std::chrono::steady_clock;
     if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) ChildFailed("no standard files: errno");
     if (directory != nullptr && chdir(directory) != 0) ChildFailed("chdir failed: errno");
     if (fileSizeLimit) {
-        struct rlimit limit {*fileSizeLimit, *fileSizeLimit};
+        struct rlimit limit {
+            *fileSizeLimit, *fileSizeLimit
+        };
         signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFailed("setrlimit failed: errno");
     }
@@ -110,7 +113,8 @@ ChildResult RunChild(const ChildRun& run) {
     }
     auto start = Clock::now();
     pid_t child = fork();
-    if (child == 0) StartChild(argv.data(), directory.empty() ? nullptr : directory.c_str(), out[1], err[1], run.fileSizeLimit);
+    if (child == 0)
+        StartChild(argv.data(), directory.empty() ? nullptr : directory.c_str(), out[1], err[1], run.fileSizeLimit);
     close(out[1]);
     close(err[1]);
     if (child < 0) {
@@ -136,7 +140,8 @@ ChildResult RunChild(const ChildRun& run) {
             kill(child, SIGKILL);
             result.timedOut = true;
         }
-        if (run.watchPeak && !reaped) result.peakKilobytes = std::max(result.peakKilobytes, HighWaterMark(child, run.command[0]));
+        if (run.watchPeak && !reaped)
+            result.peakKilobytes = std::max(result.peakKilobytes, HighWaterMark(child, run.command[0]));
         if (run.watch && !reaped) run.watch(child);
         if (!reaped && waitpid(child, &status, WNOHANG) == child) reaped = true;
         std::array<pollfd, 2> fds{{{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}}};

@@ -43,31 +43,37 @@ TEST_P(EditKeys, KeepLineAndScreenInStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditKeys,
-    ::testing::Values(
-        KeyCase{"CtrlTInMiddleWordThenItsSpace", "ab cde fg", 5, {CtrlTKey}, "ab c fg", 5},
-        KeyCase{"SecondCtrlTJoinsTheWords", "ab cde fg", 5, {CtrlTKey, CtrlTKey}, "ab cfg", 5},
-        KeyCase{"CtrlTPastEndDeletesLastWord", "ab cd", 6, {CtrlTKey}, "ab ", 4},
-        KeyCase{"CtrlTPastEndOneLetterWord", "ab c", 5, {CtrlTKey}, "ab ", 4},
-        KeyCase{"CtrlTOnLastCharacterGoesWordLeftFirst", "ab c", 4, {CtrlTKey}, " c", 1},
-        KeyCase{"WordLeftFromLastCharacter", "ab c", 4, {WordLeftKey}, "ab c", 1},
-        KeyCase{"CtrlTOnEmptyLine", "", 1, {CtrlTKey}, "", 1},
-        KeyCase{"CtrlTPastEndOfSpacesKeepsThem", "  ", 3, {CtrlTKey}, "  ", 1},
-        KeyCase{"CtrlTOnSpaceDeletesOnlyIt", "ab  cd", 3, {CtrlTKey}, "ab cd", 3},
-        KeyCase{"WordRightStopsOnSwitch", "dir  /w", 1, {WordRightKey}, "dir  /w", 6},
-        KeyCase{"WordRightThenPastEnd", "dir  /w", 1, {WordRightKey, WordRightKey}, "dir  /w", 8},
-        KeyCase{"WordLeftStopsOnSwitchThenStart", "dir  /w", 8, {WordLeftKey, WordLeftKey}, "dir  /w", 1},
-        KeyCase{"WordLeftFromInsideWord", "copy abc", 7, {WordLeftKey}, "copy abc", 6},
-        KeyCase{"HomeAndEnd", "abcdef", 4, {HomeKey, RightKey, EndKey, LeftKey}, "abcdef", 6},
-        KeyCase{"InsertInsideShiftsRest", "abcdef", 3, {Char('X'), Char('Y')}, "abXYcdef", 5},
-        KeyCase{"OverwriteInsideKeepsRest", "abcdef", 3, {InsKey, Char('X'), Char('Y')}, "abXYef", 5},
-        KeyCase{"OverwritePastEndGrows", "ab", 2, {InsKey, Char('X'), Char('Y')}, "aXY", 4},
-        KeyCase{"DelInside", "abcdef", 3, {DelKey, DelKey}, "abef", 3},
-        KeyCase{"BackspaceInside", "abcdef", 4, {BackspaceKey, BackspaceKey}, "adef", 2},
-        KeyCase{"BackspaceAtEnd", "abc", 4, {BackspaceKey}, "ab", 3},
-        KeyCase{"CtrlEndInside", "abcdef", 3, {CtrlEndKey}, "ab", 3},
-        KeyCase{"CtrlYEmpties", "abc def", 4, {CtrlYKey}, "", 1},
-        KeyCase{"ControlCharactersIgnored", "abc", 2, {Char('\t'), Char('\x1b'), Char('\x01')}, "abc", 2},
-        KeyCase{"CharacterFFKeptShownAsSpace", "ab", 3, {Char('\xFF'), Char('c')}, "ab\xFF" "c", 5}), CaseName<KeyCase>);
+    ::testing::Values(KeyCase{"CtrlTInMiddleWordThenItsSpace", "ab cde fg", 5, {CtrlTKey}, "ab c fg", 5},
+                      KeyCase{"SecondCtrlTJoinsTheWords", "ab cde fg", 5, {CtrlTKey, CtrlTKey}, "ab cfg", 5},
+                      KeyCase{"CtrlTPastEndDeletesLastWord", "ab cd", 6, {CtrlTKey}, "ab ", 4},
+                      KeyCase{"CtrlTPastEndOneLetterWord", "ab c", 5, {CtrlTKey}, "ab ", 4},
+                      KeyCase{"CtrlTOnLastCharacterGoesWordLeftFirst", "ab c", 4, {CtrlTKey}, " c", 1},
+                      KeyCase{"WordLeftFromLastCharacter", "ab c", 4, {WordLeftKey}, "ab c", 1},
+                      KeyCase{"CtrlTOnEmptyLine", "", 1, {CtrlTKey}, "", 1},
+                      KeyCase{"CtrlTPastEndOfSpacesKeepsThem", "  ", 3, {CtrlTKey}, "  ", 1},
+                      KeyCase{"CtrlTOnSpaceDeletesOnlyIt", "ab  cd", 3, {CtrlTKey}, "ab cd", 3},
+                      KeyCase{"WordRightStopsOnSwitch", "dir  /w", 1, {WordRightKey}, "dir  /w", 6},
+                      KeyCase{"WordRightThenPastEnd", "dir  /w", 1, {WordRightKey, WordRightKey}, "dir  /w", 8},
+                      KeyCase{"WordLeftStopsOnSwitchThenStart", "dir  /w", 8, {WordLeftKey, WordLeftKey}, "dir  /w", 1},
+                      KeyCase{"WordLeftFromInsideWord", "copy abc", 7, {WordLeftKey}, "copy abc", 6},
+                      KeyCase{"HomeAndEnd", "abcdef", 4, {HomeKey, RightKey, EndKey, LeftKey}, "abcdef", 6},
+                      KeyCase{"InsertInsideShiftsRest", "abcdef", 3, {Char('X'), Char('Y')}, "abXYcdef", 5},
+                      KeyCase{"OverwriteInsideKeepsRest", "abcdef", 3, {InsKey, Char('X'), Char('Y')}, "abXYef", 5},
+                      KeyCase{"OverwritePastEndGrows", "ab", 2, {InsKey, Char('X'), Char('Y')}, "aXY", 4},
+                      KeyCase{"DelInside", "abcdef", 3, {DelKey, DelKey}, "abef", 3},
+                      KeyCase{"BackspaceInside", "abcdef", 4, {BackspaceKey, BackspaceKey}, "adef", 2},
+                      KeyCase{"BackspaceAtEnd", "abc", 4, {BackspaceKey}, "ab", 3},
+                      KeyCase{"CtrlEndInside", "abcdef", 3, {CtrlEndKey}, "ab", 3},
+                      KeyCase{"CtrlYEmpties", "abc def", 4, {CtrlYKey}, "", 1},
+                      KeyCase{"ControlCharactersIgnored", "abc", 2, {Char('\t'), Char('\x1b'), Char('\x01')}, "abc", 2},
+                      KeyCase{"CharacterFFKeptShownAsSpace",
+                              "ab",
+                              3,
+                              {Char('\xFF'), Char('c')},
+                              "ab\xFF"
+                              "c",
+                              5}),
+    CaseName<KeyCase>);
 
 struct NoOpCase {
     const char* name;
@@ -102,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoOpCase{"WordRightPastEnd", "ab cd", 6, WordRightKey},
                       NoOpCase{"CtrlEndPastEnd", "abc", 4, CtrlEndKey}, NoOpCase{"HomeAtStart", "abc", 1, HomeKey},
                       NoOpCase{"EndPastEnd", "abc", 4, EndKey}, NoOpCase{"CtrlTOnEmptyLine", "", 1, CtrlTKey},
-                      NoOpCase{"Tab", "abc", 2, Char('\t')}), CaseName<NoOpCase>);
+                      NoOpCase{"Tab", "abc", 2, Char('\t')}),
+    CaseName<NoOpCase>);
 
 struct LimitCase {
     const char* name;
@@ -132,14 +139,13 @@ TEST_P(LineLimit, DropsTheKeyBeyondIt) {
     EXPECT_TRUE(f.ShowsLine());
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, LineLimit,
-                         ::testing::Values(LimitCase{"Insert128", 128, true, 127},
-                                           LimitCase{"Overwrite128", 128, false, 127},
-                                           LimitCase{"Insert255", 255, true, 128},
-                                           LimitCase{"Overwrite255", 255, false, 128},
-                                           LimitCase{"InsertMaxLength1", 1, true, 0},
-                                           LimitCase{"OverwriteMaxLength0", 0, false, 0},
-                                           LimitCase{"InsertMaxLength0", 0, true, 0}), CaseName<LimitCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LineLimit,
+    ::testing::Values(LimitCase{"Insert128", 128, true, 127}, LimitCase{"Overwrite128", 128, false, 127},
+                      LimitCase{"Insert255", 255, true, 128}, LimitCase{"Overwrite255", 255, false, 128},
+                      LimitCase{"InsertMaxLength1", 1, true, 0}, LimitCase{"OverwriteMaxLength0", 0, false, 0},
+                      LimitCase{"InsertMaxLength0", 0, true, 0}),
+    CaseName<LimitCase>);
 
 struct FitCase {
     const char* name;
@@ -263,18 +269,18 @@ TEST_P(InsertNearBottom, CursorStaysAfterInsertedCharacter) {
     EXPECT_TRUE(f.ShowsLine());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scroll, InsertNearBottom,
-    ::testing::Values(
-        // The line's end reaches the bottom right corner from the bottom row.
-        ScrollCase{"OnBottomRow", 3, 25, 71, 9, 1, 1},
-        // ... from an upper row: the rewrite ends on a row above where it would have.
-        ScrollCase{"OnRowAboveBottom", 3, 24, 75, 85, 2, 1},
-        ScrollCase{"TwoRowsAboveBottom", 1, 23, 35, 85, 2, 1},
-        // The end lands in the last column of the row above the bottom: a wrap, no scroll.
-        ScrollCase{"EndWrapsToBottomRow", 3, 23, 75, 85, 2, 0},
-        ScrollCase{"AtEndOfBottomRow", 3, 25, 70, 10, 11, 1},
-        ScrollCase{"NoScrollMidScreen", 3, 10, 75, 30, 3, 0}), CaseName<ScrollCase>);
+INSTANTIATE_TEST_SUITE_P(Scroll, InsertNearBottom,
+                         ::testing::Values(
+                             // The line's end reaches the bottom right corner from the bottom row.
+                             ScrollCase{"OnBottomRow", 3, 25, 71, 9, 1, 1},
+                             // ... from an upper row: the rewrite ends on a row above where it would have.
+                             ScrollCase{"OnRowAboveBottom", 3, 24, 75, 85, 2, 1},
+                             ScrollCase{"TwoRowsAboveBottom", 1, 23, 35, 85, 2, 1},
+                             // The end lands in the last column of the row above the bottom: a wrap, no scroll.
+                             ScrollCase{"EndWrapsToBottomRow", 3, 23, 75, 85, 2, 0},
+                             ScrollCase{"AtEndOfBottomRow", 3, 25, 70, 10, 11, 1},
+                             ScrollCase{"NoScrollMidScreen", 3, 10, 75, 30, 3, 0}),
+                         CaseName<ScrollCase>);
 
 // Every cell the line took is blanked, column 80 and the row below included.
 TEST(EditLine, CtrlYOnTwoRowLine) {
@@ -332,7 +338,9 @@ TEST_P(ShrunkenLine, LeavesNothingOfTheOldLine) {
     EXPECT_TRUE(f.ShowsLine());
     for (int i = static_cast<int>(f.e.text.Length()) + 1; i <= k.length; ++i) {
         auto [row, column] = f.CellOf(i);
-        EXPECT_EQ(f.m.screen().CellAt(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1)).character, ' ')
+        EXPECT_EQ(
+            f.m.screen().CellAt(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1)).character,
+            ' ')
             << "character " << i << " of the old line at row " << row << " column " << column;
     }
     if (k.untouchedRow != 0) {

@@ -10,8 +10,8 @@
 #include "editor/Console.hpp"
 #include "editor/EditCommand.hpp"
 #include "editor/EditLine.hpp"
-#include "kit/TestMachine.hpp"
 #include "host/PcConsole.hpp"
+#include "kit/TestMachine.hpp"
 
 namespace zu::test {
 
@@ -73,8 +73,10 @@ public:
     ::testing::AssertionResult ShowsLine() {
         for (int i = 1; i <= static_cast<int>(e.text.Length()); ++i) {
             auto [row, column] = CellOf(i);
-            std::uint8_t want = e.text.At(static_cast<std::size_t>(i)) == 0xFF ? ' ' : e.text.At(static_cast<std::size_t>(i));
-            std::uint8_t shown = m.screen().CellAt(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1)).character;
+            std::uint8_t want =
+                e.text.At(static_cast<std::size_t>(i)) == 0xFF ? ' ' : e.text.At(static_cast<std::size_t>(i));
+            std::uint8_t shown =
+                m.screen().CellAt(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1)).character;
             if (shown != want) {
                 return ::testing::AssertionFailure() << "character " << i << " of \"" << Text(e) << "\" at row " << row
                                                      << " column " << column << " shows '" << char(shown) << "'";
@@ -82,9 +84,9 @@ public:
         }
         auto [row, column] = CellOf(e.cursor);
         if (m.CursorRow() != row || m.CursorColumn() != column) {
-            return ::testing::AssertionFailure() << "cursor " << int(e.cursor) << " of \"" << Text(e) << "\" should stand at "
-                                                 << row << "," << column << " but stands at " << m.CursorRow() << ","
-                                                 << m.CursorColumn();
+            return ::testing::AssertionFailure()
+                   << "cursor " << int(e.cursor) << " of \"" << Text(e) << "\" should stand at " << row << "," << column
+                   << " but stands at " << m.CursorRow() << "," << m.CursorColumn();
         }
         return ::testing::AssertionSuccess();
     }

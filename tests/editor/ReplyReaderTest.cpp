@@ -52,15 +52,16 @@ TEST_P(Replies, EchoAndErase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Replies,
-    ::testing::Values(ReplyCase{"EnterAtOnce", {}, "", "Word?"},
-                      ReplyCase{"BackspaceOnEmptyReply", {Backspace, Backspace}, "", "Word?"},
-                      ReplyCase{"BackspaceThenMore", Typed("abc") + std::vector{Backspace} + Typed("d"), "abd", "Word? abd"},
-                      ReplyCase{"CtrlXErasesAll", Typed("abcd") + std::vector{CtrlX}, "", "Word?"},
-                      ReplyCase{"CtrlXThenNew", Typed("abcd") + std::vector{CtrlX} + Typed("x"), "x", "Word? x"},
-                      ReplyCase{"ControlCharactersIgnored", {K(9, 15), K(27, 1), K(1, 30), K(0x1F), K('a')}, "a", "Word? a"},
-                      ReplyCase{"UpArrowIsCapitalH", {K(0, 72), K(0, 75), K(0, 59)}, "HK;", "Word? HK;"},
-                      ReplyCase{"LowScanCodeIgnored", {K(0, 16), K('q')}, "q", "Word? q"},
-                      ReplyCase{"FFShownAsSpace", {K(0xFF), K('z')}, "\xFFz", "Word?  z"}),
+    ::testing::Values(
+        ReplyCase{"EnterAtOnce", {}, "", "Word?"},
+        ReplyCase{"BackspaceOnEmptyReply", {Backspace, Backspace}, "", "Word?"},
+        ReplyCase{"BackspaceThenMore", Typed("abc") + std::vector{Backspace} + Typed("d"), "abd", "Word? abd"},
+        ReplyCase{"CtrlXErasesAll", Typed("abcd") + std::vector{CtrlX}, "", "Word?"},
+        ReplyCase{"CtrlXThenNew", Typed("abcd") + std::vector{CtrlX} + Typed("x"), "x", "Word? x"},
+        ReplyCase{"ControlCharactersIgnored", {K(9, 15), K(27, 1), K(1, 30), K(0x1F), K('a')}, "a", "Word? a"},
+        ReplyCase{"UpArrowIsCapitalH", {K(0, 72), K(0, 75), K(0, 59)}, "HK;", "Word? HK;"},
+        ReplyCase{"LowScanCodeIgnored", {K(0, 16), K('q')}, "q", "Word? q"},
+        ReplyCase{"FFShownAsSpace", {K(0xFF), K('z')}, "\xFFz", "Word?  z"}),
     test::CaseName<ReplyCase>);
 
 TEST(ReplyReader, KeepsAtMost255Characters) {

@@ -48,7 +48,8 @@ public:
     std::string Answer() {
         std::uint8_t count = m.machine().Mem().Read8(Buffer.Plus(1));
         std::string text;
-        for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(m.machine().Mem().Read8(Buffer.Plus(static_cast<std::uint16_t>(2 + i)))));
+        for (int i = 0; i < count; ++i)
+            text.push_back(static_cast<char>(m.machine().Mem().Read8(Buffer.Plus(static_cast<std::uint16_t>(2 + i)))));
         lastTerminator = m.machine().Mem().Read8(Buffer.Plus(static_cast<std::uint16_t>(2 + count)));
         return text;
     }

@@ -68,7 +68,9 @@ TEST(LineInputDriver, EmptyLineIsHandedBackAndStored) {
 
 TEST(LineInputDriver, KeysWithoutMeaningDoNothing) {
     DriverHarness h;
-    h.m.Type("a\t\x1B\x03" "b\r");
+    h.m.Type(
+        "a\t\x1B\x03"
+        "b\r");
     h.m.Extended(133);  // F11 is no macro
     EXPECT_EQ(h.Request(), "AB");
 }
@@ -89,8 +91,8 @@ TEST(LineInputDriver, PromptCommandDecidesWhetherThePromptIsPlain) {
         bool plain;
     };
     const Case cases[] = {
-        {"prompt $p$_$g\r", false}, {"prompt $e[1m$p$g\r", false}, {"PROMPT $E[0m\r", false},
-        {"prompt $p$g\r", true},    {"prompt\r", true},
+        {"prompt $p$_$g\r", false}, {"prompt $e[1m$p$g\r", false}, {"PROMPT $E[0m\r", false}, {"prompt $p$g\r", true},
+        {"prompt\r", true},
     };
     for (const auto& c : cases) {
         DriverHarness h;
@@ -115,7 +117,7 @@ TEST(LineInputDriver, ExitAndTheF10WordSaveBeforeTheLineIsStored) {
     const Case cases[] = {
         {"exit\r", "Exit", true},
         {"  bye now\r", "BYE", true},
-        {"by\r", "BYE", true},  // translated to bye first
+        {"by\r", "BYE", true},    // translated to bye first
         {"bye\r", "Bye", false},  // a macro with small letters never matches
     };
     for (const auto& c : cases) {
@@ -175,8 +177,9 @@ TEST(LineInputDriver, ACorrectedLineIsTreatedAsTyped) {
         EXPECT_EQ(h.Request(), "exit");
         std::vector<std::string> file = SavedLines(h);
         ASSERT_FALSE(file.empty()) << "saved on EXIT";
-        auto learnt = std::find_if(file.begin(), file.end(),
-                                   [](const std::string& line) { return line.size() > 9 && line.substr(8) == " EXTI"; });
+        auto learnt = std::find_if(file.begin(), file.end(), [](const std::string& line) {
+            return line.size() > 9 && line.substr(8) == " EXTI";
+        });
         EXPECT_NE(learnt, file.end()) << "with the word just learnt";
     }
     {
@@ -219,7 +222,9 @@ TEST(LineInputDriver, CtrlBackslashHandsTheRequestToDosAndBack) {
     h.m.Type("xy\r");
     EXPECT_EQ(h.Request(), "xy");
     // Ctrl-\ as the first key brings the editor back for this request.
-    h.m.Type("\x1C" "cls\r");
+    h.m.Type(
+        "\x1C"
+        "cls\r");
     EXPECT_EQ(h.Request(), "CLS");
     EXPECT_TRUE(h.zu.driver.EditorEnabled);
 }

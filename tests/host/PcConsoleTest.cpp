@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "kit/TestMachine.hpp"
 #include "host/PcConsole.hpp"
+#include "kit/TestMachine.hpp"
 
 namespace zu {
 namespace {
@@ -37,7 +37,9 @@ TEST(Console, ReadKeySplitsExtendedKeys) {
 TEST(Console, TextKeepsFFWhileScreenShowsSpace) {
     test::TestMachine m;
     PcConsole c(m.platform());
-    Line text("a\xFF" "b");
+    Line text(
+        "a\xFF"
+        "b");
     WriteText(c, text);
     EXPECT_EQ(m.Row(1), "a b");
     EXPECT_EQ(text.At(2), 0xFF);

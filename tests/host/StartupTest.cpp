@@ -58,8 +58,11 @@ TEST_F(StartupTest, NoInterpreterAnywhereGivesTheMessageAndExitCodeZero) {
     EXPECT_EQ(result.exitCode, 0);
     std::string screen;
     for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c) screen.push_back(static_cast<char>(bare.Screen().CellAt(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)).character));
-    EXPECT_NE(screen.find("I am unable to find the command interpreter (COMMAND.COM).  Returning to DOS."), std::string::npos);
+        for (int c = 0; c < 80; ++c)
+            screen.push_back(static_cast<char>(
+                bare.Screen().CellAt(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)).character));
+    EXPECT_NE(screen.find("I am unable to find the command interpreter (COMMAND.COM).  Returning to DOS."),
+              std::string::npos);
     FarPtr vector{bare.Mem().Read16(0x21 * 4 + 2), bare.Mem().Read16(0x21 * 4)};
     EXPECT_EQ(vector, DosEntry);
 }
@@ -85,14 +88,16 @@ TEST_F(StartupTest, MalformedFileMetBySwitchEndsInGoodOrder) {
 TEST_F(StartupTest, FirstParameterNamesTheDictionaryCutTo24) {
     m.Type("exit\r");
     Run(" abcdefghijklmnopqrstuvwxyz.zu\r");
-    EXPECT_EQ(m.Row(7) + m.Row(8), "Dictionary not found, but created.  New words will be stored in \"abcdefghijklmnopqrstuvwx\"");
+    EXPECT_EQ(m.Row(7) + m.Row(8),
+              "Dictionary not found, but created.  New words will be stored in \"abcdefghijklmnopqrstuvwx\"");
     // DOS cuts the name it creates to 8.3.
     EXPECT_TRUE(std::filesystem::exists(m.root() / "abcdefgh"));
 }
 
 TEST_F(StartupTest, HomeDirectoryEndsInABackslashOutsideTheRoot) {
     std::filesystem::create_directories(m.root() / "WORK" / "DEEP");
-    ZuState zu(ProgramContext{m.machine(), test::TestPsp, test::TestData, platform::Platform::DataBytes, test::TestStack, 0x7FF0});
+    ZuState zu(ProgramContext{m.machine(), test::TestPsp, test::TestData, platform::Platform::DataBytes,
+                              test::TestStack, 0x7FF0});
     Registers r = zu.platform.Call(0x3B);
     m.machine().Mem().WriteBytes(FarPtr{test::TestData, 0}.Linear(), std::string_view("\\WORK\\DEEP\0", 11));
     r.dx = 0;
@@ -103,7 +108,8 @@ TEST_F(StartupTest, HomeDirectoryEndsInABackslashOutsideTheRoot) {
     EXPECT_EQ(zu.dictionary.DictionaryName.View(), "Default.ZU");
     EXPECT_TRUE(std::filesystem::exists(m.root() / "WORK" / "DEEP" / "Default.ZU"));
 
-    ZuState atRoot(ProgramContext{m.machine(), test::TestPsp, test::TestData, platform::Platform::DataBytes, test::TestStack, 0x7FF0});
+    ZuState atRoot(ProgramContext{m.machine(), test::TestPsp, test::TestData, platform::Platform::DataBytes,
+                                  test::TestStack, 0x7FF0});
     r = atRoot.platform.Call(0x3B);
     m.machine().Mem().WriteBytes(FarPtr{test::TestData, 0}.Linear(), std::string_view("\\\0", 2));
     m.machine().Interrupt(0x21, r);

@@ -37,7 +37,8 @@ TEST_F(BatchTest, ShiftMovesTheParametersDown) {
 }
 
 TEST_F(BatchTest, GotoJumpsToItsLabel) {
-    Put("JUMP.BAT", "@echo off\r\ngoto :later\r\necho skipped\r\n:LATER\r\necho reached\r\ngoto end\r\necho skipped too\r\n:end");
+    Put("JUMP.BAT",
+        "@echo off\r\ngoto :later\r\necho skipped\r\n:LATER\r\necho reached\r\ngoto end\r\necho skipped too\r\n:end");
     Run("jump\r");
     EXPECT_TRUE(ScreenHas("reached"));
     EXPECT_FALSE(ScreenHas("skipped"));
@@ -67,7 +68,8 @@ TEST_F(BatchTest, IfConditions) {
         "if not errorlevel 1 echo 10 below one\r\n"
         "if \"%2\"==\"\" echo 11 empty\r\n");
     Run("test yes\r");
-    for (std::string_view shown : {"1 exists", "3 missing", "4 wildcard", "5 equal", "6 not equal", "8 level zero", "10 below one", "11 empty"})
+    for (std::string_view shown :
+         {"1 exists", "3 missing", "4 wildcard", "5 equal", "6 not equal", "8 level zero", "10 below one", "11 empty"})
         EXPECT_TRUE(ScreenHas(shown)) << shown;
     for (std::string_view hidden : {"2 wrong", "7 wrong case", "9 wrong"}) EXPECT_FALSE(ScreenHas(hidden)) << hidden;
 }

@@ -15,10 +15,10 @@ struct TemplateCase {
 
 TEST(NameTemplate, FollowsTheDosRules) {
     constexpr TemplateCase cases[] = {
-        {"LETTER.TXT", "*.BAK", "LETTER.BAK"}, {"LETTER.TXT", "NEW.TXT", "NEW.TXT"},
+        {"LETTER.TXT", "*.BAK", "LETTER.BAK"},  {"LETTER.TXT", "NEW.TXT", "NEW.TXT"},
         {"LETTER.TXT", "??X*.*", "LEXTER.TXT"}, {"LETTER.TXT", "*", "LETTER"},
-        {"LETTER.TXT", "A*.?", "AETTER.T"},  {"NOEXT", "*.DOC", "NOEXT.DOC"},
-        {"A.TXT", "????????.???", "A.TXT"},    {"DATA.TXT", "*.", "DATA"},
+        {"LETTER.TXT", "A*.?", "AETTER.T"},     {"NOEXT", "*.DOC", "NOEXT.DOC"},
+        {"A.TXT", "????????.???", "A.TXT"},     {"DATA.TXT", "*.", "DATA"},
     };
     for (const auto& c : cases) EXPECT_EQ(ApplyTemplate(c.name, c.pattern), c.result) << c.name << " " << c.pattern;
 }

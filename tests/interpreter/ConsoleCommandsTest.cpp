@@ -52,8 +52,9 @@ TEST_P(EchoForms, WritesItsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, EchoForms,
-                         ::testing::Values(EchoCase{"echo Hello, world", "Hello, world"}, EchoCase{"ECHO  two spaces", " two spaces"},
-                                           EchoCase{"echo", "ECHO is on"}, EchoCase{"echo.", ""}, EchoCase{"echo.dot", "dot"},
+                         ::testing::Values(EchoCase{"echo Hello, world", "Hello, world"},
+                                           EchoCase{"ECHO  two spaces", " two spaces"}, EchoCase{"echo", "ECHO is on"},
+                                           EchoCase{"echo.", ""}, EchoCase{"echo.dot", "dot"},
                                            EchoCase{"echo/slash", "slash"}, EchoCase{"@echo at", "at"}));
 
 TEST_F(ConsoleCommandsTest, EchoOffHidesThePromptUntilEchoOn) {
@@ -88,7 +89,8 @@ TEST_F(ConsoleCommandsTest, VerVolDateAndTimeShowOnlyAndReturnToThePrompt) {
     EXPECT_TRUE(ScreenHas(" Volume in drive C has no label"));
     std::string date = RowAfter("C:\\>date");
     std::string time = RowAfter("C:\\>time");
-    EXPECT_TRUE(std::regex_match(date, std::regex(R"(Current date is (Sun|Mon|Tue|Wed|Thu|Fri|Sat) \d\d-\d\d-\d{4})"))) << date;
+    EXPECT_TRUE(std::regex_match(date, std::regex(R"(Current date is (Sun|Mon|Tue|Wed|Thu|Fri|Sat) \d\d-\d\d-\d{4})")))
+        << date;
     EXPECT_TRUE(std::regex_match(time, std::regex(R"(Current time is [ 1]\d:\d\d:\d\d\.\d\d[ap])"))) << time;
     EXPECT_EQ(keyPolls, 0u);
 }

@@ -26,19 +26,28 @@ TEST_P(JoinForms, JoinTheSourcesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, JoinForms,
-    ::testing::Values(JoinCase{"copy a.txt+b.txt all.txt", "ALL.TXT", "one\r\ntwo\r\n", {"A.TXT", "B.TXT", "        1 file(s) copied"}},
-                      JoinCase{"copy a.txt + b.txt + c.dat all.txt", "ALL.TXT", "one\r\ntwo\r\nthree\r\n",
-                               {"A.TXT", "B.TXT", "C.DAT", "        1 file(s) copied"}},
-                      JoinCase{"copy c.dat +*.txt all", "ALL", "three\r\none\r\ntwo\r\n",
-                               {"C.DAT", "A.TXT", "B.TXT", "        1 file(s) copied"}},
-                      JoinCase{"copy a.txt+b.txt", "A.TXT", "one\r\ntwo\r\n", {"A.TXT", "B.TXT", "        1 file(s) copied"}},
-                      JoinCase{"copy a.txt+b.txt a.txt", "A.TXT", "one\r\ntwo\r\n", {"A.TXT", "B.TXT", "        1 file(s) copied"}},
-                      JoinCase{"copy a.txt+nosuch+b.txt all", "ALL", "one\r\ntwo\r\n", {"A.TXT", "B.TXT", "        1 file(s) copied"}},
-                      JoinCase{"copy a.txt+b.txt b.txt", "B.TXT", "one\r\n",
-                               {"A.TXT", "B.TXT", "Content of destination lost before copy", "        1 file(s) copied"}},
-                      JoinCase{"copy nosuch+nothing all", "ALL", "", {"File not found", "        0 file(s) copied"}},
-                      JoinCase{"copy a.txt+b.txt x y", "A.TXT", "one\r\n", {"Invalid parameter"}},
-                      JoinCase{"copy + all", "ALL", "", {"File not found", "        0 file(s) copied"}}));
+    ::testing::Values(
+        JoinCase{
+            "copy a.txt+b.txt all.txt", "ALL.TXT", "one\r\ntwo\r\n", {"A.TXT", "B.TXT", "        1 file(s) copied"}},
+        JoinCase{"copy a.txt + b.txt + c.dat all.txt",
+                 "ALL.TXT",
+                 "one\r\ntwo\r\nthree\r\n",
+                 {"A.TXT", "B.TXT", "C.DAT", "        1 file(s) copied"}},
+        JoinCase{"copy c.dat +*.txt all",
+                 "ALL",
+                 "three\r\none\r\ntwo\r\n",
+                 {"C.DAT", "A.TXT", "B.TXT", "        1 file(s) copied"}},
+        JoinCase{"copy a.txt+b.txt", "A.TXT", "one\r\ntwo\r\n", {"A.TXT", "B.TXT", "        1 file(s) copied"}},
+        JoinCase{"copy a.txt+b.txt a.txt", "A.TXT", "one\r\ntwo\r\n", {"A.TXT", "B.TXT", "        1 file(s) copied"}},
+        JoinCase{
+            "copy a.txt+nosuch+b.txt all", "ALL", "one\r\ntwo\r\n", {"A.TXT", "B.TXT", "        1 file(s) copied"}},
+        JoinCase{"copy a.txt+b.txt b.txt",
+                 "B.TXT",
+                 "one\r\n",
+                 {"A.TXT", "B.TXT", "Content of destination lost before copy", "        1 file(s) copied"}},
+        JoinCase{"copy nosuch+nothing all", "ALL", "", {"File not found", "        0 file(s) copied"}},
+        JoinCase{"copy a.txt+b.txt x y", "A.TXT", "one\r\n", {"Invalid parameter"}},
+        JoinCase{"copy + all", "ALL", "", {"File not found", "        0 file(s) copied"}}));
 
 }  // namespace
 }  // namespace zu::test

@@ -34,7 +34,8 @@ TEST_F(DirCommandTest, ListsVolumeDirectoryEntriesAndTotals) {
     EXPECT_TRUE(std::regex_match(LineOf("DATA"), std::regex("DATA                 3" + stamp))) << LineOf("DATA");
     EXPECT_TRUE(std::regex_match(LineOf("SUB"), std::regex("SUB          <DIR>    " + stamp))) << LineOf("SUB");
     EXPECT_EQ(LineOf("        4"), "        4 file(s)         18 bytes");
-    EXPECT_TRUE(std::regex_match(requests.back().rowTwoAbove, std::regex(R"( {6,}\d+ bytes free)"))) << requests.back().rowTwoAbove;
+    EXPECT_TRUE(std::regex_match(requests.back().rowTwoAbove, std::regex(R"( {6,}\d+ bytes free)")))
+        << requests.back().rowTwoAbove;
     EXPECT_EQ(requests.back().rowTwoAbove.size(), LineOf("        4").size() + 5);
 }
 
@@ -107,9 +108,11 @@ TEST_F(NarrowScreenTest, DirLinesFitFortyColumns) {
     Run("dir\rdir /w\r");
     ASSERT_EQ(requests.size(), 3u);
     for (std::size_t i : {1u, 2u})
-        EXPECT_TRUE(std::regex_match(requests[i].rowTwoAbove, std::regex(R"( +\d+ bytes free)"))) << requests[i].rowTwoAbove;
+        EXPECT_TRUE(std::regex_match(requests[i].rowTwoAbove, std::regex(R"( +\d+ bytes free)")))
+            << requests[i].rowTwoAbove;
     auto rows = Rows();
-    auto entry = std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("LETTER   TXT", 0) == 0; });
+    auto entry =
+        std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("LETTER   TXT", 0) == 0; });
     ASSERT_NE(entry, rows.end());
     EXPECT_NE(*(entry + 1), "");
 }

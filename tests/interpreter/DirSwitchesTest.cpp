@@ -50,17 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BareCase{" /oe", {"DATA", "SUB", "NOTES.DOC", "LETTER.TXT"}},
                       BareCase{" /o:s", {"SUB", "DATA", "LETTER.TXT", "NOTES.DOC"}},
                       BareCase{" /o-s", {"NOTES.DOC", "LETTER.TXT", "DATA", "SUB"}},
-                      BareCase{" /o:-gd", {"NOTES.DOC", "DATA", "LETTER.TXT", "SUB"}},
-                      BareCase{" /a:d", {"SUB"}},
+                      BareCase{" /o:-gd", {"NOTES.DOC", "DATA", "LETTER.TXT", "SUB"}}, BareCase{" /a:d", {"SUB"}},
                       BareCase{" /a:d sub", {"DEEP"}},  // "." and ".." are no names to list
                       BareCase{" /a:-d", {"DATA", "LETTER.TXT", "NOTES.DOC"}},
                       BareCase{" *.txt /s", {"C:\\LETTER.TXT", "C:\\SUB\\INNER.TXT", "C:\\SUB\\DEEP\\LAST.TXT"}},
                       BareCase{" /s /a:-d /l sub", {"c:\\sub\\inner.txt", "c:\\sub\\deep\\last.txt"}},
-                      BareCase{" sub", {"DEEP", "INNER.TXT"}},
-                      BareCase{" nothing.xyz", {}}));
+                      BareCase{" sub", {"DEEP", "INNER.TXT"}}, BareCase{" nothing.xyz", {}}));
 
 TEST_F(DirSwitchesTest, ReadOnlyFilesByAttribute) {
-    std::filesystem::permissions(HostPath("DATA"), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(HostPath("DATA"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     Run("dir /b /a:r\rdir /b /a-r-d\r");
     EXPECT_EQ(RowsAfter("C:\\>dir /b /a:r"), Lines{"DATA"});
     EXPECT_EQ(RowsAfter("C:\\>dir /b /a-r-d"), (Lines{"LETTER.TXT", "NOTES.DOC"}));
@@ -70,7 +69,8 @@ TEST_F(DirSwitchesTest, UndoneSwitchesAndUnknownLetters) {
     Run("dir /b /-b *.txt\rdir /o:x\rdir /a:q\rdir /-o\r");
     EXPECT_EQ(RowAfter("C:\\>dir /b /-b *.txt"), "");
     EXPECT_TRUE(ScreenHas(" Directory of C:\\"));
-    for (const char* command : {"C:\\>dir /o:x", "C:\\>dir /a:q", "C:\\>dir /-o"}) EXPECT_EQ(RowAfter(command), "Invalid parameter") << command;
+    for (const char* command : {"C:\\>dir /o:x", "C:\\>dir /a:q", "C:\\>dir /-o"})
+        EXPECT_EQ(RowAfter(command), "Invalid parameter") << command;
 }
 
 TEST_F(DirSwitchesTest, SubdirectoriesListEachFolderThenTheTotal) {
@@ -78,12 +78,15 @@ TEST_F(DirSwitchesTest, SubdirectoriesListEachFolderThenTheTotal) {
     std::string listing = Output().substr(Output().find(" Volume"));
     auto at = [&](std::string_view text) { return listing.find(text); };
     ASSERT_NE(at(" Directory of C:\\\r\n\r\nLETTER   TXT         5 "), std::string::npos) << listing;
-    EXPECT_NE(at("\r\n        1 file(s)          5 bytes\r\n\r\n Directory of C:\\SUB\r\n\r\nINNER    TXT         1 "), std::string::npos);
+    EXPECT_NE(at("\r\n        1 file(s)          5 bytes\r\n\r\n Directory of C:\\SUB\r\n\r\nINNER    TXT         1 "),
+              std::string::npos);
     EXPECT_NE(at("\r\n\r\n Directory of C:\\SUB\\DEEP\r\n\r\nLAST     TXT         2 "), std::string::npos);
-    EXPECT_NE(at("\r\n        1 file(s)          2 bytes\r\n\r\nTotal files listed:\r\n        3 file(s)          8 bytes\r\n"),
+    EXPECT_NE(at("\r\n        1 file(s)          2 bytes\r\n\r\nTotal files listed:\r\n        3 file(s)          8 "
+                 "bytes\r\n"),
               std::string::npos)
         << listing;
-    EXPECT_TRUE(std::regex_search(requests.back().rowTwoAbove, std::regex(R"(^ +\d+ bytes free$)"))) << requests.back().rowTwoAbove;
+    EXPECT_TRUE(std::regex_search(requests.back().rowTwoAbove, std::regex(R"(^ +\d+ bytes free$)")))
+        << requests.back().rowTwoAbove;
 }
 
 TEST_F(DirSwitchesTest, SubdirectoriesWithNothingToListSkipTheirHeading) {

@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ForCase{"for %n in (1,2;3) do @echo %n", {"1", "2", "3"}},
                       ForCase{"FOR %N IN (one two) DO @echo %N%N", {"oneone", "twotwo"}},
                       ForCase{"for %n in (x) do @echo %n %N", {"x %N"}},  // the variable's case counts
-                      ForCase{"for %n in (*.xyz) do @echo %n", {}},
-                      ForCase{"for %n in () do @echo %n", {}},
+                      ForCase{"for %n in (*.xyz) do @echo %n", {}}, ForCase{"for %n in () do @echo %n", {}},
                       ForCase{"for %n in (1) do for %m in (2) do echo %m", {"FOR cannot be nested"}},
                       ForCase{"for n in (1) do echo n", {"Syntax error"}},
                       ForCase{"for %n (1) do echo n", {"Syntax error"}},

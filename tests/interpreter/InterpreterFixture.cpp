@@ -45,7 +45,8 @@ void InterpreterTest::HookInterrupts() {
         FarPtr data{r.ds, r.dx};
         if (r.ah() == 0x0A) {
             int row = tm.CursorRow();
-            requests.push_back({row, tm.CursorColumn(), memory.Read8(data), tm.Row(row), row > 2 ? tm.Row(row - 2) : std::string()});
+            requests.push_back(
+                {row, tm.CursorColumn(), memory.Read8(data), tm.Row(row), row > 2 ? tm.Row(row - 2) : std::string()});
             if (serveRequest && serveRequest(r)) return;
         }
         if (r.ah() == 0x0B) ++keyPolls;
@@ -99,7 +100,9 @@ std::string InterpreterTest::Contents(std::string_view name) const {
 
 bool InterpreterTest::Exists(std::string_view name) const { return std::filesystem::exists(HostPath(name)); }
 
-void InterpreterTest::MakeFolder(std::string_view name) { std::filesystem::create_directories(tm.root() / std::string(name)); }
+void InterpreterTest::MakeFolder(std::string_view name) {
+    std::filesystem::create_directories(tm.root() / std::string(name));
+}
 
 std::string InterpreterTest::PromptRow() const { return requests.empty() ? std::string() : requests.back().prompt; }
 

@@ -19,7 +19,7 @@ namespace zu::test {
 
 // One INT 21h function 0Ah request, as it arrived.
 struct LineRequest {
-    int row;     // the cursor, from 1
+    int row;  // the cursor, from 1
     int column;
     std::uint8_t maximum;     // byte 0 of the buffer
     std::string prompt;       // the text of the cursor's row

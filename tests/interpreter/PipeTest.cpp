@@ -27,10 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PipeCase{"type fruit.txt|find \"an\"|sort /r", {"banana"}},
                       PipeCase{"type fruit.txt | find /i \"a\" | sort | find /n \"p\"", {"[1]Apple", "[2]apricot"}},
                       PipeCase{"sort /+2 < fruit.txt | more", {"banana", "cherry pie", "Apple", "apricot"}},
-                      PipeCase{"echo \"a|b\" | find \"|\"", {"\"a|b\""}},
-                      PipeCase{"echo one | find /c \"one\"", {"1"}},
-                      PipeCase{"echo x | nosuch", {"Bad command or file name"}},
-                      PipeCase{"dir |", {"Syntax error"}},
+                      PipeCase{"echo \"a|b\" | find \"|\"", {"\"a|b\""}}, PipeCase{"echo one | find /c \"one\"", {"1"}},
+                      PipeCase{"echo x | nosuch", {"Bad command or file name"}}, PipeCase{"dir |", {"Syntax error"}},
                       PipeCase{"| more", {"Syntax error"}}));
 
 TEST_F(InterpreterTest, PipeFilesStandInTheRootAndAreRemovedAfterwards) {
@@ -66,7 +64,8 @@ TEST_F(InterpreterTest, RedirectionInsideAPipeWinsOverThePipe) {
 TEST_F(InterpreterTest, TheProgramsStandOnZAndRunFromThePath) {
     Put("WORDS.TXT", "b\r\na\r\n");
     Run("dir z:\\ /b\rz:\\sort.exe < words.txt\rpath ;\rsort < words.txt\r");
-    EXPECT_EQ(RowsAfter("C:\\>dir z:\\ /b"), (Lines{"COMMAND.COM", "FIND.EXE", "HELP.EXE", "MEM.EXE", "MORE.COM", "SORT.EXE", "TREE.COM"}));
+    EXPECT_EQ(RowsAfter("C:\\>dir z:\\ /b"),
+              (Lines{"COMMAND.COM", "FIND.EXE", "HELP.EXE", "MEM.EXE", "MORE.COM", "SORT.EXE", "TREE.COM"}));
     EXPECT_EQ(RowsAfter("C:\\>z:\\sort.exe < words.txt"), (Lines{"a", "b"}));
     // Even without a path they are found beside COMMAND.COM.
     EXPECT_EQ(RowsAfter("C:\\>sort < words.txt"), (Lines{"a", "b"}));
@@ -136,15 +135,15 @@ TEST_P(SortForms, SortsTheLines) {
     EXPECT_EQ(RowsAfter("C:\\>" + command), GetParam().sorted) << GetParam().switches;
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, SortForms,
-                         ::testing::Values(SortCase{"", "pear\r\nApple\r\napple\r\nbanana\r\n", {"Apple", "apple", "banana", "pear"}},
-                                           SortCase{" /r", "b\r\nc\r\na\r\n", {"c", "b", "a"}},
-                                           SortCase{" /+3", "x c\r\ny a\r\nz b\r\n", {"y a", "z b", "x c"}},
-                                           SortCase{" /R /+2", "az\r\nby\r\ncx\r\n", {"az", "by", "cx"}},
-                                           SortCase{"", "\x82t\r\nzed\r\n", {"zed", "\x82t"}},  // é after z
-                                           SortCase{"", "no line end", {"no line end"}},
-                                           SortCase{" /x", "a\r\n", {"Invalid parameter"}},
-                                           SortCase{" /+0", "a\r\n", {"Invalid parameter"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SortForms,
+    ::testing::Values(SortCase{"", "pear\r\nApple\r\napple\r\nbanana\r\n", {"Apple", "apple", "banana", "pear"}},
+                      SortCase{" /r", "b\r\nc\r\na\r\n", {"c", "b", "a"}},
+                      SortCase{" /+3", "x c\r\ny a\r\nz b\r\n", {"y a", "z b", "x c"}},
+                      SortCase{" /R /+2", "az\r\nby\r\ncx\r\n", {"az", "by", "cx"}},
+                      SortCase{"", "\x82t\r\nzed\r\n", {"zed", "\x82t"}},  // é after z
+                      SortCase{"", "no line end", {"no line end"}}, SortCase{" /x", "a\r\n", {"Invalid parameter"}},
+                      SortCase{" /+0", "a\r\n", {"Invalid parameter"}}));
 
 // --- FIND ---
 
@@ -162,32 +161,35 @@ TEST_P(FindForms, ShowsTheLinesThatHoldTheText) {
     EXPECT_EQ(RowsAfter("C:\\>" + std::string(GetParam().command)), GetParam().shown) << GetParam().command;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, FindForms,
-    ::testing::Values(FindCase{"find \"fish\" < a.txt", {"one fish", "two fish"}},
-                      FindCase{"find /i \"fish\" < a.txt", {"one fish", "two fish", "red Fish"}},
-                      FindCase{"find /v \"fish\" < a.txt", {"red Fish", "blue"}},
-                      FindCase{"find /n /v \"o\" < a.txt", {"[3]red Fish", "[4]blue"}},
-                      FindCase{"find /c \"fish\" < a.txt", {"2"}},
-                      FindCase{"find \"\"\"hi\"\"\" b.txt", {}},  // the header's blank row comes first
-                      FindCase{"find \"fish\" nosuch.txt", {"File not found - NOSUCH.TXT"}},
-                      FindCase{"find fish a.txt", {"FIND: Parameter format not correct"}},
-                      FindCase{"find /q \"fish\" a.txt", {"FIND: Invalid switch"}}));
+INSTANTIATE_TEST_SUITE_P(Switches, FindForms,
+                         ::testing::Values(FindCase{"find \"fish\" < a.txt", {"one fish", "two fish"}},
+                                           FindCase{"find /i \"fish\" < a.txt", {"one fish", "two fish", "red Fish"}},
+                                           FindCase{"find /v \"fish\" < a.txt", {"red Fish", "blue"}},
+                                           FindCase{"find /n /v \"o\" < a.txt", {"[3]red Fish", "[4]blue"}},
+                                           FindCase{"find /c \"fish\" < a.txt", {"2"}},
+                                           FindCase{"find \"\"\"hi\"\"\" b.txt",
+                                                    {}},  // the header's blank row comes first
+                                           FindCase{"find \"fish\" nosuch.txt", {"File not found - NOSUCH.TXT"}},
+                                           FindCase{"find fish a.txt", {"FIND: Parameter format not correct"}},
+                                           FindCase{"find /q \"fish\" a.txt", {"FIND: Invalid switch"}}));
 
 TEST_F(InterpreterTest, FindNamesEachFileAboveItsLines) {
     Put("A.TXT", "one fish\r\nblue\r\n");
     Put("B.TXT", "two fish\r\n");
     Run("find \"fish\" a.txt b.txt\rfind /c \"fish\" *.txt\r");
     std::string shown = tm.Screen();
-    EXPECT_NE(shown.find("C:\\>find \"fish\" a.txt b.txt\n\n---------- A.TXT\none fish\n\n---------- B.TXT\ntwo fish\n"),
-              std::string::npos)
+    EXPECT_NE(
+        shown.find("C:\\>find \"fish\" a.txt b.txt\n\n---------- A.TXT\none fish\n\n---------- B.TXT\ntwo fish\n"),
+        std::string::npos)
         << shown;
     EXPECT_NE(shown.find("\n\n---------- A.TXT: 1\n\n---------- B.TXT: 1\n"), std::string::npos) << shown;
 }
 
 TEST_F(InterpreterTest, FindSetsTheErrorLevel) {
     Put("A.TXT", "one fish\r\n");
-    Put("T.BAT", "@find \"fish\" a.txt > nul\r\n@if errorlevel 1 echo none\r\n@find \"cat\" a.txt > nul\r\n@if errorlevel 1 echo none\r\n");
+    Put("T.BAT",
+        "@find \"fish\" a.txt > nul\r\n@if errorlevel 1 echo none\r\n@find \"cat\" a.txt > nul\r\n@if errorlevel 1 "
+        "echo none\r\n");
     Run("t\r");
     EXPECT_EQ(RowsAfter("C:\\>t"), Lines{"none"});
 }

@@ -38,7 +38,8 @@ TEST_F(ProgramTest, ProgramsThatCannotRunSaySoAndOtherFilesAreBadCommands) {
     ASSERT_EQ(requests.size(), 6u);
     EXPECT_EQ(requests[1].rowTwoAbove, "Cannot run GAME.COM: this virtual PC runs no x86 programs");
     EXPECT_EQ(requests[2].rowTwoAbove, "Cannot run TOOL.EXE: this virtual PC runs no x86 programs");
-    for (std::size_t i = 3; i < requests.size(); ++i) EXPECT_EQ(requests[i].rowTwoAbove, "Bad command or file name") << i;
+    for (std::size_t i = 3; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].rowTwoAbove, "Bad command or file name") << i;
 }
 
 TEST_F(ProgramTest, ComComesBeforeBat) {

@@ -29,7 +29,8 @@ TEST_P(PromptForms, ShowsTheCodesReplaced) {
     Run("cd games\rprompt " + std::string(GetParam().prompt) + "\r");
     ASSERT_EQ(requests.size(), 3u);
     std::string row = PromptRow();
-    EXPECT_TRUE(std::regex_match(row, std::regex(std::string(GetParam().shown)))) << GetParam().prompt << " showed [" << row << "]";
+    EXPECT_TRUE(std::regex_match(row, std::regex(std::string(GetParam().shown))))
+        << GetParam().prompt << " showed [" << row << "]";
     EXPECT_EQ(requests.back().column, static_cast<int>(row.size()) + 1) << GetParam().prompt;
 }
 
@@ -38,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Codes, PromptForms,
                                            PromptCase{"$N$G", "C>"}, PromptCase{"[$L$B$Q$$]", R"(\[<\|=\$\])"},
                                            PromptCase{"$V", R"(zu DOS Version 5\.00)"},
                                            PromptCase{"$D", R"((Sun|Mon|Tue|Wed|Thu|Fri|Sat) \d\d-\d\d-\d{4})"},
-                                           PromptCase{"$T", R"(\d{1,2}:\d\d:\d\d\.\d\d)"},
-                                           PromptCase{"AB$HC", "AC"}, PromptCase{"$E[1mX", "X"},
-                                           PromptCase{"x$Ay", "xy"}, PromptCase{"ok$", "ok"}));
+                                           PromptCase{"$T", R"(\d{1,2}:\d\d:\d\d\.\d\d)"}, PromptCase{"AB$HC", "AC"},
+                                           PromptCase{"$E[1mX", "X"}, PromptCase{"x$Ay", "xy"},
+                                           PromptCase{"ok$", "ok"}));
 
 TEST_F(PromptTest, LineBreakCodePutsThePromptOnTwoRows) {
     Run("prompt $P$_$G\r");

@@ -37,7 +37,8 @@ TEST_F(RedirectionTest, InputFromAFileDuringTheCommand) {
         r.ds = buffer.segment;
         r.dx = buffer.offset;
         tm.machine().Interrupt(0x21, r);
-        for (std::uint16_t i = 0; !r.cf() && i < r.ax; ++i) seen.push_back(static_cast<char>(tm.machine().Mem().Read8(buffer.Plus(i))));
+        for (std::uint16_t i = 0; !r.cf() && i < r.ax; ++i)
+            seen.push_back(static_cast<char>(tm.machine().Mem().Read8(buffer.Plus(i))));
     };
     Run("echo reading < in.txt\r");
     EXPECT_EQ(seen, "from the file");

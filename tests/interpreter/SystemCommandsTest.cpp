@@ -22,10 +22,12 @@ TEST_P(SwitchForms, ShowAndSetTheSwitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BreakAndVerify, SwitchForms,
-                         ::testing::Values(SwitchCase{"break\r", "BREAK is off"}, SwitchCase{"break on\rbreak\r", "BREAK is on"},
+                         ::testing::Values(SwitchCase{"break\r", "BREAK is off"},
+                                           SwitchCase{"break on\rbreak\r", "BREAK is on"},
                                            SwitchCase{"break ON\rbreak off\rbreak\r", "BREAK is off"},
                                            SwitchCase{"break maybe\r", "Must specify ON or OFF"},
-                                           SwitchCase{"verify\r", "VERIFY is off"}, SwitchCase{"verify on\rverify\r", "VERIFY is on"},
+                                           SwitchCase{"verify\r", "VERIFY is off"},
+                                           SwitchCase{"verify on\rverify\r", "VERIFY is on"},
                                            SwitchCase{"verify 1\r", "Must specify ON or OFF"}));
 
 TEST_F(SystemCommandsTest, TheSwitchesAreDosOwnAndOutliveTheInterpreter) {
@@ -69,7 +71,8 @@ TEST_P(TrueNameForms, GiveTheFullName) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, TrueNameForms,
                          ::testing::Values(TrueNameCase{"", "C:\\GAMES"}, TrueNameCase{" doom", "C:\\GAMES\\DOOM"},
-                                           TrueNameCase{" ..\\x.txt", "C:\\X.TXT"}, TrueNameCase{" \\games\\.\\doom\\", "C:\\GAMES\\DOOM"},
+                                           TrueNameCase{" ..\\x.txt", "C:\\X.TXT"},
+                                           TrueNameCase{" \\games\\.\\doom\\", "C:\\GAMES\\DOOM"},
                                            TrueNameCase{" z:command.com", "Z:\\COMMAND.COM"},
                                            TrueNameCase{" nowhere\\x", "Path not found"}));
 
@@ -107,10 +110,11 @@ TEST_P(DateForms, AreReadAsDosReadsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, DateForms,
                          ::testing::Values(DateCase{"1-2-80", "Wed 01-02-1980"}, DateCase{"1.2.79", "Mon 01-02-2079"},
-                                           DateCase{"06/15/2026", "Mon 06-15-2026"}, DateCase{"12-31-2099", "Thu 12-31-2099"},
-                                           DateCase{"1-1-1979", ""}, DateCase{"1-1-2100", ""}, DateCase{"0-1-90", ""},
-                                           DateCase{"1-32-90", ""}, DateCase{"1-2", ""}, DateCase{"1--2-90", ""},
-                                           DateCase{"a-b-c", ""}, DateCase{"1-2-90-", ""}));
+                                           DateCase{"06/15/2026", "Mon 06-15-2026"},
+                                           DateCase{"12-31-2099", "Thu 12-31-2099"}, DateCase{"1-1-1979", ""},
+                                           DateCase{"1-1-2100", ""}, DateCase{"0-1-90", ""}, DateCase{"1-32-90", ""},
+                                           DateCase{"1-2", ""}, DateCase{"1--2-90", ""}, DateCase{"a-b-c", ""},
+                                           DateCase{"1-2-90-", ""}));
 
 TEST_F(SystemCommandsTest, TimeShowsTwelveHoursAndSetsTheClock) {
     Run("time 13:45\rtime\r\rtime 12:00a\rtime\r\rtime 9:05:07.50p\rtime\r\r");

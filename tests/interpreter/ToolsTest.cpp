@@ -32,10 +32,14 @@ TEST_P(TreeForms, DrawTheFolders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, TreeForms,
-    ::testing::Values(TreeCase{"tree", {"Directory PATH listing", "C:.", "\xC3\xC4\xC4\xC4GAMES", "\xB3   \xC0\xC4\xC4\xC4" "DOOM",
-                                        "\xC0\xC4\xC4\xC4WORK"}},
+    ::testing::Values(TreeCase{"tree",
+                               {"Directory PATH listing", "C:.", "\xC3\xC4\xC4\xC4GAMES",
+                                "\xB3   \xC0\xC4\xC4\xC4"
+                                "DOOM",
+                                "\xC0\xC4\xC4\xC4WORK"}},
                       TreeCase{"tree /a \\games", {"Directory PATH listing", "C:\\GAMES", "\\---DOOM"}},
-                      TreeCase{"tree /f /a games", {"Directory PATH listing", "C:\\GAMES", "|   LIST.TXT", "|", "\\---DOOM"}},
+                      TreeCase{"tree /f /a games",
+                               {"Directory PATH listing", "C:\\GAMES", "|   LIST.TXT", "|", "\\---DOOM"}},
                       TreeCase{"tree work", {"Directory PATH listing", "C:\\WORK", "No subdirectories exist"}},
                       TreeCase{"tree nowhere", {"Invalid path - NOWHERE"}},
                       TreeCase{"tree /x", {"Invalid parameter"}}));
@@ -43,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TreeTest, FilesStandAboveTheFoldersOfTheirFolder) {
     Run("tree /f /a\r");
     std::string shown = tm.Screen();
-    EXPECT_NE(shown.find("C:.\n|   README.TXT\n|\n+---GAMES\n|   |   LIST.TXT\n|   |\n|   \\---DOOM\n\\---WORK\n"), std::string::npos)
+    EXPECT_NE(shown.find("C:.\n|   README.TXT\n|\n+---GAMES\n|   |   LIST.TXT\n|   |\n|   \\---DOOM\n\\---WORK\n"),
+              std::string::npos)
         << shown;
 }
 
@@ -51,7 +56,8 @@ TEST_F(InterpreterTest, MemShowsTheMemoryAndTheLargestProgram) {
     Run("mem\r");
     EXPECT_TRUE(ScreenHas("    655360 bytes total conventional memory"));
     bool largest = false;
-    for (const auto& row : Rows()) largest = largest || std::regex_match(row, std::regex(R"( +\d{5,6} largest executable program size)"));
+    for (const auto& row : Rows())
+        largest = largest || std::regex_match(row, std::regex(R"( +\d{5,6} largest executable program size)"));
     EXPECT_TRUE(largest) << tm.Screen();
 }
 

@@ -52,7 +52,9 @@ TestMachine::TestMachine(std::uint8_t videoMode)
 std::string TestMachine::Row(int row, bool trim) const {
     std::string s;
     const auto& v = machine_->Screen();
-    for (int c = 0; c < v.Columns(); ++c) s.push_back(static_cast<char>(v.CellAt(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(c)).character));
+    for (int c = 0; c < v.Columns(); ++c)
+        s.push_back(
+            static_cast<char>(v.CellAt(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(c)).character));
     if (trim) {
         while (!s.empty() && (s.back() == ' ' || s.back() == 0)) s.pop_back();
     }

@@ -61,18 +61,16 @@ TEST_P(DosBreakLook, OnlyTheCallsThatLookShowCaretCAndCallInt23) {
     EXPECT_EQ(g.m.Row(1).substr(0, 2) == "^C", c.looks) << g.m.Row(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, DosBreakLook,
-                         ::testing::Values(BreakCase{"ReadWithEcho", 0x01, false, true},
-                                           BreakCase{"WriteCharacter", 0x02, false, true},
-                                           BreakCase{"DirectInput", 0x07, false, false},
-                                           BreakCase{"InputNoEcho", 0x08, false, true},
-                                           BreakCase{"WriteString", 0x09, false, true},
-                                           BreakCase{"InputStatus", 0x0B, false, true},
-                                           BreakCase{"ConsoleHandleWrite", 0x40, false, true},
-                                           BreakCase{"CurrentDiskBreakOff", 0x19, false, false},
-                                           BreakCase{"CurrentDiskBreakOn", 0x19, true, true},
-                                           BreakCase{"GetVectorBreakOn", 0x35, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Calls, DosBreakLook,
+    ::testing::Values(BreakCase{"ReadWithEcho", 0x01, false, true}, BreakCase{"WriteCharacter", 0x02, false, true},
+                      BreakCase{"DirectInput", 0x07, false, false}, BreakCase{"InputNoEcho", 0x08, false, true},
+                      BreakCase{"WriteString", 0x09, false, true}, BreakCase{"InputStatus", 0x0B, false, true},
+                      BreakCase{"ConsoleHandleWrite", 0x40, false, true},
+                      BreakCase{"CurrentDiskBreakOff", 0x19, false, false},
+                      BreakCase{"CurrentDiskBreakOn", 0x19, true, true},
+                      BreakCase{"GetVectorBreakOn", 0x35, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DosBreak, AReadGoesOnWhenInt23LetsItAndCtrlBreakCountsAsCtrlC) {
     DosGuest g;

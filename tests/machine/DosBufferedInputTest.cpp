@@ -20,7 +20,8 @@ Line BufferedInput(DosGuest& g, std::uint8_t maximum) {
     r.dx = DosGuest::Buffer;
     g.Int21(r);
     std::uint8_t count = g.memory().Read8(g.At(DosGuest::Buffer + 1));
-    return {g.Get(DosGuest::Buffer + 2, count), count, g.memory().Read8(g.At(static_cast<std::uint16_t>(DosGuest::Buffer + 2 + count)))};
+    return {g.Get(DosGuest::Buffer + 2, count), count,
+            g.memory().Read8(g.At(static_cast<std::uint16_t>(DosGuest::Buffer + 2 + count)))};
 }
 
 TEST(DosBufferedInput, EchoesAndBackspaceErases) {
@@ -116,11 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"F4SkipsUpToTheCharacter", {X(F4), C('b'), X(F3)}, "bcdef", "bcdef"},
         TemplateCase{"DelSkipsOne", {X(Del), X(Del), X(Del), X(Del), X(Del), X(F3)}, "abcdef", "abcdef"},
         TemplateCase{"TypingReplaces", {C('E'), C('C'), X(F3)}, "ECho abcdef", "ECho abcdef"},
-        TemplateCase{"InsInsertsWithoutUsingTheTemplate", {X(F1), X(Ins), C('x'), C('y'), X(F3)}, "exycho abcdef",
+        TemplateCase{"InsInsertsWithoutUsingTheTemplate",
+                     {X(F1), X(Ins), C('x'), C('y'), X(F3)},
+                     "exycho abcdef",
                      "exycho abcdef"},
         TemplateCase{"LeftErasesAndStepsBack", {X(F3), X(Left), X(Left), C('X'), X(F3)}, "echo abcdXf", "echo abcdXf"},
         TemplateCase{"F6TypesCtrlZ", {C('a'), X(F5 + 1)}, "a\x1A", "a^Z"},
-        TemplateCase{"ControlsShowAsCaretAndEraseWhole", {C('a'), C('\x01'), C('\x1A'), X(Left), C('b')}, "a\x01" "b", "a^Ab"},
+        TemplateCase{"ControlsShowAsCaretAndEraseWhole",
+                     {C('a'), C('\x01'), C('\x1A'), X(Left), C('b')},
+                     "a\x01"
+                     "b",
+                     "a^Ab"},
         TemplateCase{"EscStartsAgainBelowFromTheTemplatesStart", {C('x'), C(27), X(F3)}, "echo abcdef", "x\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -55,8 +55,8 @@ TEST(DosClock, DatesAndTimesThatDoNotExistAreRefusedAndChangeNothing) {
     struct Refused {
         unsigned year, month, day;
     };
-    for (Refused r : {Refused{2023, 2, 29}, Refused{1979, 12, 31}, Refused{2100, 1, 1}, Refused{2000, 13, 1}, Refused{2000, 4, 31},
-                      Refused{2000, 1, 0}})
+    for (Refused r : {Refused{2023, 2, 29}, Refused{1979, 12, 31}, Refused{2100, 1, 1}, Refused{2000, 13, 1},
+                      Refused{2000, 4, 31}, Refused{2000, 1, 0}})
         EXPECT_EQ(SetDate(g, r.year, r.month, r.day), 0xFF) << r.year << "-" << r.month << "-" << r.day;
     EXPECT_EQ(GetDate(g).year, 1999u);
     for (auto [h, m, s, c] : {std::array<unsigned, 4>{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 100}})

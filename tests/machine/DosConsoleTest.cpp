@@ -24,18 +24,10 @@ TEST(DosConsole, SelectGraphicRenditionAsAnsiSys) {
         const char* output;
         std::uint8_t attribute;  // of the X
     } cases[] = {
-        {"\x1B[1;31;44mX", 0x1C},
-        {"\x1B[1;31;44MX", 0x1C},  // as an upper-cased PROMPT gives it
-        {"\x1B[32mX", 0x02},
-        {"\x1B[33;41mX", 0x46},
-        {"\x1B[37;40mX", 0x07},
-        {"\x1B[5mX", 0x87},
-        {"\x1B[7mX", 0x70},
-        {"\x1B[8mX", 0x00},
-        {"\x1B[4mX", 0x01},
-        {"\x1B[1;44m\x1B[0mX", 0x07},
-        {"\x1B[31;44m\x1B[mX", 0x07},
-        {"\x1B[36;;1mX", 0x0F},  // an empty parameter is 0: cyan, then reset, then bright
+        {"\x1B[1;31;44mX", 0x1C},     {"\x1B[1;31;44MX", 0x1C},  // as an upper-cased PROMPT gives it
+        {"\x1B[32mX", 0x02},          {"\x1B[33;41mX", 0x46},   {"\x1B[37;40mX", 0x07}, {"\x1B[5mX", 0x87},
+        {"\x1B[7mX", 0x70},           {"\x1B[8mX", 0x00},       {"\x1B[4mX", 0x01},     {"\x1B[1;44m\x1B[0mX", 0x07},
+        {"\x1B[31;44m\x1B[mX", 0x07}, {"\x1B[36;;1mX", 0x0F},  // an empty parameter is 0: cyan, then reset, then bright
     };
     for (const auto& c : cases) {
         DosGuest g;
@@ -51,9 +43,17 @@ TEST(DosConsole, CursorMovesSaveRestoreAndErase) {
         const char* output;
         int row, column;  // where the cursor ends, from 1
     } cases[] = {
-        {"\x1B[5;10H", 5, 10},  {"\x1B[5;10f", 5, 10},   {"\x1B[H", 1, 1},         {"\x1B[3;3H\x1B[2A", 1, 3},
-        {"\x1B[9B", 10, 1},     {"\x1B[4C\x1B[2D", 1, 3}, {"\x1B[99;99H", 25, 80}, {"\x1B[5;5H\x1B[A\x1B[A\x1B[C", 3, 6},
-        {"\x1B[7;7H\x1B[s\x1B[H\x1B[u", 7, 7},            {"\x1B[7;7H\x1B[2J", 1, 1},                     {"ab\x1B[6n", 1, 3},
+        {"\x1B[5;10H", 5, 10},
+        {"\x1B[5;10f", 5, 10},
+        {"\x1B[H", 1, 1},
+        {"\x1B[3;3H\x1B[2A", 1, 3},
+        {"\x1B[9B", 10, 1},
+        {"\x1B[4C\x1B[2D", 1, 3},
+        {"\x1B[99;99H", 25, 80},
+        {"\x1B[5;5H\x1B[A\x1B[A\x1B[C", 3, 6},
+        {"\x1B[7;7H\x1B[s\x1B[H\x1B[u", 7, 7},
+        {"\x1B[7;7H\x1B[2J", 1, 1},
+        {"ab\x1B[6n", 1, 3},
     };
     for (const auto& c : cases) {
         DosGuest g;

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "machine/DosFileSystem.hpp"
 #include "DosGuest.hpp"
+#include "machine/DosFileSystem.hpp"
 
 namespace zu::test {
 namespace {
@@ -128,12 +128,8 @@ TEST(DosFiles, RenameMovesWithinADriveOnly) {
         const char* to;
         const char* expected;
     } cases[] = {
-        {"a.txt", "D\\B.TXT", "ok"},
-        {"D\\B.TXT", "Z:\\B.TXT", "error 17"},
-        {"D\\B.TXT", "C.TXT", "error 5"},
-        {"NONE.TXT", "X.TXT", "error 2"},
-        {"Z:\\COMMAND.COM", "Z:\\X.COM", "error 5"},
-        {"D", "E", "ok"},
+        {"a.txt", "D\\B.TXT", "ok"},      {"D\\B.TXT", "Z:\\B.TXT", "error 17"},       {"D\\B.TXT", "C.TXT", "error 5"},
+        {"NONE.TXT", "X.TXT", "error 2"}, {"Z:\\COMMAND.COM", "Z:\\X.COM", "error 5"}, {"D", "E", "ok"},
     };
     for (const auto& c : cases) EXPECT_EQ(Outcome(g.Rename(c.from, c.to)), c.expected) << c.from << " -> " << c.to;
     EXPECT_EQ(HostContent(g.m.root() / "E" / "B.TXT"), "abc");
@@ -163,7 +159,7 @@ TEST(DosFiles, FileDateAndTimeRoundTrip) {
     Registers r = g.Call(0x57);
     r.set_al(1);
     r.bx = h;
-    r.cx = (13 << 11) | (45 << 5) | 10;  // 13:45:20
+    r.cx = (13 << 11) | (45 << 5) | 10;          // 13:45:20
     r.dx = ((2001 - 1980) << 9) | (9 << 5) | 8;  // 8 September 2001
     EXPECT_FALSE(g.Int21(r).cf());
     g.Close(h);

@@ -40,7 +40,8 @@ TEST_F(DosFind, MatchesWildcardsAsDosDoes) {
         const char* expected;
     } cases[] = {
         {"*.*", 0, "A ABC.TXT AC.TXT AUTOEXEC.BAT CONFIG.SYS HIDDEN~1 LONG_F~1.TXT MAKEFILE README.TXT"},
-        {"*.*", dos_attribute::Directory, "A ABC.TXT AC.TXT AUTOEXEC.BAT CONFIG.SYS HIDDEN~1 LONG_F~1.TXT MAKEFILE README.TXT SUB"},
+        {"*.*", dos_attribute::Directory,
+         "A ABC.TXT AC.TXT AUTOEXEC.BAT CONFIG.SYS HIDDEN~1 LONG_F~1.TXT MAKEFILE README.TXT SUB"},
         {"*", 0, "A HIDDEN~1 MAKEFILE"},
         {"*.", 0, "A HIDDEN~1 MAKEFILE"},
         {"*.BAT", 0, "AUTOEXEC.BAT"},
@@ -62,7 +63,8 @@ TEST_F(DosFind, MatchesWildcardsAsDosDoes) {
         {"Z:\\*.EXE", 0, "error 18"},
         {"A:\\*.*", 0, "error 3"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Find(c.pattern, c.attributes), c.expected) << c.pattern << " attributes " << int{c.attributes};
+    for (const auto& c : cases)
+        EXPECT_EQ(Find(c.pattern, c.attributes), c.expected) << c.pattern << " attributes " << int{c.attributes};
 }
 
 TEST_F(DosFind, HiddenFilesOnlyWhenAskedFor) {
@@ -117,13 +119,8 @@ TEST(DosFcbNames, ExpandStarsAndPad) {
         const char* name;
         const char* fcb;
     } cases[] = {
-        {"A.B", "A       B  "},
-        {"readme.txt", "README  TXT"},
-        {"*.*", "???????????"},
-        {"*", "????????   "},
-        {"AB*.T*", "AB??????T??"},
-        {"A*B.C", "A???????C  "},
-        {"..", "..         "},
+        {"A.B", "A       B  "},    {"readme.txt", "README  TXT"}, {"*.*", "???????????"}, {"*", "????????   "},
+        {"AB*.T*", "AB??????T??"}, {"A*B.C", "A???????C  "},      {"..", "..         "},
     };
     for (const auto& c : cases) {
         FcbName f = ToFcbName(c.name);

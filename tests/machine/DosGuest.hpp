@@ -34,7 +34,8 @@ public:
     }
     std::string Get(std::uint16_t offset, std::size_t count) {
         std::string s;
-        for (std::size_t i = 0; i < count; ++i) s.push_back(static_cast<char>(memory().Read8(At(static_cast<std::uint16_t>(offset + i)))));
+        for (std::size_t i = 0; i < count; ++i)
+            s.push_back(static_cast<char>(memory().Read8(At(static_cast<std::uint16_t>(offset + i)))));
         return s;
     }
     std::string GetString(std::uint16_t offset) { return memory().ReadString(At(offset), 0x1000); }
@@ -53,7 +54,9 @@ public:
         r.dx = Put(PathA, path).offset;
         return Int21(r);
     }
-    Registers Create(std::string_view path, std::uint16_t attributes = 0) { return PathCall(0x3C, path, 0, attributes); }
+    Registers Create(std::string_view path, std::uint16_t attributes = 0) {
+        return PathCall(0x3C, path, 0, attributes);
+    }
     Registers Open(std::string_view path, std::uint8_t mode = 0) { return PathCall(0x3D, path, mode); }
     Registers Close(std::uint16_t handle) {
         Registers r = Call(0x3E);

@@ -46,7 +46,9 @@ TEST(DosPath, ResolvesByDosRules) {
         {".TXT", "", "error 3"},
         {"...", "", "error 3"},
         {"A B", "", "error 3"},
-        {"A\x01" "B", "", "error 3"},
+        {"A\x01"
+         "B",
+         "", "error 3"},
         {"A<B", "", "error 3"},
         {"*.TXT", "", "error 3"},
         {"1:\\X", "", "error 3"},
@@ -200,8 +202,9 @@ TEST(DosPath, ArbitraryTextResolvesInsideTheDrive) {
     std::mt19937 random(99);
     fs::create_directory_symlink(s.outside.path, s.root / "link to outside");
     std::ofstream(s.root / "Sub" / "..\\up.txt") << "up";
-    const char* pieces[] = {"LINK", "FLINK.TXT", "SUB", "INLINK", "IN.TXT", "DANGLE.TXT", "NEW", "..", ".", "\\", "/", "C:", ":",
-                            "LINKTO~1", "link to outside", "_UP~1.TXT", "..\\up.txt"};
+    const char* pieces[] = {
+        "LINK", "FLINK.TXT", "SUB", "INLINK", "IN.TXT",   "DANGLE.TXT",      "NEW",       "..",        ".",
+        "\\",   "/",         "C:",  ":",      "LINKTO~1", "link to outside", "_UP~1.TXT", "..\\up.txt"};
     DosPathContext context;
     context.currentDirectory['C' - 'A'] = "Sub";
     int resolved = 0;

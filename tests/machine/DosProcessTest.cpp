@@ -20,7 +20,7 @@ struct Probe {
     std::string strings;  // the environment's strings, each with its 0
     std::uint16_t trailerWord = 0;
     std::string programPath;
-    std::string tail;     // count byte's worth of text, then the byte after it
+    std::string tail;  // count byte's worth of text, then the byte after it
     std::uint16_t psp = 0, parent = 0, memoryTop = 0, environment = 0, runningPsp = 0;
     std::uint16_t dataSegment = 0, dataBytes = 0, stackSegment = 0, stackTop = 0;
     std::uint8_t int20[2] = {};
@@ -44,7 +44,8 @@ struct Probe {
         std::uint16_t i = 0;
         strings.clear();
         while (m.Read8(FarPtr{environment, i}) != 0) {
-            for (; m.Read8(FarPtr{environment, i}) != 0; ++i) strings.push_back(static_cast<char>(m.Read8(FarPtr{environment, i})));
+            for (; m.Read8(FarPtr{environment, i}) != 0; ++i)
+                strings.push_back(static_cast<char>(m.Read8(FarPtr{environment, i})));
             strings.push_back('\0');
             ++i;
         }
@@ -52,7 +53,8 @@ struct Probe {
         programPath = m.ReadString(FarPtr{environment, static_cast<std::uint16_t>(i + 3)});
         std::uint8_t count = m.Read8(FarPtr{psp, 0x80});
         tail.clear();
-        for (std::uint16_t k = 0; k <= count; ++k) tail.push_back(static_cast<char>(m.Read8(FarPtr{psp, static_cast<std::uint16_t>(0x81 + k)})));
+        for (std::uint16_t k = 0; k <= count; ++k)
+            tail.push_back(static_cast<char>(m.Read8(FarPtr{psp, static_cast<std::uint16_t>(0x81 + k)})));
     }
 };
 
@@ -82,7 +84,8 @@ protected:
 
     void SetUp() override { g.machine().AddProgram(ProbeProgram(g.machine(), probe)); }
 
-    Registers Exec(std::string_view path, std::uint16_t environment = 0, std::string_view tail = "", std::uint8_t al = 0) {
+    Registers Exec(std::string_view path, std::uint16_t environment = 0, std::string_view tail = "",
+                   std::uint8_t al = 0) {
         FarPtr block = g.At(DosGuest::Block);
         FarPtr tailAt = g.At(DosGuest::Block + 0x20);
         g.memory().Write16(block, environment);
@@ -144,21 +147,16 @@ TEST_F(DosPrograms, AnEnvironmentGivenBackBeforeTheCallIsStillCopied) {
 
 TEST_F(DosPrograms, OnlyCommandComCanRun) {
     fs::create_directory(g.m.root() / "DOS");
-    for (const char* name : {"TOOL.COM", "GAME.EXE", "DOS/command.com", "READ.ME"}) std::ofstream(g.m.root() / name) << "MZ";
+    for (const char* name : {"TOOL.COM", "GAME.EXE", "DOS/command.com", "READ.ME"})
+        std::ofstream(g.m.root() / name) << "MZ";
     struct Case {
         const char* path;
         std::uint8_t al;
         const char* expected;
     } cases[] = {
-        {"C:\\NONE.COM", 0, "error 2"},
-        {"C:\\COMMAND.COM", 0, "error 2"},
-        {"C:\\NODIR\\COMMAND.COM", 0, "error 3"},
-        {"C:\\TOOL.COM", 0, "error 11"},
-        {"GAME.EXE", 0, "error 11"},
-        {"READ.ME", 0, "error 11"},
-        {"C:\\DOS", 0, "error 5"},
-        {"c:\\dos\\command.com", 0, "ok"},
-        {"Z:\\COMMAND.COM", 0, "ok"},
+        {"C:\\NONE.COM", 0, "error 2"},    {"C:\\COMMAND.COM", 0, "error 2"}, {"C:\\NODIR\\COMMAND.COM", 0, "error 3"},
+        {"C:\\TOOL.COM", 0, "error 11"},   {"GAME.EXE", 0, "error 11"},       {"READ.ME", 0, "error 11"},
+        {"C:\\DOS", 0, "error 5"},         {"c:\\dos\\command.com", 0, "ok"}, {"Z:\\COMMAND.COM", 0, "ok"},
         {"Z:\\COMMAND.COM", 3, "error 1"},
     };
     for (const auto& c : cases) EXPECT_EQ(Outcome(Exec(c.path, 0, "", c.al)), c.expected) << c.path;

@@ -148,7 +148,8 @@ GuestProgramInfo EchoProgram() {
 
 // A stand-in interpreter that reads two lines through DOS buffered input.
 GuestProgramInfo LineReader(std::string_view name = "COMMAND.COM", bool commandInterpreter = true) {
-    return {name, 4096, 1024, [](ProgramContext& context) -> std::uint8_t {
+    return {name, 4096, 1024,
+            [](ProgramContext& context) -> std::uint8_t {
                 for (int line = 0; line < 2; ++line) {
                     Registers r;
                     r.ss = context.stackSegment;

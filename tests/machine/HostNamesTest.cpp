@@ -22,14 +22,16 @@ TEST(HostNames, AliasesAsDos7MadeThem) {
         {"long directory", 1, "LONGDI~1"},
         {"archive.tar.gz", 2, "ARCHIV~2.GZ"},  // the last extension
         {"a.b.c", 1, "AB~1.C"},
-        {".profile", 1, "PROFIL~1"},           // a leading dot starts no extension
+        {".profile", 1, "PROFIL~1"},  // a leading dot starts no extension
         {"notes.markdown", 1, "NOTES~1.MAR"},
         {"verylongname", 12, "VERYL~12"},
         {"verylongname", 123, "VERY~123"},
         {"a+b[1];x=y.txt", 1, "A_B_1_~1.TXT"},
         {"r\xC3\xA9sum\xC3\xA9 final.doc", 1, "R\x90SUM\x90~1.DOC"},  // é to É
-        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 1, "__~1.TXT"},             // no such characters in code page 437
-        {"bad\xFF" "byte", 1, "BAD_BY~1"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", 1, "__~1.TXT"},              // no such characters in code page 437
+        {"bad\xFF"
+         "byte",
+         1, "BAD_BY~1"},
         {"...", 1, "_~1"},
     };
     for (const auto& c : cases) EXPECT_EQ(ShortAlias(c.host, c.number), c.alias) << c.host;
@@ -56,7 +58,9 @@ protected:
     DosGuest g;
     fs::path root = g.m.root();
 
-    void Host(const fs::path& name, const std::string& content) { std::ofstream(root / name, std::ios::binary) << content; }
+    void Host(const fs::path& name, const std::string& content) {
+        std::ofstream(root / name, std::ios::binary) << content;
+    }
 
     std::string Find(std::string_view pattern, std::uint8_t attributes = 0) { return g.FindNames(pattern, attributes); }
 };
@@ -69,19 +73,16 @@ TEST_F(HostNamesOnDrive, EveryHostEntryIsListedAndReachedByItsDosName) {
     Host("caf\xC3\xA9.txt", "accent");
     fs::create_directory(root / "long directory");
     Host("long directory/inner file.text", "inner");
-    EXPECT_EQ(Find("*.*", dos_attribute::Directory), "CAF\x90.TXT CMAKEL~1.TXT DUP.TXT DUP~1.TXT LONGDI~1 TWOWOR~1.TXT");
+    EXPECT_EQ(Find("*.*", dos_attribute::Directory),
+              "CAF\x90.TXT CMAKEL~1.TXT DUP.TXT DUP~1.TXT LONGDI~1 TWOWOR~1.TXT");
     struct Case {
         const char* path;
         const char* content;
     } cases[] = {
-        {"cmakel~1.txt", "cmake"},
-        {"CMakeLists.txt", "cmake"},  // the host's spelling still opens
-        {"DUP.TXT", "upper"},
-        {"dup.txt", "upper"},         // a DOS name, in any case, is the twin that has it
-        {"DUP~1.TXT", "lower"},
-        {"TWOWOR~1.TXT", "words"},
-        {"caf\x82.txt", "accent"},
-        {"LONGDI~1\\INNERF~1.TEX", "inner"},
+        {"cmakel~1.txt", "cmake"}, {"CMakeLists.txt", "cmake"},  // the host's spelling still opens
+        {"DUP.TXT", "upper"},      {"dup.txt", "upper"},         // a DOS name, in any case, is the twin that has it
+        {"DUP~1.TXT", "lower"},    {"TWOWOR~1.TXT", "words"},
+        {"caf\x82.txt", "accent"}, {"LONGDI~1\\INNERF~1.TEX", "inner"},
     };
     for (const auto& c : cases) EXPECT_EQ(g.ReadFile(c.path), c.content) << c.path;
 }

@@ -47,14 +47,10 @@ TEST_F(MetaTest, EachKeywordReachesItsCommand) {
         std::string_view opening;
     };
     constexpr Case cases[] = {
-        {"ZU:MACRO F1=X", "ZU: F1 macro is now"},
-        {"ZU:LEARN A = B", "ZU: I understand"},
-        {"ZU:FORGET NOTHING", "ZU: I can't forget"},
-        {"ZU:SWITCH", "ZU: Your new dictionary name is bad"},
-        {"ZU:EPSILON=4", "ZU: Epsilon changed to 4"},
-        {"ZU:EPSILONS=5", "ZU: Epsilon changed to 5"},
-        {"ZU:SAVE", "ZU: Saving your dictionary to"},
-        {"ZU:SAVEIT", "ZU: Saving your dictionary to"},
+        {"ZU:MACRO F1=X", "ZU: F1 macro is now"},     {"ZU:LEARN A = B", "ZU: I understand"},
+        {"ZU:FORGET NOTHING", "ZU: I can't forget"},  {"ZU:SWITCH", "ZU: Your new dictionary name is bad"},
+        {"ZU:EPSILON=4", "ZU: Epsilon changed to 4"}, {"ZU:EPSILONS=5", "ZU: Epsilon changed to 5"},
+        {"ZU:SAVE", "ZU: Saving your dictionary to"}, {"ZU:SAVEIT", "ZU: Saving your dictionary to"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(Run(k.line).substr(0, 2 + k.opening.size()), "\n\r" + std::string(k.opening)) << k.line;

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "host/DosDictionaryFiles.hpp"
+#include "host/PcConsole.hpp"
 #include "kit/ConsoleTap.hpp"
 #include "kit/TestMachine.hpp"
 #include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "text/TextHelpers.hpp"
-#include "host/DosDictionaryFiles.hpp"
-#include "host/PcConsole.hpp"
 
 namespace zu::test {
 

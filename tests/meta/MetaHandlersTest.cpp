@@ -13,7 +13,8 @@ const std::string WordsHeader = std::string(10, '\xCD') + " ZU:Words Listing " +
 
 std::string MacroLines(const MacroTable& macros) {
     std::string s;
-    for (int n = 1; n <= 10; ++n) s += "    F" + std::to_string(n) + " = \"" + std::string(macros.Macro(n).View()) + "\"\n\r";
+    for (int n = 1; n <= 10; ++n)
+        s += "    F" + std::to_string(n) + " = \"" + std::string(macros.Macro(n).View()) + "\"\n\r";
     return s;
 }
 
@@ -40,7 +41,8 @@ TEST_F(MetaTest, MacroStoresTheTextAfterTheFirstEquals) {
     };
     for (const Case& k : cases) {
         d.macros.Macro(static_cast<std::uint8_t>(k.n)) = "OLD";
-        EXPECT_EQ(Run(k.line), Framed("ZU: F" + std::to_string(k.n) + " macro is now \"" + std::string(k.stored) + "\""))
+        EXPECT_EQ(Run(k.line),
+                  Framed("ZU: F" + std::to_string(k.n) + " macro is now \"" + std::string(k.stored) + "\""))
             << k.line;
         EXPECT_EQ(d.macros.Macro(static_cast<std::uint8_t>(k.n)), k.stored) << k.line;
     }
@@ -49,9 +51,9 @@ TEST_F(MetaTest, MacroStoresTheTextAfterTheFirstEquals) {
 TEST_F(MetaTest, MacroWithABadNumberChangesNothing) {
     for (int n = 1; n <= 10; ++n) d.macros.Macro(static_cast<std::uint8_t>(n)) = "M" + std::to_string(n);
     MacroTable before = d.macros;
-    for (std::string_view line : {"ZU:MACRO F3 4=DIR", "ZU:MACRO F =DIR", "ZU:MACRO F3X =DIR", "ZU:MACRO F3 DIR", "ZU:MACRO F0=DIR", "ZU:MACRO F11=DIR",
-                                  "ZU:MACRO FX=DIR", "ZU:MACRO F3X=DIR", "ZU:MACRO F-1=DIR", "ZU:MACRO 3=DIR",
-                                  "ZU:MACRO F=DIR", "ZU:MACRO =F3"}) {
+    for (std::string_view line : {"ZU:MACRO F3 4=DIR", "ZU:MACRO F =DIR", "ZU:MACRO F3X =DIR", "ZU:MACRO F3 DIR",
+                                  "ZU:MACRO F0=DIR", "ZU:MACRO F11=DIR", "ZU:MACRO FX=DIR", "ZU:MACRO F3X=DIR",
+                                  "ZU:MACRO F-1=DIR", "ZU:MACRO 3=DIR", "ZU:MACRO F=DIR", "ZU:MACRO =F3"}) {
         EXPECT_EQ(Run(line), Framed("ZU: Error changing macro.\n\r")) << line;
     }
     EXPECT_EQ(d.macros.entries, before.entries);
@@ -62,10 +64,10 @@ TEST_F(MetaTest, MacroWithABadNumberChangesNothing) {
 TEST_F(MetaTest, ListShowsMisspeltWordsWithTheirTargetsAndTheMacros) {
     d.Epsilon = 3;
     Entry(1, "copy", 4, 0);
-    Entry(2, "CPY", 3, 1);   // uses at Epsilon: certain
+    Entry(2, "CPY", 3, 1);  // uses at Epsilon: certain
     Entry(3, "dir", 0, 0);
-    Entry(4, "DRI", 2, 3);   // below Epsilon: still learning
-    Entry(5, "DRR", 0, 4);   // leads on through DRI
+    Entry(4, "DRI", 2, 3);  // below Epsilon: still learning
+    Entry(5, "DRR", 0, 4);  // leads on through DRI
     d.macros.Macro(1) = "A:";
     d.macros.Macro(10) = "EXIT";
     EXPECT_EQ(Run("ZU:LIST"), Framed(WordsHeader + "    CPY is COPY\n\r" + "    DRI might be DIR\n\r" +
@@ -111,8 +113,8 @@ TEST_F(MetaTest, LearnTakesTheFirstSpaceAndTheFirstEquals) {
 TEST_F(MetaTest, LearnWithAnEmptySideIsRefused) {
     Entry(1, "dir", 0, 0);
     AliasTable before = d.aliases;
-    for (std::string_view line : {"ZU:LEARN DRI =", "ZU:LEARN DRI", "ZU:LEARN = DIR", "ZU:LEARN    = DIR",
-                                  "ZU:LEARN=DIR X"}) {
+    for (std::string_view line :
+         {"ZU:LEARN DRI =", "ZU:LEARN DRI", "ZU:LEARN = DIR", "ZU:LEARN    = DIR", "ZU:LEARN=DIR X"}) {
         EXPECT_EQ(Run(line), Framed("ZU: Both words are needed to learn a relationship.\n\r")) << line;
         EXPECT_EQ(d.aliases.count, before.count) << line;
     }
@@ -165,16 +167,17 @@ TEST_F(MetaTest, EpsilonTakesAWholeNumberFrom1To254) {
         int value;  // 0: refused
     };
     constexpr Case cases[] = {
-        {"ZU:EPSILON=1", 1},      {"ZU:EPSILON=254", 254},   {"ZU:EPSILON =   7", 7}, {"ZU:EPSILON=$FE", 254},
-        {"ZU:EPSILON=+9", 9},     {"ZU:EPSILON=0", 0},       {"ZU:EPSILON=255", 0},  {"ZU:EPSILON=-3", 0},
-        {"ZU:EPSILON=5A", 0},     {"ZU:EPSILON 5", 0},       {"ZU:EPSILON=", 0},     {"ZU:EPSILON=$FF", 0},
+        {"ZU:EPSILON=1", 1},          {"ZU:EPSILON=254", 254}, {"ZU:EPSILON =   7", 7}, {"ZU:EPSILON=$FE", 254},
+        {"ZU:EPSILON=+9", 9},         {"ZU:EPSILON=0", 0},     {"ZU:EPSILON=255", 0},   {"ZU:EPSILON=-3", 0},
+        {"ZU:EPSILON=5A", 0},         {"ZU:EPSILON 5", 0},     {"ZU:EPSILON=", 0},      {"ZU:EPSILON=$FF", 0},
         {"ZU:EPSILON=4294967301", 0},
     };
     for (const Case& k : cases) {
         d.Epsilon = 3;
         std::string expected = k.value != 0 ? "ZU: Epsilon changed to " + std::to_string(k.value) + "\n\r"
-                                            : std::string("ZU: Epsilon must be greater than zero and less than 255.\n\r"
-                                                          "    Epsilon remains at 3\n\r");
+                                            : std::string(
+                                                  "ZU: Epsilon must be greater than zero and less than 255.\n\r"
+                                                  "    Epsilon remains at 3\n\r");
         EXPECT_EQ(Run(k.line), Framed(expected)) << k.line;
         EXPECT_EQ(d.Epsilon, k.value != 0 ? k.value : 3) << k.line;
     }
@@ -217,9 +220,9 @@ TEST_F(SwitchTest, ToAnExistingFileLoadsIt) {
 }
 
 TEST_F(SwitchTest, WithoutANameKeepsTheDictionary) {
-    const std::string refusal =
-        Framed("ZU: Your new dictionary name is bad or it is not accessable from here.\n\r"
-               "    Therefore, I'm still using \"Default.ZU\".\n\r");
+    const std::string refusal = Framed(
+        "ZU: Your new dictionary name is bad or it is not accessable from here.\n\r"
+        "    Therefore, I'm still using \"Default.ZU\".\n\r");
     d.Epsilon = 8;
     for (std::string_view line : {"ZU:SWITCH", "ZU:SWIT OTHER.ZU", "ZU:SWITCHOTHER.ZU"}) {
         EXPECT_EQ(Run(line), refusal) << line;

@@ -16,18 +16,19 @@ class Recorder {
 public:
     void Feed(MarkFilter& filter, std::string_view chunk) {
         filter.Feed(
-            chunk, [this](std::string_view bytes) { events_ += bytes; }, [this](const Mark& mark) { events_ += Describe(mark); });
+            chunk, [this](std::string_view bytes) { events_ += bytes; },
+            [this](const Mark& mark) { events_ += Describe(mark); });
     }
     const std::string& Events() const { return events_; }
 
 private:
     static std::string Describe(const Mark& mark) {
         switch (mark.kind) {
-            case MarkKind::PromptStart: return "<A>";
-            case MarkKind::InputStart: return "<B>";
-            case MarkKind::OutputStart: return "<C>";
-            case MarkKind::CommandEnd: return "<D:" + std::to_string(mark.status) + ">";
-            case MarkKind::Private: return "<P:" + std::string(mark.payload) + ">";
+        case MarkKind::PromptStart: return "<A>";
+        case MarkKind::InputStart: return "<B>";
+        case MarkKind::OutputStart: return "<C>";
+        case MarkKind::CommandEnd: return "<D:" + std::to_string(mark.status) + ">";
+        case MarkKind::Private: return "<P:" + std::string(mark.payload) + ">";
         }
         return "<?>";
     }
@@ -68,18 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     PassedThrough, MarkFilterCases,
-    ::testing::Values(FilterCase{"\x1b]0;a title\a", "\x1b]0;a title\a"},
-                      FilterCase{"\x1b]2;title\x1b\\x", "\x1b]2;title\x1b\\x"},
-                      FilterCase{"\x1b]1330;x\a", "\x1b]1330;x\a"}, FilterCase{"\x1b]697;x\a", "\x1b]697;x\a"},
-                      FilterCase{"\x1b]133;E\a", "\x1b]133;E\a"}, FilterCase{"\x1b]133;Ax\a", "\x1b]133;Ax\a"},
-                      FilterCase{"\x1b]133;\a", "\x1b]133;\a"},
-                      FilterCase{"\x1b[1;31mred\x1b[0m\r\n", "\x1b[1;31mred\x1b[0m\r\n"},
-                      FilterCase{"\x1b\x1b]133;A\a", "\x1b<A>"}, FilterCase{"\x1b]\x1b]133;A\a", "\x1b]<A>"},
-                      // An escape that is no string terminator cuts the marker short.
-                      FilterCase{"\x1b]133;A\x1b[0m", "\x1b]133;A\x1b[0m"},
-                      FilterCase{"\x1b]133;A\x1b]133;B\a", "\x1b]133;A<B>"},
-                      FilterCase{"\x1b]133;A\x1b\x1b]133;B\a", "\x1b]133;A\x1b<B>"},
-                      FilterCase{std::string("nul\0byte", 8), std::string("nul\0byte", 8)}));
+    ::testing::Values(
+        FilterCase{"\x1b]0;a title\a", "\x1b]0;a title\a"}, FilterCase{"\x1b]2;title\x1b\\x", "\x1b]2;title\x1b\\x"},
+        FilterCase{"\x1b]1330;x\a", "\x1b]1330;x\a"}, FilterCase{"\x1b]697;x\a", "\x1b]697;x\a"},
+        FilterCase{"\x1b]133;E\a", "\x1b]133;E\a"}, FilterCase{"\x1b]133;Ax\a", "\x1b]133;Ax\a"},
+        FilterCase{"\x1b]133;\a", "\x1b]133;\a"}, FilterCase{"\x1b[1;31mred\x1b[0m\r\n", "\x1b[1;31mred\x1b[0m\r\n"},
+        FilterCase{"\x1b\x1b]133;A\a", "\x1b<A>"}, FilterCase{"\x1b]\x1b]133;A\a", "\x1b]<A>"},
+        // An escape that is no string terminator cuts the marker short.
+        FilterCase{"\x1b]133;A\x1b[0m", "\x1b]133;A\x1b[0m"}, FilterCase{"\x1b]133;A\x1b]133;B\a", "\x1b]133;A<B>"},
+        FilterCase{"\x1b]133;A\x1b\x1b]133;B\a", "\x1b]133;A\x1b<B>"},
+        FilterCase{std::string("nul\0byte", 8), std::string("nul\0byte", 8)}));
 
 TEST(MarkFilter, AMarkerSplitAtAnyByteIsFoundTheSame) {
     const std::string input = "ls\r\n\x1b]133;D;5\x1b\\x\x1b]133;A\a$ \x1b]6973;hook;word\aend";
@@ -118,7 +117,8 @@ TEST(MarkFilter, AnOverlongUnterminatedMarkerGoesOnAsOrdinaryBytes) {
     const std::string input = "\x1b]6973;" + body;
     MarkFilter filter;
     Recorder recorder;
-    for (std::size_t at = 0; at < input.size(); at += 1000) recorder.Feed(filter, std::string_view(input).substr(at, 1000));
+    for (std::size_t at = 0; at < input.size(); at += 1000)
+        recorder.Feed(filter, std::string_view(input).substr(at, 1000));
     EXPECT_EQ(recorder.Events(), input);
     EXPECT_LT(filter.Pending(), MarkFilter::MaxMarkerBytes);
     recorder.Feed(filter, "\a\x1b]133;A\a");  // its end goes on too; what follows is read afresh

@@ -46,62 +46,65 @@ TEST_P(ScreenCases, RowsAndCursor) {
     EXPECT_EQ(model.Cursor(), GetParam().cursor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TextAndControls, ScreenCases,
-    ::testing::Values(ScreenCase{"hello", {"hello", "", "", ""}, {0, 5}},
-                      ScreenCase{"abcdefghijKL", {"abcdefghij", "KL", "", ""}, {1, 2}},
-                      // The last column holds the cursor until the next character wraps.
-                      ScreenCase{"abcdefghij", {"abcdefghij", "", "", ""}, {0, 9}},
-                      ScreenCase{"abcdefghij\r\n", {"abcdefghij", "", "", ""}, {1, 0}},
-                      ScreenCase{"abc\rX", {"Xbc", "", "", ""}, {0, 1}},
-                      ScreenCase{"ab\r\ncd", {"ab", "cd", "", ""}, {1, 2}},
-                      ScreenCase{"ab\ncd", {"ab", "  cd", "", ""}, {1, 4}},
-                      ScreenCase{"abc\b\bX", {"aXc", "", "", ""}, {0, 2}},
-                      ScreenCase{"\bX", {"X", "", "", ""}, {0, 1}},
-                      ScreenCase{"a\tb", {"a       b", "", "", ""}, {0, 9}},
-                      ScreenCase{"\t\t\tz", {"         z", "", "", ""}, {0, 9}},
-                      ScreenCase{"1\r\n2\r\n3\r\n4\r\n5", {"2", "3", "4", "5"}, {3, 1}},
-                      ScreenCase{"1\r\n2\r\n3\r\n4\r\n\r\n", {"3", "4", "", ""}, {3, 0}},
-                      ScreenCase{"123456789012345678901234567890123456789012345", {"1234567890", "1234567890", "1234567890", "12345"}, {3, 5}}));
+INSTANTIATE_TEST_SUITE_P(TextAndControls, ScreenCases,
+                         ::testing::Values(ScreenCase{"hello", {"hello", "", "", ""}, {0, 5}},
+                                           ScreenCase{"abcdefghijKL", {"abcdefghij", "KL", "", ""}, {1, 2}},
+                                           // The last column holds the cursor until the next character wraps.
+                                           ScreenCase{"abcdefghij", {"abcdefghij", "", "", ""}, {0, 9}},
+                                           ScreenCase{"abcdefghij\r\n", {"abcdefghij", "", "", ""}, {1, 0}},
+                                           ScreenCase{"abc\rX", {"Xbc", "", "", ""}, {0, 1}},
+                                           ScreenCase{"ab\r\ncd", {"ab", "cd", "", ""}, {1, 2}},
+                                           ScreenCase{"ab\ncd", {"ab", "  cd", "", ""}, {1, 4}},
+                                           ScreenCase{"abc\b\bX", {"aXc", "", "", ""}, {0, 2}},
+                                           ScreenCase{"\bX", {"X", "", "", ""}, {0, 1}},
+                                           ScreenCase{"a\tb", {"a       b", "", "", ""}, {0, 9}},
+                                           ScreenCase{"\t\t\tz", {"         z", "", "", ""}, {0, 9}},
+                                           ScreenCase{"1\r\n2\r\n3\r\n4\r\n5", {"2", "3", "4", "5"}, {3, 1}},
+                                           ScreenCase{"1\r\n2\r\n3\r\n4\r\n\r\n", {"3", "4", "", ""}, {3, 0}},
+                                           ScreenCase{"123456789012345678901234567890123456789012345",
+                                                      {"1234567890", "1234567890", "1234567890", "12345"},
+                                                      {3, 5}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Erasing, ScreenCases,
-    ::testing::Values(ScreenCase{"abcdef\x1b[3G\x1b[K", {"ab", "", "", ""}, {0, 2}},
-                      ScreenCase{"abcdef\x1b[3G\x1b[1K", {"   def", "", "", ""}, {0, 2}},
-                      ScreenCase{"abcdef\x1b[3G\x1b[2K", {"", "", "", ""}, {0, 2}},
-                      ScreenCase{"abcdef\x1b[3G\x1b[2X", {"ab  ef", "", "", ""}, {0, 2}},
-                      ScreenCase{"a\r\nbcd\r\ne\x1b[2;2H\x1b[J", {"a", "b", "", ""}, {1, 1}},
-                      ScreenCase{"a\r\nbcd\r\ne\x1b[2;2H\x1b[1J", {"", "  d", "e", ""}, {1, 1}},
-                      ScreenCase{"a\r\nbcd\r\ne\x1b[2J", {"", "", "", ""}, {2, 1}}));
+INSTANTIATE_TEST_SUITE_P(Erasing, ScreenCases,
+                         ::testing::Values(ScreenCase{"abcdef\x1b[3G\x1b[K", {"ab", "", "", ""}, {0, 2}},
+                                           ScreenCase{"abcdef\x1b[3G\x1b[1K", {"   def", "", "", ""}, {0, 2}},
+                                           ScreenCase{"abcdef\x1b[3G\x1b[2K", {"", "", "", ""}, {0, 2}},
+                                           ScreenCase{"abcdef\x1b[3G\x1b[2X", {"ab  ef", "", "", ""}, {0, 2}},
+                                           ScreenCase{"a\r\nbcd\r\ne\x1b[2;2H\x1b[J", {"a", "b", "", ""}, {1, 1}},
+                                           ScreenCase{"a\r\nbcd\r\ne\x1b[2;2H\x1b[1J", {"", "  d", "e", ""}, {1, 1}},
+                                           ScreenCase{"a\r\nbcd\r\ne\x1b[2J", {"", "", "", ""}, {2, 1}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    CursorMoves, ScreenCases,
-    ::testing::Values(ScreenCase{"\x1b[2;3HX", {"", "  X", "", ""}, {1, 3}},
-                      ScreenCase{"\x1b[99;99H", {"", "", "", ""}, {3, 9}},
-                      ScreenCase{"\x1b[3;5H\x1b[2A\x1b[3DX", {" X", "", "", ""}, {0, 2}},
-                      ScreenCase{"\x1b[B\x1b[4CX\x1b[9B", {"", "    X", "", ""}, {3, 5}},
-                      ScreenCase{"ab\x1b" "7\r\n\x1b" "8c", {"abc", "", "", ""}, {0, 3}}));
+INSTANTIATE_TEST_SUITE_P(CursorMoves, ScreenCases,
+                         ::testing::Values(ScreenCase{"\x1b[2;3HX", {"", "  X", "", ""}, {1, 3}},
+                                           ScreenCase{"\x1b[99;99H", {"", "", "", ""}, {3, 9}},
+                                           ScreenCase{"\x1b[3;5H\x1b[2A\x1b[3DX", {" X", "", "", ""}, {0, 2}},
+                                           ScreenCase{"\x1b[B\x1b[4CX\x1b[9B", {"", "    X", "", ""}, {3, 5}},
+                                           ScreenCase{"ab\x1b"
+                                                      "7\r\n\x1b"
+                                                      "8c",
+                                                      {"abc", "", "", ""},
+                                                      {0, 3}}));
 
 // Partial scrolls: insert and delete characters and lines, scrolling regions.
 INSTANTIATE_TEST_SUITE_P(
     Scrolling, ScreenCases,
-    ::testing::Values(ScreenCase{"abcdef\x1b[1;2H\x1b[2@", {"a  bcdef", "", "", ""}, {0, 1}},
-                      ScreenCase{"abcdef\x1b[1;2H\x1b[2P", {"adef", "", "", ""}, {0, 1}},
-                      ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;1H\x1b[L", {"a", "", "b", "c"}, {1, 0}},
-                      ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;1H\x1b[2M", {"a", "d", "", ""}, {1, 0}},
-                      ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;3r\x1b[3;1H\nX", {"a", "c", "X", "d"}, {2, 1}},
-                      ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;3r\x1b[2;1H\x1bMX", {"a", "X", "b", "d"}, {1, 1}},
-                      ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;3r\x1b[3;1H\x1b[S", {"a", "c", "", "d"}, {2, 0}},
-                      // Left and right margins: only their columns scroll.
-                      ScreenCase{"abcdef\r\nghijkl\x1b[?69h\x1b[2;4s\x1b[1;2r\x1b[2;2H\n",
-                                 {"ahijef", "g   kl", "", ""},
-                                 {1, 1}}));
+    ::testing::Values(
+        ScreenCase{"abcdef\x1b[1;2H\x1b[2@", {"a  bcdef", "", "", ""}, {0, 1}},
+        ScreenCase{"abcdef\x1b[1;2H\x1b[2P", {"adef", "", "", ""}, {0, 1}},
+        ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;1H\x1b[L", {"a", "", "b", "c"}, {1, 0}},
+        ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;1H\x1b[2M", {"a", "d", "", ""}, {1, 0}},
+        ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;3r\x1b[3;1H\nX", {"a", "c", "X", "d"}, {2, 1}},
+        ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;3r\x1b[2;1H\x1bMX", {"a", "X", "b", "d"}, {1, 1}},
+        ScreenCase{"a\r\nb\r\nc\r\nd\x1b[2;3r\x1b[3;1H\x1b[S", {"a", "c", "", "d"}, {2, 0}},
+        // Left and right margins: only their columns scroll.
+        ScreenCase{"abcdef\r\nghijkl\x1b[?69h\x1b[2;4s\x1b[1;2r\x1b[2;2H\n", {"ahijef", "g   kl", "", ""}, {1, 1}}));
 
 TEST(ScreenModel, AttributesAndColoursAreStored) {
     ScreenModel model(2, 10);
     model.Feed("\x1b[1;3;4;5;7;9;31;42mA\x1b[0mB\x1b[38;5;200;48;2;1;2;3mC\x1b[22;39mD");
     const Cell& a = model.At(0, 0);
-    EXPECT_TRUE(a.attributes.bold && a.attributes.italic && a.attributes.blink && a.attributes.reverse && a.attributes.strike);
+    EXPECT_TRUE(a.attributes.bold && a.attributes.italic && a.attributes.blink && a.attributes.reverse &&
+                a.attributes.strike);
     EXPECT_EQ(a.attributes.underline, 1);
     EXPECT_EQ(a.foreground, (Colour{ColourKind::Indexed, 1}));
     EXPECT_EQ(a.background, (Colour{ColourKind::Indexed, 2}));
@@ -155,20 +158,28 @@ TEST_P(WideCases, TwoCellsEach) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wide, WideCases,
-    ::testing::Values(WideCase{"\xe4\xb8\x80\xe4\xba\x8c", {2, 0, 2, 0, 1, 1}, {"\xe4\xb8\x80\xe4\xba\x8c", ""}, {0, 4}},
-                      WideCase{"a\xf0\x9f\x98\x80" "b", {1, 2, 0, 1, 1, 1}, {"a\xf0\x9f\x98\x80" "b", ""}, {0, 4}},
-                      // No room for both halves in the last column: it wraps.
-                      WideCase{"abcde\xe4\xb8\x80", {1, 1, 1, 1, 1, 1}, {"abcde", "\xe4\xb8\x80"}, {1, 2}},
-                      WideCase{"abcd\xe4\xb8\x80", {1, 1, 1, 1, 2, 0}, {"abcd\xe4\xb8\x80", ""}, {0, 4}},
-                      // Overwriting either half leaves the other one blank.
-                      WideCase{"\xe4\xb8\x80\x1b[1;2HX", {1, 1, 1, 1, 1, 1}, {" X", ""}, {0, 2}},
-                      WideCase{"\xe4\xb8\x80\x1b[1;1HX", {1, 1, 1, 1, 1, 1}, {"X", ""}, {0, 1}},
-                      WideCase{"a\xe4\xb8\x80\x1b[1;1H\xe4\xba\x8c", {2, 0, 1, 1, 1, 1}, {"\xe4\xba\x8c", ""}, {0, 2}},
-                      WideCase{"\xe4\xb8\x80\xe4\xba\x8c\x1b[1;2H\xe4\xb8\x89", {1, 2, 0, 1, 1, 1}, {" \xe4\xb8\x89", ""}, {0, 3}},
-                      WideCase{"\xe4\xb8\x80\xe4\xba\x8c\x1b[1;2H\x1b[K", {1, 1, 1, 1, 1, 1}, {"", ""}, {0, 1}},
-                      WideCase{"\xe4\xb8\x80\xe4\xba\x8c\x1b[1;2H\x1b[P", {1, 2, 0, 1, 1, 1}, {" \xe4\xba\x8c", ""}, {0, 1}},
-                      WideCase{"\xe4\xb8\x80\xe4\xba\x8c\x1b[1;1H\x1b[@", {1, 2, 0, 2, 0, 1}, {" \xe4\xb8\x80\xe4\xba\x8c", ""}, {0, 0}},
-                      WideCase{"ab\xe4\xb8\x80\xe4\xba\x8c\x1b[1;1H\x1b[@", {1, 1, 1, 2, 0, 1}, {" ab\xe4\xb8\x80", ""}, {0, 0}}));
+    ::testing::Values(
+        WideCase{"\xe4\xb8\x80\xe4\xba\x8c", {2, 0, 2, 0, 1, 1}, {"\xe4\xb8\x80\xe4\xba\x8c", ""}, {0, 4}},
+        WideCase{"a\xf0\x9f\x98\x80"
+                 "b",
+                 {1, 2, 0, 1, 1, 1},
+                 {"a\xf0\x9f\x98\x80"
+                  "b",
+                  ""},
+                 {0, 4}},
+        // No room for both halves in the last column: it wraps.
+        WideCase{"abcde\xe4\xb8\x80", {1, 1, 1, 1, 1, 1}, {"abcde", "\xe4\xb8\x80"}, {1, 2}},
+        WideCase{"abcd\xe4\xb8\x80", {1, 1, 1, 1, 2, 0}, {"abcd\xe4\xb8\x80", ""}, {0, 4}},
+        // Overwriting either half leaves the other one blank.
+        WideCase{"\xe4\xb8\x80\x1b[1;2HX", {1, 1, 1, 1, 1, 1}, {" X", ""}, {0, 2}},
+        WideCase{"\xe4\xb8\x80\x1b[1;1HX", {1, 1, 1, 1, 1, 1}, {"X", ""}, {0, 1}},
+        WideCase{"a\xe4\xb8\x80\x1b[1;1H\xe4\xba\x8c", {2, 0, 1, 1, 1, 1}, {"\xe4\xba\x8c", ""}, {0, 2}},
+        WideCase{"\xe4\xb8\x80\xe4\xba\x8c\x1b[1;2H\xe4\xb8\x89", {1, 2, 0, 1, 1, 1}, {" \xe4\xb8\x89", ""}, {0, 3}},
+        WideCase{"\xe4\xb8\x80\xe4\xba\x8c\x1b[1;2H\x1b[K", {1, 1, 1, 1, 1, 1}, {"", ""}, {0, 1}},
+        WideCase{"\xe4\xb8\x80\xe4\xba\x8c\x1b[1;2H\x1b[P", {1, 2, 0, 1, 1, 1}, {" \xe4\xba\x8c", ""}, {0, 1}},
+        WideCase{
+            "\xe4\xb8\x80\xe4\xba\x8c\x1b[1;1H\x1b[@", {1, 2, 0, 2, 0, 1}, {" \xe4\xb8\x80\xe4\xba\x8c", ""}, {0, 0}},
+        WideCase{"ab\xe4\xb8\x80\xe4\xba\x8c\x1b[1;1H\x1b[@", {1, 1, 1, 2, 0, 1}, {" ab\xe4\xb8\x80", ""}, {0, 0}}));
 
 TEST(ScreenModel, CombiningMarksJoinTheirCharacter) {
     ScreenModel model(2, 10);
@@ -198,9 +209,13 @@ TEST(ScreenModel, ManyCombiningMarksKeepTheFirstOnes) {
 // left edge; the model leaves them out, in one read or split over two.
 TEST(ScreenModel, C1CharactersInUtf8TakeNoPlace) {
     ScreenModel model(2, 10);
-    model.Feed("a\xc2\x85" "b\xc2\x9f\xc2\x80");
+    model.Feed(
+        "a\xc2\x85"
+        "b\xc2\x9f\xc2\x80");
     model.Feed("c\xc2");
-    model.Feed("\x90" "d\xc2");
+    model.Feed(
+        "\x90"
+        "d\xc2");
     model.Feed("\xa9");  // the next character after U+009F is an ordinary one
     EXPECT_EQ(model.RowText(0), "abcd\xc2\xa9");
     EXPECT_EQ(model.Cursor(), (Position{0, 5}));
@@ -209,7 +224,12 @@ TEST(ScreenModel, C1CharactersInUtf8TakeNoPlace) {
 // One U+FFFD for each piece of a sequence that cannot go on, however the
 // bytes were cut into reads.
 TEST(ScreenModel, IllFormedUtf8ReadsAsReplacements) {
-    const std::string bytes = "\xe4\xb8" "a\xff" "b\xf4\x90\x80" "c\xed\xa0\x80" "d\xc0\xaf\xe4\xb8\x80";
+    const std::string bytes =
+        "\xe4\xb8"
+        "a\xff"
+        "b\xf4\x90\x80"
+        "c\xed\xa0\x80"
+        "d\xc0\xaf\xe4\xb8\x80";
     const std::string r = "\xef\xbf\xbd";
     const std::string expected = r + "a" + r + "b" + r + r + r + "c" + r + r + r + "d" + r + r + "\xe4\xb8\x80";
     ScreenModel whole(2, 40);
@@ -251,12 +271,21 @@ INSTANTIATE_TEST_SUITE_P(
     Repeat, RepeatCases,
     ::testing::Values(RepeatCase{"\x1b[b", {"", ""}, {0, 0}}, RepeatCase{"\x1b[5bx", {"x", ""}, {0, 1}},
                       RepeatCase{"a\x1b[3b", {"aaaa", ""}, {0, 4}}, RepeatCase{"a\x1b[b", {"aa", ""}, {0, 2}},
-                      RepeatCase{"a\x1b[0;7b", {"aa", ""}, {0, 2}}, RepeatCase{"a\x1b[12b", {"aaaaaaaaaa", "aaa"}, {1, 3}},
+                      RepeatCase{"a\x1b[0;7b", {"aa", ""}, {0, 2}},
+                      RepeatCase{"a\x1b[12b", {"aaaaaaaaaa", "aaa"}, {1, 3}},
                       RepeatCase{"\xe4\xb8\x80\x1b[2b", {"\xe4\xb8\x80\xe4\xb8\x80\xe4\xb8\x80", ""}, {0, 6}},
-                      RepeatCase{"e\xcc\x81\x1b[1b", {"e\xcc\x81" "e\xcc\x81", ""}, {0, 2}},
+                      RepeatCase{"e\xcc\x81\x1b[1b",
+                                 {"e\xcc\x81"
+                                  "e\xcc\x81",
+                                  ""},
+                                 {0, 2}},
                       RepeatCase{"a\x1b[1;5H\xcc\x81\x1b[4b", {"a", ""}, {0, 4}},
                       RepeatCase{"a\x1b[1;5H\xe1\x85\xa0\x1b[3b", {"a", ""}, {0, 4}},
-                      RepeatCase{"a\x1b[2\rb", {"aa", ""}, {0, 2}}, RepeatCase{"a\x1b[2\x18" "b", {"ab", ""}, {0, 2}},
+                      RepeatCase{"a\x1b[2\rb", {"aa", ""}, {0, 2}},
+                      RepeatCase{"a\x1b[2\x18"
+                                 "b",
+                                 {"ab", ""},
+                                 {0, 2}},
                       RepeatCase{"a\x1b[?2b", {"a", ""}, {0, 1}}, RepeatCase{"a\x1b[2 b", {"a", ""}, {0, 1}},
                       RepeatCase{"a\x1b(*\n[2b", {"a", " aa"}, {1, 3}}));
 
@@ -303,25 +332,30 @@ TEST(ScreenModel, ParametersPastTheSixteenthAreIgnored) {
 // whatever the character sets, modes and margins say.
 TEST(ScreenModel, PlainTextWrittenDirectlyShowsAsLibvtermWouldDrawIt) {
     const std::string cases[] = {
-        "\x1b(0lqqqqqqqqk\x1b(Babcdefgh",              // line drawing, then ASCII again
-        "\x1b)0\x0eqqqqqqqq\x0fqqqqqqqq",              // shifted out to a line-drawing G1
-        "\x1b*0\x1bNqqqqqqqq\x1bnqqqqqqq\x1bo qqqqqqq", // single shift, G2 and G3 shifted in
-        "\x1b(Zqqqq\x1b(0\x1b(Zqqqqqqqq",              // a final libvterm does not know keeps the set
+        "\x1b(0lqqqqqqqqk\x1b(Babcdefgh",                // line drawing, then ASCII again
+        "\x1b)0\x0eqqqqqqqq\x0fqqqqqqqq",                // shifted out to a line-drawing G1
+        "\x1b*0\x1bNqqqqqqqq\x1bnqqqqqqq\x1bo qqqqqqq",  // single shift, G2 and G3 shifted in
+        "\x1b(Zqqqq\x1b(0\x1b(Zqqqqqqqq",                // a final libvterm does not know keeps the set
         "abcdefgh\r\x1b[4hXYZWVUTS\x1b[4lxyzwvuts",      // insert mode
         "abcdefgh\r\x1b[4;2hXYZWVUTS\x1b[2;4lxyzwvuts",  // SM and RM: the first parameter counts
-        "0123456789012345678901234567890123456789",     // wrapping rows
-        "1234567\xe4\xb8\x80" "abcdefghijk\b\b\b\bABCDEFGH", // a wide character at the edge, then back
-        "\x1b[?69h\x1b[3;7s\x1b[1;3Habcdefghijklmnop",  // left and right margins
-        "\x1b#6abcdefghijklmnop",                       // a double-width row
-        "abcdefgh\xcc\x81ijklmnop\x1b[1mqrs\xcc\x81",    // combining marks after runs
-        "abcdefgh\x1b[3bijklmn\x1b[b",                  // REP after a run
-        "\x1b[2;3r\x1b[?6habcdefghijklmnopqrstuvwxyz",   // origin mode in a scrolling region
-        "\x1b]0;abcdefghijklmn\aopqrstuv\x1bP+qabcdefgh\x1b\\xyzxyzxy", // strings are no text
-        "\x1b[1;31mabcdefghij\x1b[0m\x1b[5;20Habcdefghij\x1b[2Kklmnopqr", // colours, erasing
-        "abcdefghij\x1b" "7\r\x1b" "8klmnopqr",             // the cursor saved at the edge
-        "\x1b[1;9Habcdefgh\x1b[1;8Habcdefgh",              // starting near the edge
-        "\x1b" "cabcdefgh\x1b(0\x1b" "cqqqqqqqq",          // RIS
-        "\x1b(0\xe4\xb8\x80xqqqqqq\xc3\xa9q",              // line drawing right after characters beyond ASCII
+        "0123456789012345678901234567890123456789",      // wrapping rows
+        "1234567\xe4\xb8\x80"
+        "abcdefghijk\b\b\b\bABCDEFGH",                                     // a wide character at the edge, then back
+        "\x1b[?69h\x1b[3;7s\x1b[1;3Habcdefghijklmnop",                     // left and right margins
+        "\x1b#6abcdefghijklmnop",                                          // a double-width row
+        "abcdefgh\xcc\x81ijklmnop\x1b[1mqrs\xcc\x81",                      // combining marks after runs
+        "abcdefgh\x1b[3bijklmn\x1b[b",                                     // REP after a run
+        "\x1b[2;3r\x1b[?6habcdefghijklmnopqrstuvwxyz",                     // origin mode in a scrolling region
+        "\x1b]0;abcdefghijklmn\aopqrstuv\x1bP+qabcdefgh\x1b\\xyzxyzxy",    // strings are no text
+        "\x1b[1;31mabcdefghij\x1b[0m\x1b[5;20Habcdefghij\x1b[2Kklmnopqr",  // colours, erasing
+        "abcdefghij\x1b"
+        "7\r\x1b"
+        "8klmnopqr",                           // the cursor saved at the edge
+        "\x1b[1;9Habcdefgh\x1b[1;8Habcdefgh",  // starting near the edge
+        "\x1b"
+        "cabcdefgh\x1b(0\x1b"
+        "cqqqqqqqq",                           // RIS
+        "\x1b(0\xe4\xb8\x80xqqqqqq\xc3\xa9q",  // line drawing right after characters beyond ASCII
     };
     for (const std::string& bytes : cases) {
         ScreenModel whole(4, 10);
@@ -332,7 +366,8 @@ TEST(ScreenModel, PlainTextWrittenDirectlyShowsAsLibvtermWouldDrawIt) {
         EXPECT_EQ(whole.Cursor(), byByte.Cursor()) << ::testing::PrintToString(bytes);
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 10; ++column)
-                EXPECT_EQ(whole.At(row, column), byByte.At(row, column)) << ::testing::PrintToString(bytes) << " at " << row << "," << column;
+                EXPECT_EQ(whole.At(row, column), byByte.At(row, column))
+                    << ::testing::PrintToString(bytes) << " at " << row << "," << column;
     }
 }
 
@@ -467,7 +502,9 @@ TEST(ScreenModel, TextAfterADeviceStringIsText) {
 
 TEST(ScreenModel, QueriesAreNotAnswered) {
     ScreenModel model(2, 10);
-    model.Feed("\x1b[6n\x1b[c\x1b[>c\x1b[5n\x1bP$qm\x1b\\\x1bP$qzz\x1b\\\x1bP\n$\rq?\a\x1bP\xa9$qzz\x1b\\\x1bPp\xa9$q;\x1b\\\x1bPx\x01$qzz\x1b\\ok");
+    model.Feed(
+        "\x1b[6n\x1b[c\x1b[>c\x1b[5n\x1bP$qm\x1b\\\x1bP$qzz\x1b\\\x1bP\n$\rq?\a\x1bP\xa9$qzz\x1b\\\x1bPp\xa9$q;"
+        "\x1b\\\x1bPx\x01$qzz\x1b\\ok");
     EXPECT_EQ(AllRows(model), (std::vector<std::string>{"", "ok"}));
 }
 

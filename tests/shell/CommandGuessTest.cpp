@@ -15,9 +15,9 @@ TEST(EditDistance, ASwapOfNeighboursIsOneEdit) {
         const char* b;
         std::size_t distance;
     } cases[] = {
-        {"gti", "git", 1},      {"pyhton3", "python3", 1}, {"git", "git", 0},  {"", "ls", 2},
-        {"sl", "ls", 1},        {"gitt", "git", 1},        {"gt", "git", 1},   {"mkae", "make", 1},
-        {"abc", "ca", 3},       {"Git", "git", 1},         {"tig", "git", 2},  {"kitten", "sitting", 3},
+        {"gti", "git", 1}, {"pyhton3", "python3", 1}, {"git", "git", 0}, {"", "ls", 2},
+        {"sl", "ls", 1},   {"gitt", "git", 1},        {"gt", "git", 1},  {"mkae", "make", 1},
+        {"abc", "ca", 3},  {"Git", "git", 1},         {"tig", "git", 2}, {"kitten", "sitting", 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " " << c.b;
@@ -35,14 +35,14 @@ TEST(GuessCommand, TheOneNearestWithinTwoEdits) {
         const char* word;
         const char* guess;  // "" for none
     } cases[] = {
-        {"gti", "git"},         {"pyhton3", "python3"}, {"mkae", "make"},  {"maek", "make"},
-        {"zuxc", ""},           // two equally near
-        {"xyzzyq", ""},         // nothing within two edits
-        {"git", ""},            // a known word has no guess
-        {"pythno", "python3"},  // two edits
-        {"GIT", ""},            // case counts: three edits
-        {"zuxcd", ""},          // two equally near, the second found after the first
-        {"pyton3", "python3"},  // one edit, after make at three
+        {"gti", "git"},        {"pyhton3", "python3"}, {"mkae", "make"},
+        {"maek", "make"},      {"zuxc", ""},  // two equally near
+        {"xyzzyq", ""},                       // nothing within two edits
+        {"git", ""},                          // a known word has no guess
+        {"pythno", "python3"},                // two edits
+        {"GIT", ""},                          // case counts: three edits
+        {"zuxcd", ""},                        // two equally near, the second found after the first
+        {"pyton3", "python3"},                // one edit, after make at three
     };
     for (const Case& c : cases) {
         std::optional<std::string> guess = GuessCommand(c.word, known);
@@ -91,7 +91,7 @@ TEST(ShellLine, TheCommandWordEndsAtABlankOrAnOperator) {
         const char* tail;
     } cases[] = {
         {"gti status", "", "gti", " status"}, {"  gti", "  ", "gti", ""}, {"gti|less", "", "gti", "|less"},
-        {"gti;ls", "", "gti", ";ls"},         {"", "", "", ""},            {"a>b", "", "a", ">b"},
+        {"gti;ls", "", "gti", ";ls"},         {"", "", "", ""},           {"a>b", "", "a", ">b"},
     };
     for (const Case& c : cases) {
         ShellLine split = SplitShellLine(c.line);

@@ -102,7 +102,12 @@ TEST(CompletionTest, OneMatchCompletesAndSeveralAsFarAsTheyAgree) {
         {"gi", Names({"git", "git-shell"}), true, "git", true},
         {"x", Names({}), false, "", false},
         // The agreed start is cut back to a whole character.
-        {"", Names({"\xc3\xa4" "a", "\xc3\xb6" "b"}), false, "", true},
+        {"",
+         Names({"\xc3\xa4"
+                "a",
+                "\xc3\xb6"
+                "b"}),
+         false, "", true},
     };
     for (const Case& c : cases) {
         WordAtCursor word{0, c.typed, false};
@@ -131,15 +136,17 @@ protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zu-complete-XXXXXX").string();
         root_ = mkdtemp(pattern.data());
-        for (const char* folder : {"cwd/src", "cwd/My Folder", "home/Documents"}) fs::create_directories(root_ / folder);
-        for (const char* file : {"cwd/alpha.txt", "cwd/alpine.txt", "cwd/.hidden", "cwd/src/main.c", "home/Documents/n.txt",
-                                 "cwd/bad\x1b[2Jname"})
+        for (const char* folder : {"cwd/src", "cwd/My Folder", "home/Documents"})
+            fs::create_directories(root_ / folder);
+        for (const char* file : {"cwd/alpha.txt", "cwd/alpine.txt", "cwd/.hidden", "cwd/src/main.c",
+                                 "home/Documents/n.txt", "cwd/bad\x1b[2Jname"})
             std::ofstream(root_ / file) << "x";
     }
     void TearDown() override { fs::remove_all(root_); }
     std::vector<std::string> Words(std::string_view word) {
         std::vector<std::string> found;
-        for (const Candidate& c : FileCandidates(root_ / "cwd", root_ / "home", word)) found.push_back(c.word + "=" + c.shown);
+        for (const Candidate& c : FileCandidates(root_ / "cwd", root_ / "home", word))
+            found.push_back(c.word + "=" + c.shown);
         return found;
     }
     fs::path root_;

@@ -18,7 +18,8 @@ void Press(HistorySearch& search, std::string_view keys) {
 
 TEST(HistorySearchTest, FindsOlderLinesAsTheTextIsTyped) {
     ShellHistory history;
-    for (const char* line : {"make all", "git status", "ls -l", "git commit", "git status", "echo done"}) history.Add(line);
+    for (const char* line : {"make all", "git status", "ls -l", "git commit", "git status", "echo done"})
+        history.Add(line);
     struct Case {
         const char* keys;
         const char* label;

@@ -68,14 +68,16 @@ bool Runs(const std::string& command) { return std::system(command.c_str()) == 0
 // its PATH's programs, builtins, aliases and functions, in zu's file, and
 // the marker after it; again only once PATH or the aliases have changed.
 TEST(CommandReportsTest, BashZshAndMkshListTheirCommands) {
-    for (auto [kind, shell] : {std::pair{ShellKind::Bash, "bash"}, {ShellKind::Zsh, "zsh"}, {ShellKind::Mksh, "mksh"}}) {
+    for (auto [kind, shell] :
+         {std::pair{ShellKind::Bash, "bash"}, {ShellKind::Zsh, "zsh"}, {ShellKind::Mksh, "mksh"}}) {
         if (!Runs("command -v " + std::string(shell) + " >/dev/null")) continue;
         TempFolder folder;
         TempFolder bin;
         bin.File("zuprobe", "", 0755);
-        folder.File("script", CommandListingScript(kind, folder.Path()) +
-                                  "alias gs='git status'\nzufn() { :; }\nPATH=" + bin.Path().string() +
-                                  ":/usr/bin:/bin\n__zu_commands\n__zu_commands\nalias zulater=ls\n__zu_commands\n",
+        folder.File("script",
+                    CommandListingScript(kind, folder.Path()) +
+                        "alias gs='git status'\nzufn() { :; }\nPATH=" + bin.Path().string() +
+                        ":/usr/bin:/bin\n__zu_commands\n__zu_commands\nalias zulater=ls\n__zu_commands\n",
                     0644);
         fs::path out = folder.Path() / "out";
         ASSERT_TRUE(Runs(std::string(shell) + " -c '. " + (folder.Path() / "script").string() + "' >" + out.string()));
@@ -98,8 +100,8 @@ TEST(CommandReportsTest, DashReportsItsPathInThePrompt) {
     bin.File("zuprobe", "", 0755);
     folder.File("env", "PS1='$ '\n" + CommandListingScript(ShellKind::Dash, folder.Path()), 0644);
     fs::path out = folder.Path() / "out";
-    ASSERT_TRUE(Runs("echo exit | PATH=" + bin.Path().string() + ":/usr/bin:/bin ENV=" +
-                     (folder.Path() / "env").string() + " dash -i 2>" + out.string()));
+    ASSERT_TRUE(Runs("echo exit | PATH=" + bin.Path().string() +
+                     ":/usr/bin:/bin ENV=" + (folder.Path() / "env").string() + " dash -i 2>" + out.string()));
     std::ifstream prompts(out);
     std::string printed((std::istreambuf_iterator<char>(prompts)), {});
     std::string expected = "\x1b]6973;path=" + bin.Path().string() + ":/usr/bin:/bin\x07$ ";

@@ -96,9 +96,12 @@ public:
         test::LineLayout layout = test::LayOut(editor.Text(), editor.CursorCharacter(), start_, screen.Columns());
         if (layout.cursor.row >= screen.Rows()) start_.row -= layout.cursor.row - (screen.Rows() - 1);
         if (layout.cursor.row < 0) start_.row -= layout.cursor.row;
-        for (const test::LineView* view : {static_cast<const test::LineView*>(&screen), static_cast<const test::LineView*>(&modelView)}) {
-            std::string problem = test::LineShownProblem(*view, prompt_, start_, editor.Text(), editor.CursorCharacter());
-            ASSERT_EQ(problem, "") << "line \"" << editor.Text() << "\"" << (view == &screen ? " (libvterm)" : " (model)");
+        for (const test::LineView* view :
+             {static_cast<const test::LineView*>(&screen), static_cast<const test::LineView*>(&modelView)}) {
+            std::string problem =
+                test::LineShownProblem(*view, prompt_, start_, editor.Text(), editor.CursorCharacter());
+            ASSERT_EQ(problem, "") << "line \"" << editor.Text() << "\""
+                                   << (view == &screen ? " (libvterm)" : " (model)");
         }
         ASSERT_EQ(editor.StartPosition().row, start_.row);
     }
@@ -149,48 +152,48 @@ TEST_P(CommandTest, ChangesLineAndCursorAsTheVirtualPcDoes) {
     EXPECT_EQ(e.editor.CursorCharacter(), c.cursorAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CommandTest, ::testing::Values(
-    CommandCase{"ab cd ef", 0, Command::MoveLeft, "ab cd ef", 0},
-    CommandCase{"ab cd ef", 4, Command::MoveLeft, "ab cd ef", 3},
-    CommandCase{"ab cd ef", 8, Command::MoveLeft, "ab cd ef", 7},
-    CommandCase{"ab cd ef", 0, Command::MoveRight, "ab cd ef", 1},
-    CommandCase{"ab cd ef", 8, Command::MoveRight, "ab cd ef", 8},
-    CommandCase{"ab cd ef", 0, Command::WordLeft, "ab cd ef", 0},
-    CommandCase{"ab cd ef", 4, Command::WordLeft, "ab cd ef", 3},
-    CommandCase{"ab cd ef", 3, Command::WordLeft, "ab cd ef", 0},
-    CommandCase{"ab cd ef", 8, Command::WordLeft, "ab cd ef", 6},
-    CommandCase{"ab cd ef", 0, Command::WordRight, "ab cd ef", 3},
-    CommandCase{"ab cd ef", 2, Command::WordRight, "ab cd ef", 3},
-    CommandCase{"ab cd ef", 6, Command::WordRight, "ab cd ef", 8},
-    CommandCase{"ab cd ef", 8, Command::WordRight, "ab cd ef", 8},
-    CommandCase{"dir  /w", 0, Command::WordRight, "dir  /w", 5},
-    CommandCase{"dir  /w", 7, Command::WordLeft, "dir  /w", 5},
-    CommandCase{"dir  /w", 5, Command::WordLeft, "dir  /w", 0},
-    CommandCase{"ab c", 3, Command::WordLeft, "ab c", 0},
-    CommandCase{"ab cd ef", 4, Command::MoveHome, "ab cd ef", 0},
-    CommandCase{"ab cd ef", 4, Command::MoveEnd, "ab cd ef", 8},
-    CommandCase{"ab cd ef", 0, Command::DeleteAtCursor, "b cd ef", 0},
-    CommandCase{"ab cd ef", 4, Command::DeleteAtCursor, "ab c ef", 4},
-    CommandCase{"ab cd ef", 8, Command::DeleteAtCursor, "ab cd ef", 8},
-    CommandCase{"ab cd ef", 0, Command::DeleteBeforeCursor, "ab cd ef", 0},
-    CommandCase{"ab cd ef", 4, Command::DeleteBeforeCursor, "ab d ef", 3},
-    CommandCase{"ab cd ef", 8, Command::DeleteBeforeCursor, "ab cd e", 7},
-    CommandCase{"abc def ghi", 5, Command::DeleteWord, "abc d ghi", 5},
-    CommandCase{"abc d ghi", 5, Command::DeleteWord, "abc dghi", 5},
-    CommandCase{"ab cd", 5, Command::DeleteWord, "ab ", 3},
-    CommandCase{"ab c", 4, Command::DeleteWord, "ab ", 3},
-    CommandCase{"ab c", 3, Command::DeleteWord, " c", 0},
-    CommandCase{"", 0, Command::DeleteWord, "", 0},
-    CommandCase{"ab cd", 0, Command::DeleteWord, " cd", 0},
-    CommandCase{"ab cd ef", 0, Command::DeleteToEnd, "", 0},
-    CommandCase{"ab cd ef", 4, Command::DeleteToEnd, "ab c", 4},
-    CommandCase{"ab cd ef", 8, Command::DeleteToEnd, "ab cd ef", 8},
-    CommandCase{"ab cd ef", 4, Command::ClearLine, "", 0},
-    CommandCase{"ab cd ef", 4, Command::None, "ab cd ef", 4},
-    // Words by characters: a wide character or a mark is no space.
-    CommandCase{"中文 字", 0, Command::WordRight, "中文 字", 3},
-    CommandCase{"e\xCC\x81 x", 2, Command::WordLeft, "e\xCC\x81 x", 0},
-    CommandCase{"中文 字", 1, Command::DeleteWord, "中 字", 1}));
+INSTANTIATE_TEST_SUITE_P(Keys, CommandTest,
+                         ::testing::Values(CommandCase{"ab cd ef", 0, Command::MoveLeft, "ab cd ef", 0},
+                                           CommandCase{"ab cd ef", 4, Command::MoveLeft, "ab cd ef", 3},
+                                           CommandCase{"ab cd ef", 8, Command::MoveLeft, "ab cd ef", 7},
+                                           CommandCase{"ab cd ef", 0, Command::MoveRight, "ab cd ef", 1},
+                                           CommandCase{"ab cd ef", 8, Command::MoveRight, "ab cd ef", 8},
+                                           CommandCase{"ab cd ef", 0, Command::WordLeft, "ab cd ef", 0},
+                                           CommandCase{"ab cd ef", 4, Command::WordLeft, "ab cd ef", 3},
+                                           CommandCase{"ab cd ef", 3, Command::WordLeft, "ab cd ef", 0},
+                                           CommandCase{"ab cd ef", 8, Command::WordLeft, "ab cd ef", 6},
+                                           CommandCase{"ab cd ef", 0, Command::WordRight, "ab cd ef", 3},
+                                           CommandCase{"ab cd ef", 2, Command::WordRight, "ab cd ef", 3},
+                                           CommandCase{"ab cd ef", 6, Command::WordRight, "ab cd ef", 8},
+                                           CommandCase{"ab cd ef", 8, Command::WordRight, "ab cd ef", 8},
+                                           CommandCase{"dir  /w", 0, Command::WordRight, "dir  /w", 5},
+                                           CommandCase{"dir  /w", 7, Command::WordLeft, "dir  /w", 5},
+                                           CommandCase{"dir  /w", 5, Command::WordLeft, "dir  /w", 0},
+                                           CommandCase{"ab c", 3, Command::WordLeft, "ab c", 0},
+                                           CommandCase{"ab cd ef", 4, Command::MoveHome, "ab cd ef", 0},
+                                           CommandCase{"ab cd ef", 4, Command::MoveEnd, "ab cd ef", 8},
+                                           CommandCase{"ab cd ef", 0, Command::DeleteAtCursor, "b cd ef", 0},
+                                           CommandCase{"ab cd ef", 4, Command::DeleteAtCursor, "ab c ef", 4},
+                                           CommandCase{"ab cd ef", 8, Command::DeleteAtCursor, "ab cd ef", 8},
+                                           CommandCase{"ab cd ef", 0, Command::DeleteBeforeCursor, "ab cd ef", 0},
+                                           CommandCase{"ab cd ef", 4, Command::DeleteBeforeCursor, "ab d ef", 3},
+                                           CommandCase{"ab cd ef", 8, Command::DeleteBeforeCursor, "ab cd e", 7},
+                                           CommandCase{"abc def ghi", 5, Command::DeleteWord, "abc d ghi", 5},
+                                           CommandCase{"abc d ghi", 5, Command::DeleteWord, "abc dghi", 5},
+                                           CommandCase{"ab cd", 5, Command::DeleteWord, "ab ", 3},
+                                           CommandCase{"ab c", 4, Command::DeleteWord, "ab ", 3},
+                                           CommandCase{"ab c", 3, Command::DeleteWord, " c", 0},
+                                           CommandCase{"", 0, Command::DeleteWord, "", 0},
+                                           CommandCase{"ab cd", 0, Command::DeleteWord, " cd", 0},
+                                           CommandCase{"ab cd ef", 0, Command::DeleteToEnd, "", 0},
+                                           CommandCase{"ab cd ef", 4, Command::DeleteToEnd, "ab c", 4},
+                                           CommandCase{"ab cd ef", 8, Command::DeleteToEnd, "ab cd ef", 8},
+                                           CommandCase{"ab cd ef", 4, Command::ClearLine, "", 0},
+                                           CommandCase{"ab cd ef", 4, Command::None, "ab cd ef", 4},
+                                           // Words by characters: a wide character or a mark is no space.
+                                           CommandCase{"中文 字", 0, Command::WordRight, "中文 字", 3},
+                                           CommandCase{"e\xCC\x81 x", 2, Command::WordLeft, "e\xCC\x81 x", 0},
+                                           CommandCase{"中文 字", 1, Command::DeleteWord, "中 字", 1}));
 
 // ---- typing ----
 
@@ -318,14 +321,15 @@ TEST_P(WideTest, KeepsWideCharactersWholeAtRowEnds) {
 }
 
 // "$> " leaves 17 columns on the first row: the ninth wide character does not fit its last column.
-INSTANTIATE_TEST_SUITE_P(RowEnds, WideTest, ::testing::Values(
-    WideCase{"$> ", "中中中中中中中中中中", 10, Command::None, 0, "中中中中中中中中中中"},
-    WideCase{"$> ", "中中中中中中中中中中", 0, Command::TypeCharacter, U'a', "a中中中中中中中中中中"},
-    WideCase{"$> ", "a中中中中中中中中中中", 0, Command::DeleteAtCursor, 0, "中中中中中中中中中中"},
-    WideCase{"$> ", "中中中中中中中中中中", 8, Command::MoveLeft, 0, "中中中中中中中中中中"},
-    WideCase{"$ ", "中中中中中中中中中中", 4, Command::TypeCharacter, U'x', "中中中中x中中中中中中"},
-    WideCase{"$ ", "abcdefghijklmnopq中", 17, Command::TypeCharacter, U'字', "abcdefghijklmnopq字中"},
-    WideCase{"$ ", "abcdefghijklmnopqr", 17, Command::TypeCharacter, U'字', "abcdefghijklmnopq字r"}));
+INSTANTIATE_TEST_SUITE_P(
+    RowEnds, WideTest,
+    ::testing::Values(WideCase{"$> ", "中中中中中中中中中中", 10, Command::None, 0, "中中中中中中中中中中"},
+                      WideCase{"$> ", "中中中中中中中中中中", 0, Command::TypeCharacter, U'a', "a中中中中中中中中中中"},
+                      WideCase{"$> ", "a中中中中中中中中中中", 0, Command::DeleteAtCursor, 0, "中中中中中中中中中中"},
+                      WideCase{"$> ", "中中中中中中中中中中", 8, Command::MoveLeft, 0, "中中中中中中中中中中"},
+                      WideCase{"$ ", "中中中中中中中中中中", 4, Command::TypeCharacter, U'x', "中中中中x中中中中中中"},
+                      WideCase{"$ ", "abcdefghijklmnopq中", 17, Command::TypeCharacter, U'字', "abcdefghijklmnopq字中"},
+                      WideCase{"$ ", "abcdefghijklmnopqr", 17, Command::TypeCharacter, U'字', "abcdefghijklmnopq字r"}));
 
 TEST(LineEditorWideTest, OverwriteReplacesOneCharacterWhateverItsWidth) {
     EditorOnScreen e;
@@ -348,7 +352,9 @@ TEST(LineEditorWideTest, MarksJoinTheCharacterBeforeThem) {
     e.Key(Command::MoveLeft);
     EXPECT_EQ(e.editor.CursorCharacter(), 1u);
     e.Key(Command::TypeCharacter, 0x308);  // joins the a
-    EXPECT_EQ(e.editor.Text(), "a\xCC\x88" "e\xCC\x81");
+    EXPECT_EQ(e.editor.Text(),
+              "a\xCC\x88"
+              "e\xCC\x81");
     e.Key(Command::MoveEnd);
     e.Key(Command::DeleteBeforeCursor);
     EXPECT_EQ(e.editor.Text(), "a\xCC\x88");

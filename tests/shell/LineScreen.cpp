@@ -133,8 +133,8 @@ LineLayout LayOut(std::string_view text, std::size_t cursor, LinePlace start, in
     return layout;
 }
 
-std::string LineShownProblem(const LineView& screen, std::string_view prompt, LinePlace start,
-                             std::string_view text, std::size_t cursor) {
+std::string LineShownProblem(const LineView& screen, std::string_view prompt, LinePlace start, std::string_view text,
+                             std::size_t cursor) {
     auto problem = [&screen](const std::string& what) { return what + "; the screen:\n" + screen.Picture(); };
     auto onScreen = [&screen](int row) { return row >= 0 && row < screen.Rows(); };
     std::string promptShown;
@@ -146,7 +146,8 @@ std::string LineShownProblem(const LineView& screen, std::string_view prompt, Li
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const Shown& c = shown[i];
         if (at.column + c.width > columns) {
-            if (onScreen(at.row) && !screen.Blank(at.row, at.column)) return problem("no blank before a wrapped character");
+            if (onScreen(at.row) && !screen.Blank(at.row, at.column))
+                return problem("no blank before a wrapped character");
             at = {at.row + 1, 0};
         }
         if (onScreen(at.row) && CellsOf(screen, at, c) != c.glyph)
@@ -165,8 +166,8 @@ std::string LineShownProblem(const LineView& screen, std::string_view prompt, Li
     LineLayout layout = LayOut(text, cursor, start, columns);
     LinePlace seen = screen.Cursor();
     if (seen.row != layout.cursor.row || seen.column != layout.cursor.column)
-        return problem("the cursor is at " + std::to_string(seen.row) + "," + std::to_string(seen.column) +
-                       ", not " + std::to_string(layout.cursor.row) + "," + std::to_string(layout.cursor.column));
+        return problem("the cursor is at " + std::to_string(seen.row) + "," + std::to_string(seen.column) + ", not " +
+                       std::to_string(layout.cursor.row) + "," + std::to_string(layout.cursor.column));
     return {};
 }
 

@@ -51,8 +51,9 @@ TEST_F(ShellDictionaryTest, SavesTheVirtualPcsLayoutAndReadsItBack) {
     Relate(d.Data().aliases, Word("Rscript"), Word("Rscirpt"), 0);
     ASSERT_TRUE(SaveDictionary(d.Files(), d.Data()));
     const std::string bytes = Read(folder_ / "words.zu");
-    std::string expected = "3\r\n\r\n\r\n\r\n\r\nzu:list\r\nzu:save\r\nls\r\ncd /\r\nls -l\r\nexit\r\n2\r\n"
-                           "   2   0 Rscirpt\r\n   0   0 Rscript\r\n";
+    std::string expected =
+        "3\r\n\r\n\r\n\r\n\r\nzu:list\r\nzu:save\r\nls\r\ncd /\r\nls -l\r\nexit\r\n2\r\n"
+        "   2   0 Rscirpt\r\n   0   0 Rscript\r\n";
     for (int i = 0; i < 20; ++i) expected += "\r\n";
     expected += "1\r\n1\r\n1\r\n";
     EXPECT_EQ(bytes, expected);

@@ -33,16 +33,11 @@ TEST(ForEditorTest, KeysBecomeEditCommandsOrControlBytes) {
         std::uint8_t macro;
         std::uint8_t control;
     } cases[] = {
-        {"x", EditCommand::TypeCharacter, U'x', 0, 0},
-        {"日", EditCommand::TypeCharacter, U'日', 0, 0},
-        {"ü", EditCommand::TypeCharacter, U'ü', 0, 0},
-        {"{Left}", EditCommand::MoveLeft, 0, 0, 0},
-        {"{Ctrl-Right}", EditCommand::WordRight, 0, 0, 0},
-        {"{Enter}", EditCommand::Submit, 0, 0, 0},
-        {"{F3}", EditCommand::RecallMacro, 0, 3, 0},
-        {"{Ctrl-C}", EditCommand::None, 0, 0, 3},
-        {"{Ctrl-D}", EditCommand::None, 0, 0, 4},
-        {"{Ctrl-Z}", EditCommand::None, 0, 0, 26},
+        {"x", EditCommand::TypeCharacter, U'x', 0, 0},     {"日", EditCommand::TypeCharacter, U'日', 0, 0},
+        {"ü", EditCommand::TypeCharacter, U'ü', 0, 0},     {"{Left}", EditCommand::MoveLeft, 0, 0, 0},
+        {"{Ctrl-Right}", EditCommand::WordRight, 0, 0, 0}, {"{Enter}", EditCommand::Submit, 0, 0, 0},
+        {"{F3}", EditCommand::RecallMacro, 0, 3, 0},       {"{Ctrl-C}", EditCommand::None, 0, 0, 3},
+        {"{Ctrl-D}", EditCommand::None, 0, 0, 4},          {"{Ctrl-Z}", EditCommand::None, 0, 0, 26},
     };
     for (const Case& c : cases) {
         ShellKeyScript script = ParseShellKeyScript(c.script);
@@ -62,8 +57,8 @@ TEST(TerminalBytesTest, KeysAreSentAsATerminalSendsThem) {
         const char* script;
         std::string bytes;
     } cases[] = {
-        {"a", "a"},          {"日", "\xe6\x97\xa5"}, {"{Enter}", "\r"},      {"{Esc}", "\x1b"},
-        {"{Bksp}", "\x7f"},  {"{Up}", "\x1b[A"},     {"{Left}", "\x1b[D"},   {"{F5}", "\x1b[15~"},
+        {"a", "a"},           {"日", "\xe6\x97\xa5"},       {"{Enter}", "\r"},    {"{Esc}", "\x1b"},
+        {"{Bksp}", "\x7f"},   {"{Up}", "\x1b[A"},           {"{Left}", "\x1b[D"}, {"{F5}", "\x1b[15~"},
         {"{Ctrl-C}", "\x03"}, {"{Ctrl-Left}", "\x1b[1;5D"}, {"{Del}", "\x1b[3~"},
     };
     for (const Case& c : cases) {

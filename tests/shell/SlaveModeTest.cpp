@@ -48,8 +48,8 @@ TEST(ActsOnTest, TheSlavesSpecialCharactersUnderTheirModes) {
         char byte;
         bool withAll, withCanonicalOnly;
     } cases[] = {
-        {'\n', true, true},  {'\r', true, false},   {3, true, false},     {0x7F, true, true},  {4, true, true},
-        {0x16, true, false}, {0x13, true, false},   {'\t', true, true},   {1, false, false},   {'\0', false, false},
+        {'\n', true, true},  {'\r', true, false}, {3, true, false},   {0x7F, true, true}, {4, true, true},
+        {0x16, true, false}, {0x13, true, false}, {'\t', true, true}, {1, false, false},  {'\0', false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ActsOn(on, c.byte), c.withAll) << int(c.byte);

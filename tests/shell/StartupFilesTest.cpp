@@ -17,8 +17,8 @@ TEST(KindOfShellTest, ByTheProgramsName) {
         const char* name;
         ShellKind kind;
     } cases[] = {
-        {"bash", ShellKind::Bash}, {"/usr/bin/zsh", ShellKind::Zsh}, {"mksh", ShellKind::Mksh},
-        {"lksh", ShellKind::Mksh}, {"dash", ShellKind::Dash},        {"/bin/sh", ShellKind::Dash},
+        {"bash", ShellKind::Bash},  {"/usr/bin/zsh", ShellKind::Zsh}, {"mksh", ShellKind::Mksh},
+        {"lksh", ShellKind::Mksh},  {"dash", ShellKind::Dash},        {"/bin/sh", ShellKind::Dash},
         {"fish", ShellKind::Other}, {"bash5", ShellKind::Other},
     };
     for (const Case& c : cases) EXPECT_EQ(KindOfShell(c.name), c.kind) << c.name;
@@ -45,7 +45,8 @@ TEST(StartupFilesTest, PrivateFilesThatGoAway) {
         bool named = false;
         for (const auto& entry : fs::directory_iterator(folder)) {
             std::string path = entry.path().string();
-            for (const auto& [name, value] : launch.environment) named = named || value == path || value == folder.string();
+            for (const auto& [name, value] : launch.environment)
+                named = named || value == path || value == folder.string();
             named = named || Holds(launch.command, path);
         }
         EXPECT_TRUE(named) << shell << ": the shell is not told where zu's file is";

@@ -23,7 +23,8 @@ TEST(ClosingRows, TheErrorReportWrittenAfterTheLastWait) {
     Write(v, "\nZU (Zealously Useful) Command Line Interface.\n\rFree software.\n\n\r");
     ScreenCopy copy;  // no key wait yet: all is new
     Write(v, "Runtime error 106 at Default.ZU line 3.\r\n");
-    EXPECT_EQ(ClosingRows(Screen(m), copy, Glyphs(false)), std::vector<std::string>{"Runtime error 106 at Default.ZU line 3."});
+    EXPECT_EQ(ClosingRows(Screen(m), copy, Glyphs(false)),
+              std::vector<std::string>{"Runtime error 106 at Default.ZU line 3."});
 }
 
 TEST(ClosingRows, ConsecutiveRowsUpToTheFirstUnchanged) {

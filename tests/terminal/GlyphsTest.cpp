@@ -18,7 +18,9 @@ using terminal::Glyphs;
 
 // The code points Python's cp437 codec gives bytes 0x80 to 0xFF, one per line.
 std::string PythonCp437() {
-    FILE* p = popen("python3 -c \"import sys; [print(ord(bytes([b]).decode('cp437'))) for b in range(128, 256)]\" 2>/dev/null", "r");
+    FILE* p = popen(
+        "python3 -c \"import sys; [print(ord(bytes([b]).decode('cp437'))) for b in range(128, 256)]\" 2>/dev/null",
+        "r");
     if (p == nullptr) return {};
     std::string out;
     char buffer[256];
@@ -30,7 +32,8 @@ TEST(Cp437, UpperHalfMatchesPythonsCodec) {
     std::string expected = PythonCp437();
     if (expected.empty()) GTEST_SKIP() << "python3 is not available";
     std::string ours;
-    for (int b = 0x80; b <= 0xFF; ++b) ours += std::to_string(machine::Cp437ToUnicode[static_cast<std::size_t>(b)]) + "\n";
+    for (int b = 0x80; b <= 0xFF; ++b)
+        ours += std::to_string(machine::Cp437ToUnicode[static_cast<std::size_t>(b)]) + "\n";
     EXPECT_EQ(ours, expected);
 }
 
@@ -51,7 +54,7 @@ TEST(Glyphs, OtherLocalesFallBackToNearestAscii) {
         char shown;
     };
     const Case cases[] = {
-        {0x00, ' '}, {'a', 'a'}, {'~', '~'}, {0x80, 'C'}, {0x82, 'e'}, {0x8E, 'A'}, {0xA4, 'n'}, {0xB3, '|'},
+        {0x00, ' '}, {'a', 'a'},  {'~', '~'},  {0x80, 'C'}, {0x82, 'e'}, {0x8E, 'A'}, {0xA4, 'n'}, {0xB3, '|'},
         {0xBA, '|'}, {0xC4, '-'}, {0xC9, '+'}, {0xDA, '+'}, {0xD9, '+'}, {0xC5, '+'}, {0xCD, '='}, {0xDB, '#'},
         {0xB0, '#'}, {0x10, '>'}, {0x11, '<'}, {0x18, '^'}, {0x19, 'v'}, {0xF8, 'o'}, {0xFF, ' '}, {0xE1, 'B'},
     };

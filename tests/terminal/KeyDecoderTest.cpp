@@ -56,18 +56,22 @@ TEST_F(KeyDecoderTest, BytesOnceNothingMoreComes) {
     };
     const Case cases[] = {
         {"ab", "(97,30)(98,48)"},
-        {"\x1b[A\x1b[1;5D", "(0,72)(0,115)"},           // sequences back to back
-        {"\x1b", "(27,1)"},                              // a lone Esc
-        {"\x1b" "a", "(27,1)(97,30)"},                   // Alt with a letter: Esc, then the letter
-        {"\x1b\x1b[B", "(27,1)(0,80)"},                  // Esc before a sequence
-        {"\x1b[", "(27,1)(91,26)"},                      // a sequence that never ended
-        {"\x1b[1;7Dx", "-(120,45)"},                     // an unknown sequence is dropped whole
-        {"\x1b[200~q", "-(113,16)"},                     // so is a paste bracket
-        {"\x1bOzq", "-(113,16)"},                        // and an unknown SS3 key
-        {"\xc3\xa9\xe2\x94\x80", "(130,0)(196,0)"},      // UTF-8 characters in code page 437
-        {"\xe2\x82\xac", "-"},                           // the euro sign has no place there
-        {"\xff" "a", "-(97,30)"},                        // a byte that starts no character
-        {"\xe2\x94", "--"},                              // a character cut short: both bytes dropped
+        {"\x1b[A\x1b[1;5D", "(0,72)(0,115)"},  // sequences back to back
+        {"\x1b", "(27,1)"},                    // a lone Esc
+        {"\x1b"
+         "a",
+         "(27,1)(97,30)"},                           // Alt with a letter: Esc, then the letter
+        {"\x1b\x1b[B", "(27,1)(0,80)"},              // Esc before a sequence
+        {"\x1b[", "(27,1)(91,26)"},                  // a sequence that never ended
+        {"\x1b[1;7Dx", "-(120,45)"},                 // an unknown sequence is dropped whole
+        {"\x1b[200~q", "-(113,16)"},                 // so is a paste bracket
+        {"\x1bOzq", "-(113,16)"},                    // and an unknown SS3 key
+        {"\xc3\xa9\xe2\x94\x80", "(130,0)(196,0)"},  // UTF-8 characters in code page 437
+        {"\xe2\x82\xac", "-"},                       // the euro sign has no place there
+        {"\xff"
+         "a",
+         "-(97,30)"},        // a byte that starts no character
+        {"\xe2\x94", "--"},  // a character cut short: both bytes dropped
     };
     for (const Case& c : cases) EXPECT_EQ(Keys(d, c.bytes), c.keys) << c.keys;
 }
@@ -84,7 +88,7 @@ TEST_F(KeyDecoderTest, TheFirstSequenceAddedWinsAndSingleBytesStayCharacters) {
     KeyDecoder own;
     own.Add("\x1b[A", {0, 80});  // as if the terminfo entry said so
     own.Add("\x1b[A", {0, 72});
-    own.Add("\x08", {0, 75});    // kcub1=^H on some old terminals
+    own.Add("\x08", {0, 75});  // kcub1=^H on some old terminals
     EXPECT_EQ(Keys(own, "\x1b[A\x08"), "(0,80)(8,14)");
 }
 
@@ -106,11 +110,11 @@ TEST_F(KeyDecoderTest, TerminfoEntriesAndTheirGaps) {
     };
     const Case cases[] = {
         {"xterm-256color", "\x1b[1;2A\x1b[1;2B\x1b[1;2D", "(0,72)(0,80)(0,75)"},  // Shift changes no code
-        {"xterm-256color", "\x1bOw\x1bOx", "(0,71)(56,72)"},   // ka1 is Home; 8 only from the keypad table
+        {"xterm-256color", "\x1bOw\x1bOx", "(0,71)(56,72)"},  // ka1 is Home; 8 only from the keypad table
         {"xterm-256color", "\x1bOk\x1bOm\x1bOp\x1bOM", "(43,78)(45,74)(48,82)(13,28)"},
-        {"xterm-256color", "\x7f\x08", "(8,14)(8,14)"},            // kbs=^?
-        {"screen-256color", "\x1b[1;5C\x1b[1;2C", "(0,116)(0,77)"}, // keys the entry lacks
-        {"cons25", "\x7f\x08", "(0,83)(8,14)"},                    // kdch1=^?: DEL is Delete
+        {"xterm-256color", "\x7f\x08", "(8,14)(8,14)"},              // kbs=^?
+        {"screen-256color", "\x1b[1;5C\x1b[1;2C", "(0,116)(0,77)"},  // keys the entry lacks
+        {"cons25", "\x7f\x08", "(0,83)(8,14)"},                      // kdch1=^?: DEL is Delete
     };
     for (const Case& c : cases) EXPECT_EQ(Keys(ForEntry(c.term), c.bytes), c.keys) << c.term << " " << c.keys;
 }

@@ -29,7 +29,9 @@ struct Pipe {
         close(fds[0]);
         CloseWriteEnd();
     }
-    void Write(const std::string& bytes) const { EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Write(const std::string& bytes) const {
+        EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     void CloseWriteEnd() {
         if (fds[1] >= 0) close(fds[1]);
         fds[1] = -1;

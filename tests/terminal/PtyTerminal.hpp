@@ -1,8 +1,8 @@
 #pragma once
 // A pseudo-terminal with a zu terminal session on its slave side, and the
 // bytes the session wrote read back from the master side.
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>

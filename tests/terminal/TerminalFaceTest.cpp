@@ -204,7 +204,10 @@ struct Child {
 
     Child() = default;
     Child(Child&& other) noexcept
-        : pid(std::exchange(other.pid, -1)), master(other.master), output(std::move(other.output)), reaped(other.reaped) {}
+        : pid(std::exchange(other.pid, -1)),
+          master(other.master),
+          output(std::move(other.output)),
+          reaped(other.reaped) {}
     Child& operator=(Child&&) = delete;
     // A test that failed half-way leaves no child behind.
     ~Child() {
@@ -383,17 +386,14 @@ TEST(StopSignalInAnOrphanedGroup, GivesTheTerminalBackAndTakesItAgainAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTSTP, SIGSTOP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         ::testing::Values(SignalCase{SIGTERM, Doing::WaitingForAKey, 1},
-                                           SignalCase{SIGHUP, Doing::WaitingForAKey, 1},
-                                           SignalCase{SIGINT, Doing::WaitingForAKey, 1},
-                                           SignalCase{SIGTERM, Doing::Busy, 2},
-                                           SignalCase{SIGABRT, Doing::WaitingForAKey, 1},
-                                           SignalCase{SIGABRT, Doing::Busy, 1}),
-                         [](const auto& info) {
-                             return std::string(sigabbrev_np(info.param.sig)) +
-                                    (info.param.doing == Doing::Busy ? "_Busy" : "_Waiting");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingSignal,
+    ::testing::Values(SignalCase{SIGTERM, Doing::WaitingForAKey, 1}, SignalCase{SIGHUP, Doing::WaitingForAKey, 1},
+                      SignalCase{SIGINT, Doing::WaitingForAKey, 1}, SignalCase{SIGTERM, Doing::Busy, 2},
+                      SignalCase{SIGABRT, Doing::WaitingForAKey, 1}, SignalCase{SIGABRT, Doing::Busy, 1}),
+    [](const auto& info) {
+        return std::string(sigabbrev_np(info.param.sig)) + (info.param.doing == Doing::Busy ? "_Busy" : "_Waiting");
+    });
 
 }  // namespace
 }  // namespace zu::test

@@ -32,10 +32,13 @@ struct SplitCase {
 
 TEST(TextHelpers, SplitCommandWordStopsAtTheEightDelimitersOnly) {
     const SplitCase cases[] = {
-        {"DIR", "DIR"},          {"DIR/W", "DIR"},        {"\\DOS", ""},         {"A:", "A:"},
-        {"CD..\\X", "CD.."},     {"ECHO\tHI", "ECHO\tHI"}, {"A=B,C", "A=B,C"},   {"X*Y", "X"},
-        {"X<Y", "X"},            {"X>Y", "X"},            {"X?Y", "X"},          {"X|Y", "X"},
-        {" LEAD", ""},           {"", ""},
+        {"DIR", "DIR"},      {"DIR/W", "DIR"},
+        {"\\DOS", ""},       {"A:", "A:"},
+        {"CD..\\X", "CD.."}, {"ECHO\tHI", "ECHO\tHI"},
+        {"A=B,C", "A=B,C"},  {"X*Y", "X"},
+        {"X<Y", "X"},        {"X>Y", "X"},
+        {"X?Y", "X"},        {"X|Y", "X"},
+        {" LEAD", ""},       {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitCommandWord(Line(c.line)).View(), c.word) << "line: " << c.line;
 }
@@ -54,18 +57,19 @@ TEST(TextHelpers, TrimSpacesRemovesOnlySpaces) {
 }
 
 TEST(TextHelpers, IntToText) {
-    const std::pair<std::int16_t, const char*> cases[] = {{0, "0"}, {255, "255"}, {-1, "-1"}, {32767, "32767"}, {-32768, "-32768"}};
+    const std::pair<std::int16_t, const char*> cases[] = {
+        {0, "0"}, {255, "255"}, {-1, "-1"}, {32767, "32767"}, {-32768, "-32768"}};
     for (auto [value, text] : cases) EXPECT_EQ(IntToText(value).View(), text) << value;
 }
 
 TEST(TextHelpers, PieceFollowsTheStartAndLengthRule) {
     Line s("ABCDEF");
     EXPECT_EQ(Piece(s, 2, 3).View(), "BCD");
-    EXPECT_EQ(Piece(s, 0, 2).View(), "AB");    // a start below 1 counts as 1
+    EXPECT_EQ(Piece(s, 0, 2).View(), "AB");  // a start below 1 counts as 1
     EXPECT_EQ(Piece(s, -5, 2).View(), "AB");
     EXPECT_EQ(Piece(s, 3, 0).View(), "");
-    EXPECT_EQ(Piece(s, 7, 3).View(), "");       // beyond the end
-    EXPECT_EQ(Piece(s, 5, 99).View(), "EF");    // cut where the text ends
+    EXPECT_EQ(Piece(s, 7, 3).View(), "");     // beyond the end
+    EXPECT_EQ(Piece(s, 5, 99).View(), "EF");  // cut where the text ends
     EXPECT_EQ(FindText(s, "CD"), 3);
     EXPECT_EQ(FindText(s, "X"), 0);
 }
