@@ -118,8 +118,6 @@ struct PlainRunsCallbacks {
     };
 };
 
-void PlainRuns::VTermFree::operator()(VTerm* vterm) const { vterm_free(vterm); }
-
 PlainRuns::PlainRuns() : parser_(vterm_new(1, 1)) {
     vterm_set_utf8(parser_.get(), 1);
     vterm_parser_set_callbacks(parser_.get(), &PlainRunsCallbacks::Table, this);

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-struct VTerm;
+#include "screen/OwnedVterm.hpp"
 
 namespace zu::screen {
 
@@ -52,10 +52,7 @@ private:
     bool Plain() const { return asciiSets_[shifted_] && !singleShift_ && !insert_ && !margins_ && !doubleWidth_; }
     void Reset();
 
-    struct VTermFree {
-        void operator()(VTerm* vterm) const;
-    };
-    std::unique_ptr<VTerm, VTermFree> parser_;
+    OwnedVterm parser_;
     const char* start_ = nullptr;           // of the bytes being read
     const char* beyondAsciiEnd_ = nullptr;  // where the last text beyond ASCII ended
     std::vector<TextRun> runs_;

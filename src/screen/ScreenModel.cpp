@@ -113,8 +113,6 @@ struct StateCallbacks {
     };
 };
 
-void ScreenModel::VTermFree::operator()(VTerm* vterm) const { vterm_free(vterm); }
-
 ScreenModel::ScreenModel(int rows, int columns)
     : grids_{Grid(AtLeastOne(rows), AtLeastOne(columns)), Grid(AtLeastOne(rows), AtLeastOne(columns))},
       vterm_(vterm_new(AtLeastOne(rows), AtLeastOne(columns))) {

@@ -10,11 +10,11 @@
 
 #include "screen/Cell.hpp"
 #include "screen/Grid.hpp"
+#include "screen/OwnedVterm.hpp"
 #include "screen/PlainRuns.hpp"
 #include "screen/Utf8Filter.hpp"
 #include "screen/VtermGuard.hpp"
 
-struct VTerm;
 struct VTermState;
 
 namespace zu::screen {
@@ -58,14 +58,11 @@ private:
     static constexpr std::size_t LeastWrittenAtOnce = 4;  // fewer are not worth a cursor move
     void Repeat(int count);
 
-    struct VTermFree {
-        void operator()(VTerm* vterm) const;
-    };
     Utf8Filter utf8_;
     VtermGuard guard_;
     PlainRuns plainRuns_;
     std::array<Grid, 2> grids_;  // the normal screen, the alternate screen
-    std::unique_ptr<VTerm, VTermFree> vterm_;
+    OwnedVterm vterm_;
     VTermState* state_ = nullptr;
     Cell pen_;        // what the next glyph looks like
     Cell lastGlyph_;  // what REP repeats; width 0 for nothing
