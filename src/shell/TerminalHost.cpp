@@ -109,8 +109,10 @@ void TerminalRun::Poll() {
     if (ready < 0) return;
     if ((fds[1].revents & POLLOUT) != 0) session_.FlushToProgram();
     if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(now);
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) TakeKeys();
+    // A resize is passed on before the keys typed after it: a line handed
+    // in the same wake already runs at the new size.
     if ((fds[2].revents & POLLIN) != 0) TakeSignals();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) TakeKeys();
     session_.OnTimer(Clock::now());
 }
 
