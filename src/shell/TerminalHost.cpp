@@ -109,9 +109,12 @@ void TerminalRun::Poll() {
     if (ready < 0) return;
     if ((fds[1].revents & POLLOUT) != 0) session_.FlushToProgram();
     if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(now);
-    // A resize is passed on before the keys typed after it: a line handed
-    // in the same wake already runs at the new size.
-    if ((fds[2].revents & POLLIN) != 0) TakeSignals();
+    // A resize is passed on before the keys typed after it, so a line handed
+    // in the same wake already runs at the new size. The flags are looked at
+    // on every wake: a signal caught on the way out of poll has set its flag
+    // without the wake pipe showing in this poll's result.
+    if ((fds[2].revents & POLLIN) != 0) guard_.ClearWake();
+    TakeSignals();
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) TakeKeys();
     session_.OnTimer(Clock::now());
 }
@@ -129,7 +132,6 @@ void TerminalRun::TakeKeys() {
 }
 
 void TerminalRun::TakeSignals() {
-    guard_.ClearWake();
     if (guard_.TakeContinued()) EnterRawMode(saved_);
     if (guard_.TakeResize()) session_.Resize(TerminalSize());
     if (guard_.PendingEnd() != 0) endSignal_ = guard_.PendingEnd();
