@@ -48,6 +48,17 @@ fs::path SecretReader() {
     return n > 0 ? fs::path(self).parent_path() / "zu_secret_reader" : fs::path();
 }
 
+// The file's text once a command has written it: a loaded machine may take
+// a while between the line before it and its writing.
+std::string AwaitWritten(const fs::path& file) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+        std::string text = ReadHostFile(file);
+        if (!text.empty()) return text;
+        std::this_thread::sleep_for(20ms);
+    }
+    return {};
+}
+
 class ShellTerminalTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -257,6 +268,11 @@ TEST_F(ShellTerminalTest, APasteGoesLineByLineAndCtrlCDropsTheRest) {
     tmux->Keys("C-d");
     EXPECT_EQ(ReadHostFile(home_.Home() / "copy.txt"), lines);
 
+    // Far more than could be read before the Ctrl-C comes, however fast the machine.
+    std::string many;
+    for (int i = 1; i <= 20000; ++i) many += "echo pasted line " + std::to_string(i) + "\n";
+    WriteHostFile(home_.Home() / "many.txt", many);
+    tmux->Run("load-buffer " + Quote((home_.Home() / "many.txt").string()));
     Enter(*tmux, "clear; cat > cut.txt");
     std::this_thread::sleep_for(200ms);
     tmux->Run("paste-buffer -p -t zu");
@@ -265,7 +281,7 @@ TEST_F(ShellTerminalTest, APasteGoesLineByLineAndCtrlCDropsTheRest) {
     std::this_thread::sleep_for(500ms);
     Enter(*tmux, "echo after the paste");
     ASSERT_TRUE(tmux->Await("\nafter the paste")) << tmux->PaneText();
-    EXPECT_LT(ReadHostFile(home_.Home() / "cut.txt").size(), lines.size());
+    EXPECT_LT(ReadHostFile(home_.Home() / "cut.txt").size(), many.size());
     EXPECT_EQ(tmux->PaneText().find("\npasted line"), std::string::npos) << "the shell ran pasted lines\n"
                                                                          << tmux->PaneText();
 }
@@ -278,8 +294,7 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
     ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
     Enter(*tmux, "exit 3");
     ASSERT_TRUE(tmux->Await("zu ended 3")) << tmux->PaneText();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before"));
+    EXPECT_EQ(AwaitWritten(home_.Home() / "after"), ReadHostFile(home_.Home() / "before"));
 
     // A request to end, a hang-up and a crash, with half a line typed.
     struct End {
@@ -299,8 +314,7 @@ TEST_F(ShellTerminalTest, TheTerminalComesBack) {
         ASSERT_FALSE(pid.empty());
         std::system(("kill -" + end.signal + " " + pid).c_str());
         ASSERT_TRUE(tmux->Await("zu ended " + end.status)) << end.signal << "\n" << tmux->PaneText();
-        std::this_thread::sleep_for(100ms);
-        EXPECT_EQ(ReadHostFile(home_.Home() / "after"), ReadHostFile(home_.Home() / "before")) << end.signal;
+        EXPECT_EQ(AwaitWritten(home_.Home() / "after"), ReadHostFile(home_.Home() / "before")) << end.signal;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(home_.Temporary(), ec))
             EXPECT_EQ(entry.path().filename().string().rfind("zu-shell-", 0), std::string::npos)

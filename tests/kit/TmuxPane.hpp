@@ -32,7 +32,7 @@ public:
     // The format expanded by tmux for the pane, as "#{cursor_x}".
     std::string Show(const std::string& format) const;
     // Waits until the pane shows the text somewhere.
-    bool Await(std::string_view text, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const;
+    bool Await(std::string_view text, std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) const;
 
 private:
     std::string socket_;

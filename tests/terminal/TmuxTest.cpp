@@ -38,12 +38,26 @@ std::vector<std::string> Padded(std::vector<std::string> rows) {
 
 // Waits until the pane holds exactly these rows.
 bool AwaitRows(const TmuxPane& tmux, const std::vector<std::string>& rows) {
-    auto end = std::chrono::steady_clock::now() + 5000ms;
+    auto end = std::chrono::steady_clock::now() + 15000ms;
     while (std::chrono::steady_clock::now() < end) {
         if (Padded(tmux.Pane()) == rows) return true;
         std::this_thread::sleep_for(20ms);
     }
     return false;
+}
+
+// The pane's output as caught, once it has stopped growing: pipe-pane's
+// copy may lag behind what the pane shows.
+std::string SettledLog(const fs::path& log) {
+    std::string bytes;
+    for (auto end = std::chrono::steady_clock::now() + 5000ms; std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(200ms);
+        std::ifstream in(log, std::ios::binary);
+        std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!now.empty() && now == bytes) break;
+        bytes = std::move(now);
+    }
+    return bytes;
 }
 
 struct Headless {
@@ -143,9 +157,7 @@ TEST_F(TmuxTest, CursorShapeFollowsInsertMode) {
         std::this_thread::sleep_for(150ms);
     }
     ASSERT_TRUE(tmux.Await("C:\\>abde")) << "overwrite mode replaced the c, insert mode added the e";
-    std::this_thread::sleep_for(200ms);
-    std::ifstream in(log, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes = SettledLog(log);
     std::size_t first = bytes.find("\x1b[4 q");
     ASSERT_NE(first, std::string::npos) << "the line cursor of insert mode";
     std::size_t block = bytes.find("\x1b[2 q", first);
