@@ -65,11 +65,12 @@ void ShellSession::CloseSlave() {
 
 // ---- Output
 
-// A flood is read on while the master has more at once and no line is
-// asked for: a read of a pty gives 4 KB at most, and a write to the terminal
-// costs the kernel more than its bytes do, so one write serves several reads.
+// Output is read on while the master has more at once, no line is asked
+// for and less than a pty's read has gathered; then it goes to the terminal.
+// Gathering more (32 KB) saved no CPU time and made a flood slower: the
+// terminal's side sat idle while zu read on.
 bool ShellSession::ReadOutput(Clock::time_point now) {
-    constexpr std::size_t GatheredForTerminal = 32 * 1024;
+    constexpr std::size_t GatheredForTerminal = 4 * 1024;
     bool open = true;
     do {
         ssize_t n = read(master_, readBuffer_.data(), readBuffer_.size());
