@@ -6,6 +6,9 @@
 //            reads and discards (what the pty itself costs)
 //   zu       typed at the prompt of `zu --shell bash`, itself on a pty whose
 //            output the benchmark discards, as a terminal would show it
+//   relay    the same with bare_relay, which only copies between its
+//            terminal and bash's pty: what the second pty costs any program
+//            in front of a shell
 //   rlwrap   the same with `rlwrap bash --noediting`
 //   tmux     run in a detached tmux session of that size
 // Each peer times the command inside its shell (bash's EPOCHREALTIME before
@@ -13,7 +16,7 @@
 // round after round; the figures are medians, and each ratio is the reader's
 // time over the peer's (1 keeps up with the pty, more is faster).
 //
-//   output_throughput [--zu PATH] [--runs N] [--listing-mb N] [--peers reader,zu,rlwrap,tmux]
+//   output_throughput [--zu PATH] [--runs N] [--listing-mb N] [--peers reader,zu,relay,rlwrap,tmux]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +34,9 @@
 
 #ifndef ZU_BINARY_PATH
 #define ZU_BINARY_PATH "zu"
+#endif
+#ifndef BARE_RELAY_PATH
+#define BARE_RELAY_PATH "bare_relay"
 #endif
 
 namespace {
@@ -65,7 +71,7 @@ struct Options {
     std::string zu = ZU_BINARY_PATH;
     int runs = 3;
     std::size_t listingBytes = 50'000'000;
-    std::string peers = "reader,zu,rlwrap,tmux";
+    std::string peers = "reader,zu,relay,rlwrap,tmux";
 };
 
 // The folder of one benchmark run: a home with a .bashrc that gives the
@@ -306,6 +312,7 @@ int main(int argc, char** argv) {
         const std::vector<Size> sizes = {{80, 25}, {200, 60}};
         const std::vector<Peer> peers = {{"reader", {}},
                                          {"zu", {options.zu, "--shell", "bash"}},
+                                         {"relay", {BARE_RELAY_PATH}},
                                          {"rlwrap", {"rlwrap", "bash", "--noediting"}},
                                          {"tmux", {}}};
         // times[workload][size][peer]
@@ -322,8 +329,8 @@ int main(int argc, char** argv) {
                     }
 
         std::printf("%d runs each, medians; (ratio) = the reader's time / the peer's\n", options.runs);
-        std::printf("%-30s %-8s %-10s %-18s %-18s %-18s %s\n", "command", "size", "reader", "zu", "rlwrap", "tmux",
-                    "reader MB/s");
+        std::printf("%-30s %-8s %-10s %-18s %-18s %-18s %-18s %s\n", "command", "size", "reader", "zu", "relay",
+                    "rlwrap", "tmux", "reader MB/s");
         bool met = true;
         for (const Workload& work : workloads)
             for (Size size : sizes) {
@@ -333,8 +340,9 @@ int main(int argc, char** argv) {
                 };
                 const double reader = median("reader");
                 const double zu = median("zu");
-                std::printf("%-30s %-8s %-10s %-18s %-18s %-18s %.1f\n", work.name.c_str(), size.Name().c_str(),
-                            Cell(reader, -1).c_str(), Cell(zu, reader).c_str(), Cell(median("rlwrap"), reader).c_str(),
+                std::printf("%-30s %-8s %-10s %-18s %-18s %-18s %-18s %.1f\n", work.name.c_str(),
+                            size.Name().c_str(), Cell(reader, -1).c_str(), Cell(zu, reader).c_str(),
+                            Cell(median("relay"), reader).c_str(), Cell(median("rlwrap"), reader).c_str(),
                             Cell(median("tmux"), reader).c_str(),
                             reader > 0 ? static_cast<double>(work.bytes) / reader / 1e6 : 0.0);
                 met = met && reader > 0 && zu > 0 && reader / zu >= 0.9;
@@ -344,7 +352,7 @@ int main(int argc, char** argv) {
             for (Size size : sizes) {
                 auto& row = cpu[work.name][size.Name()];
                 std::printf("%-30s %-8s", work.name.c_str(), size.Name().c_str());
-                for (const char* peer : {"zu", "rlwrap"})
+                for (const char* peer : {"zu", "relay", "rlwrap"})
                     if (!row[peer].empty()) std::printf("  %s %.3f s", peer, zu::bench::Median(row[peer]));
                 std::printf("\n");
             }
