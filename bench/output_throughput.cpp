@@ -340,10 +340,9 @@ int main(int argc, char** argv) {
                 };
                 const double reader = median("reader");
                 const double zu = median("zu");
-                std::printf("%-30s %-8s %-10s %-18s %-18s %-18s %-18s %.1f\n", work.name.c_str(),
-                            size.Name().c_str(), Cell(reader, -1).c_str(), Cell(zu, reader).c_str(),
-                            Cell(median("relay"), reader).c_str(), Cell(median("rlwrap"), reader).c_str(),
-                            Cell(median("tmux"), reader).c_str(),
+                std::printf("%-30s %-8s %-10s %-18s %-18s %-18s %-18s %.1f\n", work.name.c_str(), size.Name().c_str(),
+                            Cell(reader, -1).c_str(), Cell(zu, reader).c_str(), Cell(median("relay"), reader).c_str(),
+                            Cell(median("rlwrap"), reader).c_str(), Cell(median("tmux"), reader).c_str(),
                             reader > 0 ? static_cast<double>(work.bytes) / reader / 1e6 : 0.0);
                 met = met && reader > 0 && zu > 0 && reader / zu >= 0.9;
             }
