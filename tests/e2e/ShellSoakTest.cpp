@@ -234,7 +234,8 @@ TEST_F(ShellSoakTest, CommandsResizesAndVimInATerminal) {
             zu.Resize(size[0], size[1]);
             zu.Type("stty size\r");
             ASSERT_TRUE(zu.Await(OutputLine(std::to_string(size[1]) + " " + std::to_string(size[0]))))
-                << i << "\n" << zu.Output().substr(zu.Output().size() - 400);
+                << i << "\n"
+                << zu.Output().substr(zu.Output().size() - 400);
         } else if (i % 25 == 7) {
             zu.Type("vim -u NONE -N -n -i NONE\r");
             ASSERT_TRUE(zu.Await("~")) << i;
