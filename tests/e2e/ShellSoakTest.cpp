@@ -174,6 +174,11 @@ std::string HistoryOf(const std::vector<std::string>& lines) {
     return file;
 }
 
+// The end of zu's output, for a failure's message.
+std::string LastOf(const std::string& output) {
+    return output.substr(output.size() - std::min<std::size_t>(output.size(), 400));
+}
+
 class ShellSoakTest : public ::testing::Test {
 protected:
     void SetUp() override { WriteHostFile(home_.Home() / ".bashrc", "PS1='zu> '\n"); }
@@ -235,7 +240,7 @@ TEST_F(ShellSoakTest, CommandsResizesAndVimInATerminal) {
             zu.Type("stty size\r");
             ASSERT_TRUE(zu.Await(OutputLine(std::to_string(size[1]) + " " + std::to_string(size[0]))))
                 << i << "\n"
-                << zu.Output().substr(zu.Output().size() - 400);
+                << LastOf(zu.Output());
         } else if (i % 25 == 7) {
             zu.Type("vim -u NONE -N -n -i NONE\r");
             ASSERT_TRUE(zu.Await("~")) << i;
@@ -247,12 +252,12 @@ TEST_F(ShellSoakTest, CommandsResizesAndVimInATerminal) {
             zu.Type("echo w");
             zu.Pump(80ms);
             zu.Type(n + "\r");
-            ASSERT_TRUE(zu.Await(OutputLine("w" + n))) << i << "\n" << zu.Output().substr(zu.Output().size() - 400);
+            ASSERT_TRUE(zu.Await(OutputLine("w" + n))) << i << "\n" << LastOf(zu.Output());
         } else {
             zu.Type("echo t" + n + "\x1b[D\x1b[DZ\r");
             ASSERT_TRUE(zu.Await(OutputLine(InsertedBefore("t" + n, 2, "Z")))) << i;
         }
-        ASSERT_TRUE(zu.Await("zu> ")) << i << "\n" << zu.Output().substr(zu.Output().size() - 400);
+        ASSERT_TRUE(zu.Await("zu> ")) << i << "\n" << LastOf(zu.Output());
         long& peak = i < WarmUpCommands ? warmed : most;
         peak = std::max(peak, zu.ResidentKilobytes("RssAnon"));
     }
