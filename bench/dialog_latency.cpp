@@ -57,13 +57,6 @@ struct Samples {
     std::vector<double> endMs;      // Enter to zu's dialog, or to the shell's own next prompt
 };
 
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[index];
-}
-
 bool Installed(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -140,12 +133,7 @@ public:
     }
 
     // Nanoseconds the program has run on a CPU so far (its first thread).
-    double CpuNs() const {
-        std::ifstream in("/proc/" + std::to_string(child_.pid) + "/schedstat");
-        double ns = 0;
-        in >> ns;
-        return ns;
-    }
+    double CpuNs() const { return CpuNanoseconds(child_.pid); }
 
     std::string Tail() const {
         return child_.output.substr(child_.output.size() > 300 ? child_.output.size() - 300 : 0);

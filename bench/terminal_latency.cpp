@@ -39,6 +39,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+using zu::bench::Percentile;
 
 constexpr int Columns = 80;
 constexpr int Rows = 25;
@@ -99,12 +100,7 @@ public:
     }
     bool Started() const { return pid_ > 0; }
     // Nanoseconds the child has run on a CPU so far (its first thread only).
-    double CpuNs() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
-        double ns = 0;
-        in >> ns;
-        return ns;
-    }
+    double CpuNs() const { return zu::bench::CpuNanoseconds(pid_); }
 
     // Reads what is there within the time; false at end of output.
     bool ReadFor(Clock::duration limit, std::string& into) {
@@ -189,13 +185,6 @@ Figures Run(const Program& p, int keys) {
     f.ok = f.cpuUs >= 0;
     if (!f.ok) f.error = p.name + " did not end";
     return f;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    auto index = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[index];
 }
 
 struct Result {

@@ -24,13 +24,13 @@ double MeasureCertainty(AliasTable& table, std::uint16_t position, std::uint8_t 
     return static_cast<double>(entry.uses) / static_cast<double>(epsilon == 0 ? 1 : epsilon);
 }
 
+}  // namespace
+
 Message Assemble(std::initializer_list<std::string_view> pieces) {
     Message message;
     for (std::string_view piece : pieces) message.Append(piece);
     return message;
 }
-
-}  // namespace
 
 Message ProposalText(Band band, std::string_view s, std::string_view w) {
     switch (band) {

@@ -3,6 +3,7 @@
 // alias table has learnt: the band the dialog speaks in, the same in the
 // virtual PC and in front of a shell.
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "dictionary/AliasTable.hpp"
@@ -25,6 +26,8 @@ struct Assessment {
 // Uses over epsilon for a word with a link. A word in the table without a
 // link has its uses reset: they mean nothing without a target.
 Assessment AssessFailure(AliasTable& table, const Word& failed, std::uint8_t epsilon);
+// A message built whole before it is written; what passes 255 is lost.
+Message Assemble(std::initializer_list<std::string_view> pieces);
 // The proposal of a band from I think to I assume, whose reply is then read.
 Message ProposalText(Band band, std::string_view suggestion, std::string_view commandWord);
 // The word the entry at position links to, as stored; empty without a link.

@@ -1,6 +1,5 @@
 #include "correction/CorrectionDialog.hpp"
 
-#include <initializer_list>
 #include <string_view>
 
 #include "correction/CorrectionBands.hpp"
@@ -13,13 +12,6 @@ namespace {
 
 // A typed answer to a proposal keeps only this many characters.
 constexpr int ProposalAnswerLength = 12;
-
-// A message is built whole before it is written; what passes 255 is lost.
-Message Assemble(std::initializer_list<std::string_view> pieces) {
-    Message message;
-    for (std::string_view piece : pieces) message.Append(piece);
-    return message;
-}
 
 std::uint8_t RowAbove(std::uint8_t row) { return row > 1 ? static_cast<std::uint8_t>(row - 1) : row; }
 

@@ -5,6 +5,7 @@
 #include "interpreter/Batch.hpp"
 #include "interpreter/DataArea.hpp"
 #include "interpreter/Messages.hpp"
+#include "pc/DosNames.hpp"
 #include "pc/Interrupts.hpp"
 #include "pc/ProgramSegment.hpp"
 
@@ -50,7 +51,7 @@ bool AskTerminateBatch(Session& session) {
     for (;;) {
         std::uint8_t key = session.dos.ReadKeyUnchecked();
         if (key == 0) session.dos.ReadKeyUnchecked();  // an extended key's scan code
-        char upper = static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+        char upper = pc::UpperDosChar(static_cast<char>(key));
         if (upper != 'Y' && upper != 'N' && key != CtrlC) continue;
         session.WriteLine(key == CtrlC ? "^C" : std::string(1, static_cast<char>(key)));
         return upper != 'N';

@@ -335,12 +335,9 @@ DosResult DosCalls::Execute(std::string_view path, std::string_view tail, std::u
     return Result(Dos(r));
 }
 
-std::uint8_t DosCalls::ChildReturnCode() { return ChildEnding().code; }
-
 DosCalls::ChildEnd DosCalls::ChildEnding() {
-    constexpr std::uint8_t EndedByBreak = 1;
     Registers r = Dos(Call(service::ReturnCode));
-    return {r.al(), r.ah() == EndedByBreak};
+    return {r.al(), r.ah() == service::EndedByBreak};
 }
 
 Date DosCalls::Today() {

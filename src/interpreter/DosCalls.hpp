@@ -104,7 +104,6 @@ public:
 
     // --- programs ---
     DosResult Execute(std::string_view path, std::string_view tail, std::uint16_t environment);
-    std::uint8_t ChildReturnCode();
     struct ChildEnd {
         std::uint8_t code;
         bool byBreak;  // Ctrl-C or Ctrl-Break ended it

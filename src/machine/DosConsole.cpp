@@ -7,12 +7,7 @@ namespace zu::machine {
 namespace dos_service = pc::dos_function;
 
 namespace {
-constexpr std::uint8_t Bell = 7;
-constexpr std::uint8_t Backspace = 8;
-constexpr std::uint8_t CarriageReturn = 13;
-constexpr std::uint8_t LineFeed = 10;
-constexpr std::uint8_t Escape = 27;
-constexpr std::uint8_t Tab = 9;
+using namespace console_control;
 constexpr int TabStop = 8;
 // ANSI colour numbers 0-7 (red, green, ...) to the PC's (blue first).
 constexpr std::array<std::uint8_t, 8> AnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};

@@ -14,6 +14,16 @@
 
 namespace zu::machine {
 
+// The control characters the console acts on, written and read.
+namespace console_control {
+inline constexpr std::uint8_t Bell = 7;
+inline constexpr std::uint8_t Backspace = 8;
+inline constexpr std::uint8_t Tab = 9;
+inline constexpr std::uint8_t LineFeed = 10;
+inline constexpr std::uint8_t CarriageReturn = 13;
+inline constexpr std::uint8_t Escape = 27;
+}  // namespace console_control
+
 class Face;
 
 class DosConsole {

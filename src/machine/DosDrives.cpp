@@ -143,7 +143,7 @@ HostLocation DosDrives::LocateBuiltIn(const DosPath& path) const {
 void DosDrives::AddBuiltInFile(std::string_view name) {
     for (const auto& known : builtInFiles_)
         if (SameDosName(known, name)) return;
-    builtInFiles_.push_back(UpperDos(name));
+    builtInFiles_.push_back(UpperCp437(name));
 }
 
 std::string_view DosDrives::ImageOf(std::string_view builtInName) {

@@ -9,6 +9,7 @@
 #include "machine/DosConsole.hpp"
 #include "machine/DosHostErrors.hpp"
 #include "machine/DosLayout.hpp"
+#include "machine/HostNames.hpp"
 #include "machine/Machine.hpp"
 
 namespace zu::machine {
@@ -151,8 +152,8 @@ void DosFileSystem::DiskFree(Registers& r) {
 }
 
 bool DosFileSystem::IsOnCurrentPath(const DosPath& path) const {
-    std::string current = UpperDos(drives_.CurrentDirectory(path.drive)) + '\\';
-    std::string target = UpperDos(JoinDirectory(path.parts, path.parts.size()));
+    std::string current = UpperCp437(drives_.CurrentDirectory(path.drive)) + '\\';
+    std::string target = UpperCp437(JoinDirectory(path.parts, path.parts.size()));
     if (target.empty() || current.compare(0, target.size() + 1, target + '\\') == 0) return true;
     if (drives_.IsBuiltIn(path.drive)) return false;
     // The same folder may go by another name (a host spelling and an alias).
@@ -206,7 +207,7 @@ void DosFileSystem::ChangeDirectory(Registers& r) {
 void DosFileSystem::GetCurrentDirectory(Registers& r) {
     char drive = DriveFromNumber(r.dl());
     if (r.dl() > LastDrive || !drives_.Exists(drive)) return Fail(r, dos_error::InvalidDrive);
-    std::string text = UpperDos(drives_.CurrentDirectory(drive));
+    std::string text = UpperCp437(drives_.CurrentDirectory(drive));
     memory_.WriteBytes(FarPtr{r.ds, r.si}.Linear(), text);
     memory_.Write8(FarPtr{r.ds, r.si}.Plus(static_cast<std::uint16_t>(text.size())), 0);
     r.ax = DirectoryReturnValue;
@@ -215,7 +216,7 @@ void DosFileSystem::GetCurrentDirectory(Registers& r) {
 
 std::string DosFileSystem::CurrentDirectoryText() const {
     char drive = drives_.CurrentDrive();
-    return std::string{drive, ':', '\\'} + UpperDos(drives_.CurrentDirectory(drive));
+    return std::string{drive, ':', '\\'} + UpperCp437(drives_.CurrentDirectory(drive));
 }
 
 ProgramFile DosFileSystem::LocateProgram(std::string_view text) const {
@@ -230,7 +231,7 @@ ProgramFile DosFileSystem::LocateProgram(std::string_view text) const {
     else if (!at.exists) program.error = dos_error::FileNotFound;
     else if (at.isDirectory) program.error = dos_error::AccessDenied;
     program.path = path.Text();
-    program.name = UpperDos(path.parts.back());
+    program.name = UpperCp437(path.parts.back());
     return program;
 }
 

@@ -8,12 +8,7 @@ namespace zu::machine {
 
 namespace {
 namespace scan = pc::scan;
-constexpr std::uint8_t Bell = 7;
-constexpr std::uint8_t Backspace = 8;
-constexpr std::uint8_t Tab = 9;
-constexpr std::uint8_t LineFeed = 10;
-constexpr std::uint8_t CarriageReturn = 13;
-constexpr std::uint8_t Escape = 27;
+using namespace console_control;
 constexpr std::uint8_t Rubout = 127;
 constexpr std::uint8_t EndOfFile = 26;     // Ctrl-Z, which F6 types
 constexpr std::uint8_t ControlShown = 64;  // ^A for 1, ^Z for 26

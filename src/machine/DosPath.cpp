@@ -87,8 +87,6 @@ bool IsShortDosName(std::string_view name, bool wildcards) {
 
 bool IsDosNameCharacter(char c) { return IsNameCharacter(c, false); }
 
-std::string UpperDos(std::string_view text) { return UpperCp437(text); }
-
 DosDevice DeviceNamed(std::string_view name) {
     std::string_view base = name.substr(0, name.find('.'));
     if (SameDosName(base, "CON")) return DosDevice::Console;
@@ -107,7 +105,7 @@ std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t cou
 
 std::string DosPath::Text() const {
     std::string s{drive, ':', '\\'};
-    s += UpperDos(JoinDirectory(parts, parts.size()));
+    s += UpperCp437(JoinDirectory(parts, parts.size()));
     return s;
 }
 

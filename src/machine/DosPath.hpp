@@ -52,8 +52,6 @@ bool IsValidDosName(std::string_view name, bool wildcards = false);
 bool IsShortDosName(std::string_view name, bool wildcards = false);
 // A character a DOS name may hold: none of those DOS reserves, no control character.
 bool IsDosNameCharacter(char c);
-// DOS's upper case, as code page 437 has it (HostNames.hpp).
-std::string UpperDos(std::string_view text);
 using pc::SameDosName;
 // The devices DOS opens in place of a file so named, whatever its extension
 // ("NUL.TXT" is NUL).

@@ -5,6 +5,7 @@
 #include "machine/DosEnvironment.hpp"
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosLayout.hpp"
+#include "machine/HostNames.hpp"
 #include "machine/Machine.hpp"
 #include "pc/ProgramSegment.hpp"
 
@@ -25,6 +26,19 @@ namespace exec_block = pc::exec_block;
 // What a PSP holds of code: INT 20h at its start, INT 21h and RETF at DosCall.
 constexpr std::uint8_t Int20[] = {0xCD, pc::TerminateInterrupt};
 constexpr std::uint8_t Int21Retf[] = {0xCD, pc::DosInterrupt, 0xCB};
+
+// INT 22h to 24h, from the vector table into a PSP or back.
+void CopyExitVectors(Memory& m, std::uint16_t pspSegment, bool intoPsp) {
+    for (std::uint16_t v = 0; v < 3; ++v) {
+        const std::uint32_t vector = (pc::TerminateAddressInterrupt + v) * 4u;
+        const auto kept = static_cast<std::uint16_t>(psp::TerminateVector + 4 * v);
+        for (std::uint16_t word = 0; word < 4; word += 2) {
+            const FarPtr copy{pspSegment, static_cast<std::uint16_t>(kept + word)};
+            if (intoPsp) m.Write16(copy, m.Read16(vector + word));
+            else m.Write16(vector + word, m.Read16(copy));
+        }
+    }
+}
 
 std::uint16_t ParagraphsFor(std::size_t bytes) {
     return static_cast<std::uint16_t>((bytes + ParagraphBytes - 1) / ParagraphBytes);
@@ -61,10 +75,7 @@ std::uint16_t DosProcess::Owner() const {
 
 void DosProcess::Terminate(std::uint8_t exitCode) { throw ProgramEnded{exitCode}; }
 
-void DosProcess::EndByBreak() {
-    constexpr std::uint8_t EndedByBreak = 1;
-    throw ProgramEnded{0, EndedByBreak};
-}
+void DosProcess::EndByBreak() { throw ProgramEnded{0, process_service::EndedByBreak}; }
 
 // --- memory ---
 
@@ -143,7 +154,7 @@ std::uint8_t DosProcess::RunFirstProgram(const GuestProgramInfo& program, std::s
     launch.environment = EnvironmentStrings(machine_.Options().environment);
     launch.path = files_.CurrentDirectoryText();
     if (launch.path.back() != '\\') launch.path += '\\';
-    launch.path += UpperDos(program.name);
+    launch.path += UpperCp437(program.name);
     launch.tail = commandTail.substr(0, MaxTail);
     std::uint16_t error = 0;
     std::uint8_t code = Start(launch, error);
@@ -169,7 +180,7 @@ std::uint16_t DosProcess::Load(const Launch& launch, std::uint16_t& psp) {
         return program.error;
     }
     psp = program.segment;
-    arena_.SetOwner(psp, psp, BlockName(UpperDos(launch.program->name)));
+    arena_.SetOwner(psp, psp, BlockName(UpperCp437(launch.program->name)));
     arena_.SetOwner(environment.segment, psp);
     Memory& memory = machine_.Mem();
     std::uint32_t envStart = FarPtr{environment.segment, 0}.Linear();
@@ -187,11 +198,7 @@ void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint
     for (std::uint16_t i = 0; i < psp::Bytes; ++i) m.Write8(at(i), 0);
     m.WriteBytes(at(0).Linear(), {reinterpret_cast<const char*>(Int20), sizeof Int20});
     m.Write16(at(psp::MemoryTop), static_cast<std::uint16_t>(segment + paragraphs));
-    for (std::uint16_t v = 0; v < 3; ++v) {
-        const std::uint32_t vector = (pc::TerminateAddressInterrupt + v) * 4u;
-        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v)), m.Read16(vector));
-        m.Write16(at(static_cast<std::uint16_t>(psp::TerminateVector + 4 * v + 2)), m.Read16(vector + 2));
-    }
+    CopyExitVectors(m, segment, true);
     m.Write16(at(psp::ParentPsp), launch.parent != 0 ? launch.parent : segment);
     for (std::uint16_t h = 0; h < MaxHandles; ++h)
         m.Write8(at(static_cast<std::uint16_t>(psp::HandleTable + h)),
@@ -232,15 +239,7 @@ std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp)
             files.SetDta(dta);
         }
         // INT 22h to 24h as the PSP kept them: a program's own break handler goes with it.
-        void RestoreVectors() {
-            Memory& m = machine.Mem();
-            for (std::uint16_t v = 0; v < 3; ++v) {
-                auto kept = static_cast<std::uint16_t>(pc::psp::TerminateVector + 4 * v);
-                m.Write16((pc::TerminateAddressInterrupt + v) * 4u, m.Read16(FarPtr{psp, kept}));
-                m.Write16((pc::TerminateAddressInterrupt + v) * 4u + 2,
-                          m.Read16(FarPtr{psp, static_cast<std::uint16_t>(kept + 2)}));
-            }
-        }
+        void RestoreVectors() { CopyExitVectors(machine.Mem(), psp, false); }
     } running{machine_, files_, arena_, psp, files_.Dta(), files_.Handles().SaveStandardHandles()};
     machine_.EnterProgram(&program, psp);
     running.entered = true;

@@ -79,6 +79,8 @@ inline constexpr std::uint8_t Resize = 0x4A;
 inline constexpr std::uint8_t Execute = 0x4B;
 inline constexpr std::uint8_t Exit = 0x4C;
 inline constexpr std::uint8_t ReturnCode = 0x4D;
+// What ReturnCode gives in AH for a program ended by a break.
+inline constexpr std::uint8_t EndedByBreak = 1;
 inline constexpr std::uint8_t FindFirst = 0x4E;
 inline constexpr std::uint8_t FindNext = 0x4F;
 inline constexpr std::uint8_t GetPsp = 0x51;

@@ -27,9 +27,7 @@ Grid::Grid(int rows, int columns)
 Cell& Grid::Put(Position at, int width, const Cell& pen) {
     Cell* row = Row(at.row);
     const int right = at.column + width;
-    // Overwriting one half of a wide character leaves the other half blank.
-    if (at.column > 0 && row[at.column].width == 0) Blank(row[at.column - 1]);
-    if (right < columns_ && row[right].width == 0) Blank(row[right]);
+    CutWideEdges(row, at.column, right);
     Cell& cell = row[at.column];
     cell = pen;
     cell.width = static_cast<std::uint8_t>(width);
@@ -44,8 +42,7 @@ Cell& Grid::Put(Position at, int width, const Cell& pen) {
 void Grid::PutAscii(Position at, std::string_view text, const Cell& pen) {
     Cell* row = Row(at.row);
     const int right = at.column + static_cast<int>(text.size());
-    if (at.column > 0 && row[at.column].width == 0) Blank(row[at.column - 1]);
-    if (right < columns_ && row[right].width == 0) Blank(row[right]);
+    CutWideEdges(row, at.column, right);
     // The look first, copied from the first cell, then the characters: a
     // copy of a cell just changed would wait for the change to reach memory.
     Cell* cells = row + at.column;
@@ -54,6 +51,12 @@ void Grid::PutAscii(Position at, std::string_view text, const Cell& pen) {
     for (std::size_t i = 1; i < text.size(); ++i) cells[i] = cells[0];
     for (std::size_t i = 0; i < text.size(); ++i) cells[i].chars[0] = static_cast<char32_t>(text[i]);
     Written(at.row, right);
+}
+
+// Overwriting one half of a wide character leaves the other half blank.
+void Grid::CutWideEdges(Cell* row, int left, int right) const {
+    if (left > 0 && row[left].width == 0) Blank(row[left - 1]);
+    if (right < columns_ && row[right].width == 0) Blank(row[right]);
 }
 
 void Grid::Fill(Rect rect, const Cell& blank) {

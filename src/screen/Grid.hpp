@@ -57,6 +57,7 @@ private:
     void ScrollWholeRows(Rect rect, int downward, const Cell& blank);
     void MoveCells(Rect dest, Rect src);
     void Mend(Cell* row, int column);
+    void CutWideEdges(Cell* row, int left, int right) const;
     void MendEdges(Rect rect);
     void AppendRowText(std::string& text, int row, int from, int to) const;
 

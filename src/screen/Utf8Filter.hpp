@@ -21,8 +21,6 @@ public:
     template <class Out>
     void Feed(std::string_view bytes, Out&& out);
 
-    std::size_t Held() const { return held_.size(); }
-
 private:
     enum class Kind : std::uint8_t { Valid, Control1, Invalid, Unfinished };
     struct Step {

@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view ListFileName = "commands";
 constexpr std::string_view PathLine = "PATH=";  // no command's name holds "="
 
-std::string Marker(std::string_view payload) { return "\x1b]6973;" + std::string(payload) + "\x07"; }
-
 // A file name as a single-quoted shell word.
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
@@ -44,7 +42,7 @@ void AddWords(std::string_view words, std::vector<std::string>& names) {
 
 std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
     std::string file = Quoted(ReportingFor(kind, folder).listFile.string());
-    std::string mark = Marker(privatemark::CommandList);
+    std::string mark = privatemark::Marker(privatemark::CommandList);
     if (kind == ShellKind::Bash) {
         return "__zu_commands() { local s=$? k=\"$PATH:${#BASH_ALIASES[@]}\"; if [ \"$k\" != \"${__zu_known-}\" ]; "
                "then __zu_known=$k; "
@@ -74,7 +72,7 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
                "PS1='${ __zu_commands; }'\"$PS1\"\n";
     }
     if (kind == ShellKind::Dash)
-        return "PS1='" + Marker(std::string(privatemark::PathPrefix) + "${PATH}") + "'\"$PS1\"\n";
+        return "PS1='" + privatemark::Marker(std::string(privatemark::PathPrefix) + "${PATH}") + "'\"$PS1\"\n";
     return {};
 }
 
@@ -116,16 +114,14 @@ void CommandReports::ReadList() {
         if (line.starts_with(PathLine)) path = line.substr(PathLine.size());
         else names.push_back(std::move(line));
     }
-    commands_.Replace(std::move(names));
-    if (!path.empty()) commands_.AddPathCommands(path);
+    commands_.Replace(std::move(names), path);
 }
 
 void CommandReports::TakePath(std::string_view path) {
     if (pathSeen_ && path == lastPath_) return;
     pathSeen_ = true;
     lastPath_.assign(path);
-    commands_.Replace(how_.builtins);
-    commands_.AddPathCommands(path);
+    commands_.Replace(how_.builtins, path);
 }
 
 }  // namespace zu::shell

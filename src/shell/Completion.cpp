@@ -138,7 +138,7 @@ bool FitsOnALine(std::string_view name) { return name.find_first_of("\r\n") == s
 std::string Printable(std::string_view name) {
     std::string shown(name);
     for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        if (IsControlByte(c)) c = '?';
     return shown;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 namespace zu::shell {
 
@@ -29,10 +28,6 @@ std::optional<std::string> ShellHistoryPath() {
     std::optional<std::string> folder = DataFolder();
     if (!folder) return std::nullopt;
     return (fs::path(*folder) / "shell_history").string();
-}
-
-void SaveHistory(const ShellHistory& history, const std::string& path) {
-    if (!history.Save(path)) std::cerr << "zu: could not save the shell history " << path << "; the old file is kept\n";
 }
 
 }  // namespace zu::shell

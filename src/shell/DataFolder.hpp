@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "shell/ShellHistory.hpp"
-
 namespace zu::shell {
 
 // The folder, made with its parents when missing; none when there is no
@@ -14,9 +12,5 @@ std::optional<std::string> DataFolder();
 
 // The shell history's file in it.
 std::optional<std::string> ShellHistoryPath();
-
-// Saves the history there; when it cannot (a full disk), the old file stays
-// as it was and zu says so on standard error.
-void SaveHistory(const ShellHistory& history, const std::string& path);
 
 }  // namespace zu::shell

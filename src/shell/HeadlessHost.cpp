@@ -1,7 +1,6 @@
 // The shell mode without a terminal: keys from a script, each typed only when
 // zu waits for one, so that a run gives the same report every time.
 #include <csignal>
-#include <iostream>
 #include <ostream>
 #include <thread>
 

@@ -47,6 +47,17 @@ void KnownCommands::Replace(std::vector<std::string> names) {
 }
 
 void KnownCommands::AddPathCommands(std::string_view path) {
+    AddExecutablesAlong(path);
+    Tidy();
+}
+
+void KnownCommands::Replace(std::vector<std::string> names, std::string_view path) {
+    names_ = std::move(names);
+    AddExecutablesAlong(path);
+    Tidy();
+}
+
+void KnownCommands::AddExecutablesAlong(std::string_view path) {
     // /bin is often /usr/bin under another name, and a PATH may name a folder twice.
     std::vector<std::pair<dev_t, ino_t>> listed;
     while (true) {
@@ -63,7 +74,6 @@ void KnownCommands::AddPathCommands(std::string_view path) {
         if (colon == std::string_view::npos) break;
         path.remove_prefix(colon + 1);
     }
-    Tidy();
 }
 
 bool KnownCommands::Knows(std::string_view name) const {

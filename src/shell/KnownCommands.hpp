@@ -16,10 +16,13 @@ public:
     // empty and relative entries are skipped (they depend on where the
     // shell stands).
     void AddPathCommands(std::string_view path);
+    // Both at once, sorted once.
+    void Replace(std::vector<std::string> names, std::string_view path);
     bool Knows(std::string_view name) const;
     const std::vector<std::string>& Names() const { return names_; }  // sorted, unique
 
 private:
+    void AddExecutablesAlong(std::string_view path);
     void Tidy();
 
     std::vector<std::string> names_;

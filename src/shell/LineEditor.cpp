@@ -25,8 +25,6 @@ constexpr std::uint8_t Interrupt = 3;  // Ctrl-C
 constexpr std::uint8_t EndOfFile = 4;  // Ctrl-D
 }  // namespace control
 
-bool IsControlByte(char b) { return static_cast<unsigned char>(b) < 0x20 || b == 0x7F; }
-
 }  // namespace
 
 std::string_view MacroTexts::Macro(int n) const {

@@ -1,8 +1,14 @@
 #pragma once
 // The payloads of zu's private marker (OSC 6973) that zu's start-up files print.
+#include <string>
 #include <string_view>
 
 namespace zu::shell::privatemark {
+
+// What every marker starts with.
+inline constexpr std::string_view Start = "\x1b]6973;";
+// A whole marker, ended by BEL.
+inline std::string Marker(std::string_view payload) { return std::string(Start) + std::string(payload) + "\x07"; }
 
 // At the end of the shell's second prompt (PS2): a continuation line is read next.
 inline constexpr std::string_view Continuation = "continuation";

@@ -11,7 +11,6 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zu::shell {

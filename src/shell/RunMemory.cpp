@@ -18,8 +18,11 @@ bool RunMemory::Load(const ShellRequest& request) {
     return true;
 }
 
+// When the history cannot be saved (a full disk), the old file stays as it
+// was and zu says so.
 void RunMemory::Save() {
-    if (historyPath_) SaveHistory(history_, *historyPath_);
+    if (historyPath_ && !history_.Save(*historyPath_))
+        std::cerr << "zu: could not save the shell history " << *historyPath_ << "; the old file is kept\n";
     if (learning_ && !learning_->Save())
         std::cerr << "zu: could not save the dictionary " << learning_->Dictionary().Path() << "\n";
 }

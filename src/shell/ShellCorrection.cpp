@@ -1,9 +1,12 @@
 #include "shell/ShellCorrection.hpp"
 
+#include <algorithm>
+
 #include "dictionary/Relations.hpp"
 #include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "shell/CommandGuess.hpp"
+#include "shell/TextCharacters.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu::shell {
@@ -23,11 +26,7 @@ constexpr std::string_view LongReplyHint = "A word of at most 24 characters, ple
 constexpr std::string_view LearnRefusal =
     "\n\rZU: Word two must be one command word (no spaces, redirections or pipes).\n\r\n\r";
 
-bool HasControl(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-    return false;
-}
+bool HasControl(std::string_view text) { return std::ranges::any_of(text, IsControlByte); }
 
 std::string_view Trim(std::string_view text) {
     auto first = text.find_first_not_of(' ');
@@ -153,7 +152,7 @@ void ShellCorrection::NoteCommandEnd(int status, const std::vector<std::string>&
     if (!last_) return;
     const std::string& word = last_->word;
     bool failed = false;
-    if (status == 127 && Fits(word) && !IsMetaCommand(word)) {
+    if (status == NotFoundStatus && Fits(word) && !IsMetaCommand(word)) {
         if (screenFailures_) {
             for (const std::string& row : rowsBefore) failed = failed || ShowsNotFound(row, word);
         } else {

@@ -54,6 +54,8 @@ public:
     // the rows above the prompt, for a shell without a hook).
     void NoteNotFound(std::string_view word);
     void NoteCommandEnd(int status, const std::vector<std::string>& rowsBefore);
+    // Whether NoteCommandEnd looks at the rows for this status.
+    bool ReadsRowsAt(int status) const { return screenFailures_ && status == NotFoundStatus; }
     bool DialogDue() const { return due_; }
 
     struct Step {
@@ -78,6 +80,7 @@ private:
     MacroTexts& macros_;
     std::string shellName_;
     bool screenFailures_;
+    static constexpr int NotFoundStatus = 127;
     const std::vector<std::string>* known_ = nullptr;
     ShellConsole console_;
 

@@ -21,7 +21,7 @@ public:
     // A missing file gives an empty history; false when the file is there
     // but cannot be read (the history is then left as it was).
     bool Load(const std::string& path);
-    // Through path.tmp and a rename, so a crash leaves the old file or the
+    // Through path.PID.tmp and a rename, so a crash leaves the old file or the
     // new one whole; false when it could not be written.
     bool Save(const std::string& path) const;
 

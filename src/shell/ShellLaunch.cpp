@@ -33,8 +33,8 @@ std::optional<Launched> Launch(const ShellRequest& request, StartupFiles& files,
         std::cerr << "zu: " << error << "\n";
         return std::nullopt;
     }
-    bool zsh = request.command.empty() && KindOfShell(request.shellName) == ShellKind::Zsh;
-    return Launched{*program, launch.marksExpected, ReportingFor(launch.kind, files.Folder()), zsh};
+    return Launched{*program, launch.marksExpected, ReportingFor(launch.kind, files.Folder()),
+                    launch.kind == ShellKind::Zsh};
 }
 
 void UseUtf8Widths() {

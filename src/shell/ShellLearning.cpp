@@ -5,11 +5,6 @@
 namespace zu::shell {
 
 namespace {
-std::string BaseName(const std::string& name) {
-    auto slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 bool ReadsScreenForFailures(const std::string& shellName) {
     ShellKind kind = KindOfShell(shellName);
     return kind != ShellKind::Bash && kind != ShellKind::Zsh;

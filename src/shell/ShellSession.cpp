@@ -81,7 +81,7 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
         }
         lastOutput_ = now;
         // The program set its terminal's modes before it wrote this.
-        if (editing_ && ReadSlaveState(master_).mode != SlaveMode::Edit) LeaveLine();
+        if (editing_ && ReadSlaveModes(master_).mode != SlaveMode::Edit) LeaveLine();
         if (editing_ && !hidden_) HideLine();
         if (!editing_) quietCheckPending_ = true;
         filter_.Feed(

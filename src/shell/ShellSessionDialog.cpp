@@ -22,8 +22,10 @@ void ShellSession::NoteForCorrection(const screen::Mark& mark) {
         correction_->NoteNotFound(mark.payload.substr(NotFoundPayload.size()));
     } else if (mark.kind == screen::MarkKind::CommandEnd) {
         std::vector<std::string> rows;
-        int at = model_.Cursor().row;
-        for (int row = std::max(0, at - RowsForMessage); row <= at; ++row) rows.push_back(model_.RowText(row));
+        if (correction_->ReadsRowsAt(mark.status)) {
+            int at = model_.Cursor().row;
+            for (int row = std::max(0, at - RowsForMessage); row <= at; ++row) rows.push_back(model_.RowText(row));
+        }
         correction_->NoteCommandEnd(mark.status, rows);
     }
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "shell/ShellSession.hpp"
+#include "shell/TextCharacters.hpp"
 #include "terminal/KeyDecoder.hpp"
 
 namespace zu::shell {
@@ -16,8 +17,6 @@ constexpr std::string_view TooLongMessage =
     "zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run.";
 constexpr std::string_view ControlMessage =
     "zu: the line holds control characters the terminal cannot pass; it was not run.";
-
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
 void Wipe(std::string& bytes) {
     std::fill(bytes.begin(), bytes.end(), '\0');
@@ -127,14 +126,14 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
             break;
         }
         StopEditing();
-        SendControl(KeysOf(ReadSlaveState(master_).modes).interrupt);
+        SendControl(KeysOf(ReadSlaveModes(master_).modes).interrupt);
         // At its second prompt: the newline ends what it then throws away.
         if (continuation_ && interruptWaitsForLineEnd_) writer_.Write("\n");
         break;
     case LineEditor::Outcome::EndOfFile:
         DropPaste();
         StopEditing();
-        SendControl(KeysOf(ReadSlaveState(master_).modes).endOfFile);
+        SendControl(KeysOf(ReadSlaveModes(master_).modes).endOfFile);
         break;
     }
 }
@@ -157,7 +156,7 @@ void ShellSession::HandOver() {
     if (!AnswerSubmission(answered)) return;
     std::string_view line = corrected_ || answered.empty() ? editor_.Text() : std::string_view(answered);
     corrected_ = false;
-    if (line.size() > LongestLine || !QuoteLine(line, ReadSlaveState(master_).modes)) {
+    if (line.size() > LongestLine || !QuoteLine(line, ReadSlaveModes(master_).modes)) {
         SayAboveLine(line.size() > LongestLine ? TooLongMessage : ControlMessage);
         return;
     }
@@ -183,7 +182,7 @@ bool ShellSession::QuoteLine(std::string_view line, const termios& modes) {
     char literalNext = KeysOf(modes).literalNext;
     toProgram_.clear();
     for (char c : line) {
-        if (IsControl(c) && ActsOn(modes, c)) {
+        if (IsControlByte(c) && ActsOn(modes, c)) {
             if (literalNext == '\0') return false;
             toProgram_.push_back(literalNext);
         }

@@ -21,17 +21,12 @@ constexpr std::string_view Osc = "\x1b]133;";
 constexpr char Bel[] = "\x07";
 
 std::string Mark(std::string_view letter) { return std::string(Osc) + std::string(letter) + std::string(Bel); }
-std::string ContinuationMark() { return "\x1b]6973;" + std::string(privatemark::Continuation) + Bel; }
-
-std::string BaseName(std::string_view name) {
-    auto slash = name.rfind('/');
-    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
+std::string ContinuationMark() { return privatemark::Marker(privatemark::Continuation); }
 
 // The not-found report goes to the terminal itself, never into a pipe or a
 // file the command's output was sent to; a word with control characters in
 // it is not reported (it could end the marker early).
-std::string NotFoundMarker() { return "\x1b]6973;" + std::string(privatemark::NotFound) + ";"; }
+std::string NotFoundMarker() { return std::string(privatemark::Start) + std::string(privatemark::NotFound) + ";"; }
 
 // A handler the user's files (or the system's) defined runs as before, under
 // another name; without one the shell's own message is printed.
@@ -66,6 +61,11 @@ const char* EnvironmentOr(const char* name, const char* fallback) {
     return value != nullptr ? value : fallback;
 }
 }  // namespace
+
+std::string BaseName(std::string_view name) {
+    auto slash = name.rfind('/');
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
 
 ShellKind KindOfShell(std::string_view name) {
     std::string base = BaseName(name);

@@ -13,6 +13,8 @@ namespace zu::shell {
 
 enum class ShellKind : std::uint8_t { Bash, Zsh, Mksh, Dash, Other };
 
+// The program's name without its folder.
+std::string BaseName(std::string_view name);
 // By the program's name: "bash", "/usr/bin/zsh"; sh is started as dash is.
 ShellKind KindOfShell(std::string_view name);
 

@@ -8,6 +8,9 @@ namespace zu::shell {
 
 inline constexpr char32_t NoCharacter = 0xFFFFFFFF;
 
+// A C0 control or DEL.
+inline constexpr bool IsControlByte(char b) { return static_cast<unsigned char>(b) < 0x20 || b == 0x7F; }
+
 // What a code point is on the line.
 enum class CharacterKind : std::uint8_t {
     Refused,  // never on a line: NUL, CR, LF, C1 controls, surrogates, beyond U+10FFFF

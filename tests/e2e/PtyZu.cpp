@@ -12,8 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "e2e/RunZu.hpp"
 

@@ -1,9 +1,6 @@
 // A DOS session through zu, typed from key scripts and read off the screen.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "e2e/HostFiles.hpp"
 #include "e2e/RunZu.hpp"
 #include "kit/TestMachine.hpp"

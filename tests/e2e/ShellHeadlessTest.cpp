@@ -315,16 +315,9 @@ TEST(ShellCommandTest, TheReaderOfAPipelineGetsTheKeys) {
 // A locale that is not UTF-8 leaves the terminal's widths as they are: the
 // line is still drawn cell for cell as the terminal draws it.
 TEST(ShellCommandTest, WideCharactersUnderTheCLocale) {
-    ShellHome home;
-    const char* saved = std::getenv("LC_ALL");
-    std::string before = saved != nullptr ? saved : "";
+    ShellHome home;  // puts LC_ALL back
     setenv("LC_ALL", "C", 1);
     ZuResult result = RunShell("dash", "echo \xe6\x97\xa5\xe6\x9c\xacx{Left}Y{Enter}");
-    if (saved != nullptr) {
-        setenv("LC_ALL", before.c_str(), 1);
-    } else {
-        unsetenv("LC_ALL");
-    }
     std::string line = "echo \xe6\x97\xa5\xe6\x9c\xacYx";
     EXPECT_EQ(result.Row(1).substr(2), line) << result.out;  // after dash's "# " or "$ "
 }

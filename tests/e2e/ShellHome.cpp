@@ -1,5 +1,7 @@
 #include "e2e/ShellHome.hpp"
 
+#include <unistd.h>
+
 #include "e2e/HostFiles.hpp"
 
 namespace zu::e2e {
@@ -44,6 +46,12 @@ bool ShellHome::AnyFileHolds(const std::string& text) const {
 
 bool Installed(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::filesystem::path SecretReader() {
+    char self[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    return n > 0 ? std::filesystem::path(self).parent_path() / "zu_secret_reader" : std::filesystem::path();
 }
 
 }  // namespace zu::e2e

@@ -37,4 +37,7 @@ private:
 // Whether the program can be found in PATH.
 bool Installed(const std::string& program);
 
+// The test program that reads a secret with echo off, built beside the tests.
+std::filesystem::path SecretReader();
+
 }  // namespace zu::e2e

@@ -21,12 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SecretReader() {
-    char self[4096] = {};
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    return n > 0 ? fs::path(self).parent_path() / "zu_secret_reader" : fs::path();
-}
-
 struct Prompt {
     std::string command;  // run at the shell's prompt
     std::string asks;     // the prompt that asks for the secret

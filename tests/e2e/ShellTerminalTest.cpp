@@ -42,12 +42,6 @@ public:
     std::string Cursor() const { return Show("#{cursor_y},#{cursor_x}"); }
 };
 
-fs::path SecretReader() {
-    char self[4096] = {};
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    return n > 0 ? fs::path(self).parent_path() / "zu_secret_reader" : fs::path();
-}
-
 // The file's text once a command has written it: a loaded machine may take
 // a while between the line before it and its writing.
 std::string AwaitWritten(const fs::path& file) {
