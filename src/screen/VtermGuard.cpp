@@ -39,7 +39,6 @@ VtermGuard::Found VtermGuard::Step(char byte) {
         phase_ = byte == '[' ? Phase::Parameters : byte == 'P' ? Phase::Device : Phase::Ground;
         count_ = 0;
         separators_ = 0;
-        dollar_ = false;
         leader_ = false;
         parameterSeen_ = false;
         return Found::Nothing;
@@ -50,14 +49,11 @@ VtermGuard::Found VtermGuard::Step(char byte) {
     return Found::Nothing;
 }
 
-// DCS, to its end: libvterm hands a device string on in pieces, one for each
-// write and each stretch between controls, and takes any piece that begins
-// with $q for DECRQSS. So every $q in the string counts as one.
-VtermGuard::Found VtermGuard::StepDevice(char byte) {
-    const bool request = dollar_ && byte == 'q';
-    dollar_ = byte == '$';
-    return request ? Found::StatusRequest : Found::Nothing;
-}
+// DCS, to its end: libvterm hands a device string on in pieces, which
+// depend on where the writes were cut, on the controls inside and on the
+// bytes beyond ASCII it passes over, and takes any piece that begins with $q
+// for DECRQSS. So every q in the string counts as one.
+VtermGuard::Found VtermGuard::StepDevice(char byte) { return byte == 'q' ? Found::StatusRequest : Found::Nothing; }
 
 // CSI: leader bytes first (then it is no REP), parameters, then anything
 // else ends what the guard follows. A separator past libvterm's last

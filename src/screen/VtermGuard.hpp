@@ -18,8 +18,9 @@
 // DECRQSS (DCS $ q ... ST): libvterm answers an unknown request through a
 // printf format that takes a length for a string, and it takes any piece of
 // a device string that begins with $q for a request (the pieces depend on
-// where the writes were cut). The model answers no queries, so each q right
-// after a $ in a device string is turned into a Q.
+// where the writes were cut, on controls and on bytes beyond ASCII). The
+// model answers no queries and shows nothing of a device string, so each q
+// in one is turned into a Q.
 #include <cstdint>
 #include <string_view>
 
@@ -28,7 +29,7 @@ namespace zu::screen {
 class VtermGuard {
 public:
     static constexpr std::string_view Cancel = "\x18";
-    static constexpr std::string_view UnknownRequest = "Q";  // for the q of $q in a device string
+    static constexpr std::string_view UnknownRequest = "Q";  // for a q in a device string
     static constexpr int MostRepeats = 1'000'000;
     static constexpr int MostParameters = 16;  // libvterm's room for a CSI sequence's parameters
 
@@ -48,7 +49,6 @@ private:
     Phase phase_ = Phase::Ground;
     int count_ = 0;        // REP's first parameter
     int separators_ = 0;   // of the CSI sequence's parameters, up to MostParameters
-    bool dollar_ = false;  // the device string's last byte was $
     bool leader_ = false;  // the CSI sequence began with a private marker such as '?'
     bool parameterSeen_ = false;
 };

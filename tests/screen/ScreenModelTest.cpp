@@ -500,6 +500,15 @@ TEST(ScreenModel, TextAfterADeviceStringIsText) {
     EXPECT_EQ(model.RowText(0), "$q $q");
 }
 
+// libvterm passes over a byte beyond ASCII in a device string (here one not
+// UTF-8, which the model makes U+FFFD) and a NUL, and so reads $q where a q
+// follows them.
+TEST(ScreenModel, AQueryAcrossSkippedBytesIsNotAnswered) {
+    ScreenModel model(2, 10);
+    model.Feed(std::string("\x1bP$q$\0\xa9q;\x1b\\ok", 13));
+    EXPECT_EQ(model.RowText(0), "ok");
+}
+
 TEST(ScreenModel, QueriesAreNotAnswered) {
     ScreenModel model(2, 10);
     model.Feed(
