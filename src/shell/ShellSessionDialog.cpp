@@ -123,7 +123,7 @@ void ShellSession::PromptAgain() {
     if (model_.Cursor().column != 0) Show("\r\n");
     ShowPrompt();
     promptRows_ = RowsAbove(model_.Cursor());
-    editor_.Start(model_.Cursor(), size_.rows, size_.columns, LongestLine);
+    editor_.Start(model_.Cursor(), size_.rows, size_.columns, LongestHeld);
     FlushTerminal();
 }
 
