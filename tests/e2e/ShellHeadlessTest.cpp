@@ -174,8 +174,8 @@ TEST_P(ShellHeadlessTest, ALineTooLongForTheTerminalIsRefused) {
 // The same at the prompt zu draws again after a meta-command.
 TEST_P(ShellHeadlessTest, ALineTooLongAfterAMetaCommandIsRefused) {
     std::string tooLong = "printf %s " + std::string(4077, 'a') + " | wc -c";
-    ZuResult result = RunShell(GetParam(), "zu:list{Enter}" + tooLong + "{Enter}{Ctrl-Y}echo after{Enter}",
-                               {"--size", "200x60"});
+    ZuResult result =
+        RunShell(GetParam(), "zu:list{Enter}" + tooLong + "{Enter}{Ctrl-Y}echo after{Enter}", {"--size", "200x60"});
     EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"echo after"})) << result.out.substr(0, 2000);
     EXPECT_NE(result.out.find("zu: a line of 4,095 bytes or more"), std::string::npos) << result.out.substr(0, 2000);
 }
