@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include <poll.h>
@@ -67,6 +68,8 @@ public:
     // The program's status, or the signal that asks zu to end.
     int Loop();
     int EndSignal() const { return endSignal_; }
+    // errno of a wait that cannot go on (poll itself failing), or 0.
+    int WaitError() const { return waitError_; }
 
 private:
     void Poll();
@@ -80,12 +83,13 @@ private:
     bool masterOpen_ = true;
     bool terminalOpen_ = true;
     int endSignal_ = 0;
+    int waitError_ = 0;
 };
 
 int TerminalRun::Loop() {
     status_ = Reap(session_.Program());  // it may have ended before SIGCHLD was caught
     if (status_) session_.CloseSlave();
-    while (endSignal_ == 0) {
+    while (endSignal_ == 0 && waitError_ == 0) {
         if (status_ && !masterOpen_) break;
         Poll();
         if (status_ && masterOpen_) {
@@ -106,7 +110,12 @@ void TerminalRun::Poll() {
     };
     int ready = poll(fds, 3, session_.TimeoutMs(Clock::now()));
     Clock::time_point now = Clock::now();
-    if (ready < 0) return;
+    if (ready < 0) {
+        // Only an interruption or a passing shortage is waited out; any
+        // other failure would fail again at once, round after round.
+        if (errno != EINTR && errno != EAGAIN && errno != ENOMEM) waitError_ = errno;
+        return;
+    }
     if ((fds[1].revents & POLLOUT) != 0) session_.FlushToProgram();
     if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(now);
     // A resize is passed on before the keys typed after it, so a line handed
@@ -181,6 +190,10 @@ int RunShellInTerminal(const ShellRequest& request) {
     close(session.Master());  // the program's session gets SIGHUP if it still runs
     files.Remove();
     memory.Save();
+    if (run.WaitError() != 0) {
+        std::cerr << "zu: cannot wait for the terminal and the shell: " << std::strerror(run.WaitError()) << "\n";
+        return 1;
+    }
     if (run.EndSignal() != 0) guard.Deliver(run.EndSignal());
     return status;
 }

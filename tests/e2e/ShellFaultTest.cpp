@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -108,7 +109,9 @@ struct EndingCase {
 };
 void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
-class ShellEndingTest : public ::testing::TestWithParam<EndingCase> {
+// bash with the prompt the tests look for, in a home of the test's own.
+template <typename Base>
+class BashHomeTest : public Base {
 protected:
     void SetUp() override {
         if (!Installed("bash")) GTEST_SKIP() << "bash is not installed";
@@ -116,6 +119,8 @@ protected:
     }
     ShellHome home_;
 };
+using ShellEndingTest = BashHomeTest<::testing::TestWithParam<EndingCase>>;
+using ShellWaitTest = BashHomeTest<::testing::Test>;
 
 TEST_P(ShellEndingTest, TheFileIsWholeWithTheCorrectionAndTheTerminalIsBack) {
     InTerminal t = StartInTerminal(home_.Home());
@@ -182,6 +187,31 @@ INSTANTIATE_TEST_SUITE_P(Endings, ShellEndingTest,
                                            EndingCase{"ZuGetsSighup", Ending::ZuGetsSighup},
                                            EndingCase{"ShellGetsSigkill", Ending::ShellGetsSigkill}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A wait that fails for good (here poll over more descriptors than the
+// limit zu is lowered to) ends the run with a message and the terminal
+// back, rather than failing again and again at full speed.
+TEST_F(ShellWaitTest, AWaitThatCannotGoOnEndsTheRun) {
+    InTerminal t = StartInTerminal(home_.Home());
+    ASSERT_GT(t.pid, 0);
+    ASSERT_TRUE(ReadUntil(t, Prompt, 0)) << t.seen;
+    const rlimit two{2, 2};
+    ASSERT_EQ(prlimit(t.pid, RLIMIT_NOFILE, &two, nullptr), 0) << std::strerror(errno);
+    Type(t, "x");  // wakes zu from the poll it is in
+    int status = Wait(t.pid);
+    ASSERT_NE(status, -1) << "zu did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::string err;
+    ReadRest(t.err, err);
+    close(t.err);
+    EXPECT_NE(err.find("zu: cannot wait for the terminal and the shell: Invalid argument\n"), std::string::npos) << err;
+    ReadRest(t.master, t.seen);
+    termios after{};
+    ASSERT_EQ(tcgetattr(t.master, &after), 0);
+    EXPECT_EQ(after.c_lflag, t.before.c_lflag);
+    EXPECT_EQ(after.c_iflag, t.before.c_iflag);
+    close(t.master);
+}
 
 // ---- Saves that cannot be written
 
