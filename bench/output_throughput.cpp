@@ -16,7 +16,7 @@
 // round after round; the figures are medians, and each ratio is the reader's
 // time over the peer's (1 keeps up with the pty, more is faster).
 //
-//   output_throughput [--zu PATH] [--runs N] [--listing-mb N] [--peers reader,zu,relay,rlwrap,tmux]
+//   output_throughput [--zu PATH] [--runs N] [--listing-mb N] [--peers reader,zu,relay,rlwrap,tmux] [--each]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -72,6 +72,7 @@ struct Options {
     int runs = 3;
     std::size_t listingBytes = 50'000'000;
     std::string peers = "reader,zu,relay,rlwrap,tmux";
+    bool each = false;  // every round's time on standard error as well
 };
 
 // The folder of one benchmark run: a home with a .bashrc that gives the
@@ -271,13 +272,19 @@ private:
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--zu") options.zu = fs::absolute(argv[i + 1]).string();  // the peers start in a home of their own
-        else if (name == "--runs") options.runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (name == "--peers") options.peers = argv[i + 1];
+        if (name == "--each") {
+            options.each = true;
+            continue;
+        }
+        if (i + 1 == argc) throw std::runtime_error("option " + name + " needs a value");
+        const char* value = argv[++i];
+        if (name == "--zu") options.zu = fs::absolute(value).string();  // the peers start in a home of their own
+        else if (name == "--runs") options.runs = std::max(1, std::atoi(value));
+        else if (name == "--peers") options.peers = value;
         else if (name == "--listing-mb")
-            options.listingBytes = static_cast<std::size_t>(std::max(1, std::atoi(argv[i + 1]))) * 1'000'000;
+            options.listingBytes = static_cast<std::size_t>(std::max(1, std::atoi(value))) * 1'000'000;
         else throw std::runtime_error("unknown option " + name);
     }
     return options;
@@ -323,6 +330,9 @@ int main(int argc, char** argv) {
                     for (const Peer& peer : peers) {
                         if (("," + options.peers + ",").find("," + peer.name + ",") == std::string::npos) continue;
                         const double seconds = RunPeer(bench, peer, work, size);
+                        if (options.each)
+                            std::fprintf(stderr, "round %d  %-30s %-8s %-8s %.3f s\n", run + 1, work.name.c_str(),
+                                         size.Name().c_str(), peer.name.c_str(), seconds);
                         if (seconds <= 0) continue;
                         times[work.name][size.Name()][peer.name].push_back(seconds);
                         if (!peer.argv.empty()) cpu[work.name][size.Name()][peer.name].push_back(bench.LastCpu());

@@ -192,6 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, ShellEndingTest,
 // limit zu is lowered to) ends the run with a message and the terminal
 // back, rather than failing again and again at full speed.
 TEST_F(ShellWaitTest, AWaitThatCannotGoOnEndsTheRun) {
+    // The sanitizers' runtime opens descriptors of its own (it tries memory
+    // through a pipe), so under a limit of two it fails before zu does.
+    if (SanitizedBuild()) GTEST_SKIP() << "the sanitizer runtime cannot run under a limit of two descriptors";
     InTerminal t = StartInTerminal(home_.Home());
     ASSERT_GT(t.pid, 0);
     ASSERT_TRUE(ReadUntil(t, Prompt, 0)) << t.seen;
