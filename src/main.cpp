@@ -95,13 +95,14 @@ In the shell mode also:
                          functions, dash not)
   Ctrl-R                 search the history backwards as you type (Ctrl-R
                          again: older; Enter: run; Esc: edit; Ctrl-G: undo)
+  Ctrl-L                 clear the screen, the prompt and the line kept
 Lines that other programs read (a script's read, python's input()) are
 edited too, with a history of each program's own, kept for the session only.
 
 Commands for zu itself (typed at the DOS prompt, or at the shell's prompt
 in the shell mode as zu:list, zu:learn gti = git, ...):
   ZU:MACRO F<n> = <text>   assign a macro to a function key
-  ZU:LIST                  list the macros and the words learnt
+  ZU:LIST                  list the words learnt and the macros
   ZU:LEARN <word1> = <word2>  relate word two to word one at once
   ZU:FORGET <word>         forget a word and all relations to it
   ZU:SWITCH <file>         switch to another dictionary file

@@ -422,4 +422,16 @@ void ShellSession::Resize(PtySize size) {
     FlushTerminal();
 }
 
+// Ctrl-L, as in the shells' own editors: the screen cleared, and the prompt
+// and the line drawn again at its top, the cursor where it was in the line.
+void ShellSession::ClearScreen() {
+    Show("\x1b[H\x1b[2J");
+    ShowPrompt();
+    promptRows_ = RowsAbove(model_.Cursor());
+    scratch_.clear();
+    editor_.RedrawAt(model_.Cursor(), scratch_);
+    Show(scratch_);
+    FlushTerminal();
+}
+
 }  // namespace zu::shell

@@ -167,6 +167,7 @@ private:
     void AnswerListQuestion(const ShellKey& key);
     std::filesystem::path ShellFolder() const;
     void StartSearch();
+    void ClearScreen();
     bool SearchKey(const ShellKey& key);
     void EraseSearch();
     void ShowSearch();

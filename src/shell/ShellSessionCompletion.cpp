@@ -10,7 +10,7 @@ namespace zu::shell {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t Tab = 9, CtrlG = 7, CtrlR = 18, Escape = 27;
+constexpr std::uint8_t Tab = 9, CtrlG = 7, CtrlL = 12, CtrlR = 18, Escape = 27;
 constexpr std::string_view Bell = "\a";
 // More matches than this are listed only when the user says so, as bash asks.
 constexpr std::size_t MatchesListedUnasked = 100;
@@ -34,6 +34,10 @@ bool ShellSession::ApplyShellKey(const ShellKey& key) {
     }
     if (control == CtrlR) {
         StartSearch();
+        return true;
+    }
+    if (control == CtrlL) {
+        ClearScreen();
         return true;
     }
     if (control == Tab && shellLine_) {

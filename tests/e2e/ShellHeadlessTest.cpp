@@ -190,6 +190,23 @@ TEST_P(ShellHeadlessTest, HomeOnATallLineShowsThePromptAgain) {
     EXPECT_EQ(result.Cursor(), "1," + std::to_string(first.find("echo") + 1) + " line") << result.out;
 }
 
+// Ctrl-L clears the screen and draws the prompt (bash's here of two rows)
+// and the line again at its top, the cursor where it was in the line.
+TEST_P(ShellHeadlessTest, CtrlLClearsTheScreenAndKeepsTheLine) {
+    WriteHostFile(home_.Home() / ".bashrc", "PS1='top\\n$ '\n");
+    ZuResult result = RunShell(GetParam(), "echo one{Enter}echo two three{Left}{Left}{Ctrl-L}X");
+    const std::vector<std::string> rows = result.Rows();
+    const std::size_t lineRow = GetParam() == "bash" ? 1 : 0;
+    ASSERT_GT(rows.size(), lineRow) << result.out;
+    if (lineRow == 1) {
+        EXPECT_EQ(rows[0], "top") << result.out;
+    }
+    const std::size_t at = rows[lineRow].find("echo two thrXee");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "one"), 0) << result.out;
+    EXPECT_EQ(result.Cursor(), std::to_string(lineRow + 1) + "," + std::to_string(at + 14) + " line") << result.out;
+}
+
 // Control characters on a line (from a paste, here from the history file)
 // reach the program as they are: the ones the terminal would act on quoted
 // with its literal-next character, and refused where it has none.
