@@ -76,7 +76,8 @@ void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& o
         return WriteText(console, message);
     }
     case RelateOutcome::TableFull: return ReportTableFull(console);
-    case RelateOutcome::EmptyWord: return WriteText(console, "ZU: Both words are needed to learn a relationship.\n\r");
+    case RelateOutcome::EmptyWord:
+        return WriteText(console, "ZU: Both words are needed to learn a relationship: LEARN <word1> = <word2>\n\r");
     case RelateOutcome::WouldLoop:
         return WriteText(console, "ZU: A word cannot stand for itself.  Relationship ignored.\n\r");
     }

@@ -115,7 +115,8 @@ TEST_F(MetaTest, LearnWithAnEmptySideIsRefused) {
     AliasTable before = d.aliases;
     for (std::string_view line :
          {"ZU:LEARN DRI =", "ZU:LEARN DRI", "ZU:LEARN = DIR", "ZU:LEARN    = DIR", "ZU:LEARN=DIR X"}) {
-        EXPECT_EQ(Run(line), Framed("ZU: Both words are needed to learn a relationship.\n\r")) << line;
+        EXPECT_EQ(Run(line), Framed("ZU: Both words are needed to learn a relationship: LEARN <word1> = <word2>\n\r"))
+            << line;
         EXPECT_EQ(d.aliases.count, before.count) << line;
     }
 }
