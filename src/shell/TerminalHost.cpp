@@ -152,7 +152,6 @@ void TerminalRun::TakeSignals() {
 }  // namespace
 
 int RunShellInTerminal(const ShellRequest& request) {
-    UseUtf8Widths();
     termios saved{};
     if (!isatty(InputFd) || tcgetattr(InputFd, &saved) != 0) {
         std::cerr << "zu: the shell mode needs a terminal to run in (or --keys for a run without one)\n";
@@ -162,7 +161,9 @@ int RunShellInTerminal(const ShellRequest& request) {
     StartupFiles files;
     std::optional<Launched> launched = Launch(request, files, saved, size);
     if (!launched) return 1;
-    // The dictionary is read while the shell starts.
+    // The locale (for the widths of characters) and the dictionary are read
+    // while the shell starts.
+    UseUtf8Widths();
     RunMemory memory;
     if (!memory.Load(request)) {
         EndUnused(launched->program);
