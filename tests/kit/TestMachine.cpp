@@ -1,6 +1,8 @@
 #include "kit/TestMachine.hpp"
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 namespace zu::test {
 
@@ -27,10 +29,17 @@ TempFolder::TempFolder() {
     std::filesystem::create_directories(path);
 }
 
+// A shell a test left behind may still write its history here on its way
+// out (a tmux server just killed): what lands while the folder is being
+// removed is removed on the next try.
 TempFolder::~TempFolder() {
     std::error_code ec;
     std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path, ec);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::filesystem::remove_all(path, ec);
+        if (!std::filesystem::exists(path, ec) && !ec) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 namespace {
