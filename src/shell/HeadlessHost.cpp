@@ -1,7 +1,9 @@
 // The shell mode without a terminal: keys from a script, each typed only when
 // zu waits for one, so that a run gives the same report every time.
+#include <cerrno>
 #include <csignal>
-#include <ostream>
+#include <cstring>
+#include <iostream>
 #include <thread>
 
 #include <poll.h>
@@ -59,9 +61,11 @@ class HeadlessRun {
 public:
     HeadlessRun(ShellSession& session, const std::vector<ShellKey>& keys, const terminal::SignalGuard& guard)
         : session_(session), keys_(keys), guard_(guard) {}
-    // The program's status; none when the keys ran out first, or a signal
-    // asks zu to end.
+    // The program's status; none when the keys ran out first, a signal
+    // asks zu to end, or the wait cannot go on.
     std::optional<int> Loop();
+    // errno of a wait that cannot go on (poll itself failing), or 0.
+    int WaitError() const { return waitError_; }
 
 private:
     void Step();
@@ -72,16 +76,19 @@ private:
     const terminal::SignalGuard& guard_;
     std::size_t next_ = 0;
     std::optional<int> status_;
-    std::optional<Clock::time_point> exitedAt_;
+    bool exited_ = false;
+    Clock::time_point exitedAt_{};
     bool masterOpen_ = true;
+    int waitError_ = 0;
 };
 
 std::optional<int> HeadlessRun::Loop() {
     for (;;) {
-        if (guard_.PendingEnd() != 0) return std::nullopt;
+        if (guard_.PendingEnd() != 0 || waitError_ != 0) return std::nullopt;
         if (!status_) status_ = Reap(session_.Program());
         Clock::time_point now = Clock::now();
-        if (status_ && !exitedAt_) {
+        if (status_ && !exited_) {
+            exited_ = true;
             exitedAt_ = now;
             session_.CloseSlave();
         }
@@ -95,14 +102,16 @@ std::optional<int> HeadlessRun::Loop() {
     }
 }
 
-bool HeadlessRun::Drained(Clock::time_point now) { return !masterOpen_ || now - *exitedAt_ >= DrainAfterExit; }
+bool HeadlessRun::Drained(Clock::time_point now) { return !masterOpen_ || now - exitedAt_ >= DrainAfterExit; }
 
 void HeadlessRun::Step() {
     int timeout = session_.TimeoutMs(Clock::now());
     if (timeout < 0 || timeout > WaitStepMs) timeout = WaitStepMs;
     pollfd fd{masterOpen_ ? session_.Master() : -1,
               static_cast<short>(POLLIN | (session_.WaitsToWrite() ? POLLOUT : 0)), 0};
-    if (poll(&fd, 1, timeout) > 0) {
+    int ready = poll(&fd, 1, timeout);
+    if (ready < 0 && errno != EINTR && errno != EAGAIN && errno != ENOMEM) waitError_ = errno;
+    if (ready > 0) {
         if ((fd.revents & POLLOUT) != 0) session_.FlushToProgram();
         if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(Clock::now());
     }
@@ -126,7 +135,8 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
         memory.Correction()};
     setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
     ShellSession session(setup, memory.History(), memory.Macros());
-    std::optional<int> status = HeadlessRun(session, keys, guard).Loop();
+    HeadlessRun run(session, keys, guard);
+    std::optional<int> status = run.Loop();
     if (guard.PendingEnd() == 0)
         out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
             << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
@@ -136,6 +146,10 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     if (guard.PendingEnd() != 0) {
         files.Remove();
         guard.Deliver(guard.PendingEnd());
+    }
+    if (run.WaitError() != 0) {
+        std::cerr << "zu: cannot wait for the shell: " << std::strerror(run.WaitError()) << "\n";
+        return 1;
     }
     return status.value_or(0);
 }

@@ -216,6 +216,26 @@ TEST_F(ShellWaitTest, AWaitThatCannotGoOnEndsTheRun) {
     close(t.master);
 }
 
+// The same headless: the run ends with a message instead of waiting on.
+TEST_F(ShellWaitTest, AWaitThatCannotGoOnEndsAHeadlessRun) {
+    if (SanitizedBuild()) GTEST_SKIP() << "the sanitizer runtime cannot run without descriptors";
+    ChildRun run;
+    run.command = {ZuBinary().string(), "--shell", "bash", "--keys", "sleep 1{Enter}echo done{Enter}"};
+    run.patience = 10s;
+    const auto start = std::chrono::steady_clock::now();
+    bool lowered = false;
+    run.watch = [&](int pid) {
+        if (lowered || std::chrono::steady_clock::now() - start < 300ms) return;  // sleep runs by then
+        const rlimit none{0, 0};  // below the one descriptor it polls
+        lowered = prlimit(pid, RLIMIT_NOFILE, &none, nullptr) == 0;
+    };
+    ChildResult r = RunChild(run);
+    ASSERT_TRUE(lowered);
+    ASSERT_TRUE(r.Exited()) << r.Describe();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("zu: cannot wait for the shell: Invalid argument\n"), std::string::npos) << r.err;
+}
+
 // ---- Saves that cannot be written
 
 constexpr std::string_view LearnAndSave = "zu:learn gti = git{Enter}zu:save{Enter}exit{Enter}";
