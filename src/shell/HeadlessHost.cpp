@@ -110,7 +110,7 @@ void HeadlessRun::Step() {
     pollfd fd{masterOpen_ ? session_.Master() : -1,
               static_cast<short>(POLLIN | (session_.WaitsToWrite() ? POLLOUT : 0)), 0};
     int ready = poll(&fd, 1, timeout);
-    if (ready < 0 && errno != EINTR && errno != EAGAIN && errno != ENOMEM) waitError_ = errno;
+    if (ready < 0 && WaitFailsForGood(errno)) waitError_ = errno;
     if (ready > 0) {
         if ((fd.revents & POLLOUT) != 0) session_.FlushToProgram();
         if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) masterOpen_ = session_.ReadOutput(Clock::now());

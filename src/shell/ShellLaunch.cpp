@@ -48,6 +48,8 @@ int StatusOf(int waitStatus) {
     return 1;
 }
 
+bool WaitFailsForGood(int error) { return error != EINTR && error != EAGAIN && error != ENOMEM; }
+
 std::optional<int> Reap(pid_t pid) {
     int status = 0;
     pid_t done;

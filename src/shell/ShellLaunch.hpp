@@ -36,4 +36,8 @@ int StatusOf(int waitStatus);
 // The program's status once it has ended; none while it runs.
 std::optional<int> Reap(pid_t pid);
 
+// Whether a failed poll's errno would fail again at once, round after
+// round: all but an interruption or a passing shortage.
+bool WaitFailsForGood(int error);
+
 }  // namespace zu::shell

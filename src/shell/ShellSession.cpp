@@ -426,11 +426,7 @@ void ShellSession::Resize(PtySize size) {
 // and the line drawn again at its top, the cursor where it was in the line.
 void ShellSession::ClearScreen() {
     Show("\x1b[H\x1b[2J");
-    ShowPrompt();
-    promptRows_ = RowsAbove(model_.Cursor());
-    scratch_.clear();
-    editor_.RedrawAt(model_.Cursor(), scratch_);
-    Show(scratch_);
+    RevealLine();
     FlushTerminal();
 }
 

@@ -111,9 +111,7 @@ void TerminalRun::Poll() {
     int ready = poll(fds, 3, session_.TimeoutMs(Clock::now()));
     Clock::time_point now = Clock::now();
     if (ready < 0) {
-        // Only an interruption or a passing shortage is waited out; any
-        // other failure would fail again at once, round after round.
-        if (errno != EINTR && errno != EAGAIN && errno != ENOMEM) waitError_ = errno;
+        if (WaitFailsForGood(errno)) waitError_ = errno;
         return;
     }
     if ((fds[1].revents & POLLOUT) != 0) session_.FlushToProgram();
