@@ -9,7 +9,8 @@
 // well formed (a wide character's left half, width 2, always followed by its
 // right half, width 0, and no right half alone); the rows read back as valid
 // UTF-8, and a second model fed the same bytes in pieces, with the same
-// resizes, shows the same cells. The pieces begin only at ASCII bytes:
+// resizes, shows the same cells (the first passes over lines that scroll
+// away within a read, the second never can). The pieces begin only at ASCII bytes:
 // libvterm puts a combining mark that begins a read after a character in the
 // last column on the next row instead of joining it to the character.
 //
@@ -153,12 +154,15 @@ void CheckModel(const ScreenModel& model) {
     }
 }
 
-// Cut before every ASCII byte.
+// Cut before every ASCII byte, each piece drawn before the next comes (the
+// model holds what it is fed until it is looked at), so that no piece holds
+// lines enough to be passed over as scrolled away.
 void FeedInPieces(ScreenModel& model, std::string_view bytes) {
     std::size_t start = 0;
     for (std::size_t at = 1; at <= bytes.size(); ++at) {
         if (at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x80) continue;
         model.Feed(bytes.substr(start, at - start));
+        (void)model.Cursor();
         start = at;
     }
 }

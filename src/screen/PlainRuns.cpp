@@ -31,6 +31,11 @@ constexpr unsigned char ShiftOut = 0x0E, ShiftIn = 0x0F;
 constexpr unsigned char SingleShift2 = 0x8E, SingleShift3 = 0x8F;  // ESC N and ESC O reach here as these
 constexpr long InsertMode = 4;
 constexpr long LeftRightMarginMode = 69;
+constexpr char SetScrollingRegion = 'r';  // DECSTBM, without a leader
+
+long GivenOrZero(const long args[], int count, int at) {
+    return at < count && !CSI_ARG_IS_MISSING(args[at]) ? CSI_ARG(args[at]) : 0;
+}
 
 // Which of the sets the intermediate designates into, or -1.
 int DesignatedSet(char intermediate, std::string_view intermediates) {
@@ -92,6 +97,10 @@ struct PlainRunsCallbacks {
     static int Csi(const char* leader, const long args[], int count, const char* intermediates, char command,
                    void* user) {
         PlainRuns& runs = Runs(user);
+        if (command == SetScrollingRegion && IsEmpty(leader) && IsEmpty(intermediates)) {
+            runs.regionTop_ = GivenOrZero(args, count, 0);
+            runs.regionBottom_ = GivenOrZero(args, count, 1);
+        }
         if (command != 'h' && command != 'l') return 1;
         const bool set = command == 'h';
         const bool exact = IsEmpty(intermediates) && count > 0;
@@ -130,6 +139,13 @@ void PlainRuns::Reset() {
     asciiSets_.fill(true);
     shifted_ = 0;
     singleShift_ = insert_ = margins_ = doubleWidth_ = false;
+    regionTop_ = regionBottom_ = 0;
+}
+
+// A region that covers every row is none; one that does not, or that
+// libvterm would find wrong and drop, counts as set.
+bool PlainRuns::WholeScreenScrolls(int rows) const {
+    return Plain() && regionTop_ <= 1 && (regionBottom_ == 0 || regionBottom_ >= rows);
 }
 
 const std::vector<TextRun>& PlainRuns::Find(std::string_view bytes) {

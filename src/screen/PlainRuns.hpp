@@ -45,6 +45,10 @@ public:
     // returns the runs of printable ASCII that libvterm reads as text, in
     // order. Valid until the next call.
     const std::vector<TextRun>& Find(std::string_view bytes);
+    // Text goes where its bytes say, a line feed on the last row scrolls the
+    // whole screen of that many rows up, and neither changes any mode: the
+    // runs are plain and no scrolling region is set.
+    bool WholeScreenScrolls(int rows) const;
 
 private:
     friend struct PlainRunsCallbacks;
@@ -62,6 +66,9 @@ private:
     bool insert_ = false;              // insert mode may be on
     bool margins_ = false;             // left and right margins may be on
     bool doubleWidth_ = false;         // a row may be double width
+    // The last DECSTBM's rows, 1-based; 0 where a number was left out.
+    long regionTop_ = 0;
+    long regionBottom_ = 0;
 };
 
 }  // namespace zu::screen

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "screen/Utf8.hpp"
@@ -22,6 +24,81 @@ Colour ColourFrom(const VTermColor& c) {
 }
 
 void DropOutput(const char*, std::size_t, void*) {}
+
+constexpr char Escape = '\x1b';
+
+bool IsAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
+bool IsPrintableAscii(char byte) { return byte >= 0x20 && byte < 0x7F; }
+bool HasPrintableAscii(std::string_view bytes) { return std::any_of(bytes.begin(), bytes.end(), IsPrintableAscii); }
+
+// Text (printable ASCII and every byte beyond ASCII) and the controls that
+// only move the cursor along a row or down, or ring.
+bool IsLineByte(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return (b >= 0x20 && b != 0x7F) || byte == '\r' || byte == '\n' || byte == '\t' || byte == '\b' || byte == '\a';
+}
+
+// The length of the SGR sequence (ESC [ numbers m) at the start, or 0.
+std::size_t SgrLength(std::string_view bytes) {
+    if (bytes.size() < 3 || bytes[0] != Escape || bytes[1] != '[') return 0;
+    std::size_t at = 2;
+    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';' || bytes[at] == ':')) ++at;
+    return at < bytes.size() && bytes[at] == 'm' ? at + 1 : 0;
+}
+
+// How many bytes from the start are line bytes and SGR sequences.
+std::size_t PlainLinesLength(std::string_view bytes) {
+    constexpr std::uint64_t Ones = 0x0101010101010101u, HighBits = 0x8080808080808080u;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Eight at a time while none is below a space or DEL.
+        for (std::uint64_t word; at + sizeof word <= bytes.size(); at += sizeof word) {
+            std::memcpy(&word, bytes.data() + at, sizeof word);
+            const std::uint64_t isDelete = ((word ^ (0x7F * Ones)) - Ones) & ~(word ^ (0x7F * Ones));
+            if ((((word - 0x20 * Ones) & ~word) | isDelete) & HighBits) break;
+        }
+        if (at == bytes.size()) break;
+        if (IsLineByte(bytes[at])) {
+            ++at;
+        } else if (const std::size_t sgr = SgrLength(bytes.substr(at)); sgr > 0) {
+            at += sgr;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// Whether libvterm's parser is outside every sequence after the bytes, when
+// it was (before) or was not before them. Only ESC begins a sequence (C1
+// never reaches libvterm), so the last one tells; anything not known for
+// sure counts as inside.
+bool EndsAtGround(bool before, std::string_view bytes) {
+    const std::size_t last = bytes.rfind(Escape);
+    if (last == std::string_view::npos) return before;
+    const std::string_view tail = bytes.substr(last + 1);
+    if (tail.empty()) return false;
+    const auto isFinal = [](char b) { return b >= 0x40 && b <= 0x7E; };
+    const auto aborts = [](char b) { return b == '\x18' || b == '\x1a'; };  // CAN, SUB
+    const char kind = tail[0];
+    if (kind == '[') {
+        for (char b : tail.substr(1)) {
+            if (isFinal(b) || aborts(b)) return true;
+            if (!IsAscii(b) || b == 0x7F) return false;
+        }
+        return false;
+    }
+    if (kind == 'P') return tail.find_first_of("\a\x18\x1a") != std::string_view::npos;
+    if (kind == ']') return tail.find('\a') != std::string_view::npos;
+    if (kind >= 0x20 && kind <= 0x2F) {
+        for (char b : tail) {
+            if (b >= 0x30 && b <= 0x7E) return true;
+            if (b > 0x2F || b < 0x20) return false;
+        }
+        return false;
+    }
+    return kind >= 0x30 && kind <= 0x7E && kind != 'X' && kind != '^' && kind != '_';
+}
 
 }  // namespace
 
@@ -91,7 +168,7 @@ struct StateCallbacks {
     // Called with libvterm's new size; the cursor moves by delta.
     static int Resize(int rows, int columns, VTermPos* delta, void* user) {
         ScreenModel& model = Model(user);
-        const int firstKept = std::max(0, model.Cursor().row - (rows - 1));
+        const int firstKept = std::max(0, model.CursorNow().row - (rows - 1));
         model.Shown().Resize(rows, columns, firstKept);
         model.Hidden().Resize(rows, columns, 0);
         delta->row = -firstKept;
@@ -128,10 +205,104 @@ ScreenModel::ScreenModel(int rows, int columns)
 ScreenModel::~ScreenModel() = default;
 
 void ScreenModel::Feed(std::string_view bytes) {
+    held_.append(bytes);
+    if (held_.size() >= MostHeld) DrawHeld();
+}
+
+void ScreenModel::NoteCursor() {
+    noteHeld_ = !held_.empty();
+    noteAt_ = held_.size();
+    if (!noteHeld_) noted_ = CursorNow();
+}
+
+Position ScreenModel::NotedCursor() const {
+    Settle();
+    return noted_;
+}
+
+void ScreenModel::Settle() const {
+    // Every ScreenModel is a mutable object (a member, never a const one),
+    // and drawing what is held does not change what its readers see.
+    if (!held_.empty()) const_cast<ScreenModel*>(this)->DrawHeld();
+}
+
+void ScreenModel::DrawHeld() {
+    std::string bytes;
+    bytes.swap(held_);
+    std::string_view rest = bytes;
+    if (noteHeld_) {
+        DrawSkipping(rest.substr(0, noteAt_));
+        noted_ = CursorNow();
+        rest.remove_prefix(noteAt_);
+        noteHeld_ = false;
+    }
+    DrawSkipping(rest);
+    bytes.clear();
+    held_.swap(bytes);  // keeps the room
+}
+
+void ScreenModel::DrawSkipping(std::string_view bytes) {
+    const bool atGround = drawnToGround_;
+    if (const std::size_t gone = ScrolledAway(bytes); gone > 0) {
+        DrawColoursOf(bytes.substr(0, gone));
+        Draw("\r");
+        bytes.remove_prefix(gone);
+    }
+    Draw(bytes);
+    drawnToGround_ = EndsAtGround(atGround, bytes);
+}
+
+void ScreenModel::Draw(std::string_view bytes) {
+    if (bytes.empty()) return;
     utf8_.Feed(bytes, [this](std::string_view valid) {
         guard_.Feed(
             valid, [this](std::string_view out) { Write(out); }, [this](int count) { Repeat(count); });
     });
+}
+
+// How many of the held bytes, from the first, leave nothing on the screen
+// but their colours. They must be plain lines (text, CR, LF, TAB, BS, BEL and
+// SGR) that end with CR LF, drawn on a screen that scrolls whole, and be
+// followed by at least twice as many further plain lines as there are rows,
+// one character among them. Then wherever the cursor stood, those lines
+// scroll onto the screen rows that come in blank and are written by them
+// alone, the last of them leaves the cursor on the bottom row and every row
+// from before off the screen: the screen ends as it would after only a CR,
+// the colours the skipped lines set and the lines that follow. (A character
+// among them takes over REP's character; a character that follows CR LF is
+// ASCII, so it joins no combining mark to one before.)
+std::size_t ScreenModel::ScrolledAway(std::string_view bytes) const {
+    const std::size_t linesAfter = 2 * static_cast<std::size_t>(Rows());
+    if (bytes.size() < 2 * linesAfter || !drawnToGround_ || utf8_.Holding() || !plainRuns_.WholeScreenScrolls(Rows()))
+        return 0;
+    const std::size_t plainEnd = PlainLinesLength(bytes);
+    // The first line feed of the last lines that must follow.
+    std::size_t first = plainEnd;
+    for (std::size_t feeds = 0; feeds < linesAfter; ++feeds) {
+        first = first == 0 ? std::string_view::npos : bytes.rfind('\n', first - 1);
+        if (first == std::string_view::npos) return 0;
+    }
+    for (std::size_t feed = first; feed > 1;) {
+        feed = bytes.rfind('\n', feed - 1);
+        if (feed == std::string_view::npos || feed == 0) return 0;
+        if (bytes[feed - 1] == '\r' && IsAscii(bytes[feed + 1]))
+            return HasPrintableAscii(bytes.substr(feed + 1, plainEnd - (feed + 1))) ? feed + 1 : 0;
+    }
+    return 0;
+}
+
+// The lines' SGR sequences from their last reset on, which leave the pen as
+// the lines did.
+void ScreenModel::DrawColoursOf(std::string_view lines) {
+    std::size_t from = 0;
+    for (std::string_view reset : {std::string_view("\x1b[m"), std::string_view("\x1b[0m")}) {
+        const std::size_t at = lines.rfind(reset);
+        if (at != std::string_view::npos) from = std::max(from, at);
+    }
+    std::string colours;
+    for (std::size_t at = lines.find('\x1b', from); at != std::string_view::npos; at = lines.find('\x1b', at + 1))
+        colours.append(lines.substr(at, lines.find('m', at) + 1 - at));
+    Draw(colours);
 }
 
 // As the character printed again: wrapping at the edge, as xterm does. Once
@@ -182,7 +353,7 @@ void ScreenModel::WritePiece(std::string_view bytes) {
         for (std::size_t at = run.offset; end - at > LeastWrittenAtOnce;) {
             ToLibvterm(bytes.substr(done, at - done));
             done = at;
-            const Position cursor = Cursor();
+            const Position cursor = CursorNow();
             const std::size_t room = static_cast<std::size_t>(std::max(0, Columns() - 1 - cursor.column));
             if (room < LeastWrittenAtOnce) {
                 at += std::min(room + 1, end - at);
@@ -213,23 +384,50 @@ void ScreenModel::ToLibvterm(std::string_view bytes) {
 // left margin beyond the new edge and scroll a region of negative height.
 // Clearing the top and bottom ones homes the cursor, so it is put back.
 void ScreenModel::Resize(int rows, int columns) {
+    Settle();
     rows = AtLeastOne(rows);
     columns = AtLeastOne(columns);
     if (rows == Rows() && columns == Columns()) return;
     vterm_set_size(vterm_.get(), rows, columns);
-    const Position cursor = Cursor();
+    const Position cursor = CursorNow();
     Write("\x1b[r\x1b[s\x1b[" + std::to_string(cursor.row + 1) + ";" + std::to_string(cursor.column + 1) + "H");
 }
 
 Position ScreenModel::Cursor() const {
+    Settle();
+    return CursorNow();
+}
+
+bool ScreenModel::CursorVisible() const {
+    Settle();
+    return cursorVisible_;
+}
+
+bool ScreenModel::AlternateScreen() const {
+    Settle();
+    return alternate_;
+}
+
+const Cell& ScreenModel::At(int row, int column) const {
+    Settle();
+    return Shown().At(row, column);
+}
+
+Position ScreenModel::CursorNow() const {
     VTermPos pos;
     vterm_state_get_cursorpos(state_, &pos);
     return {pos.row, pos.col};
 }
 
-std::string ScreenModel::RowText(int row) const { return Shown().Text({row, 0}, {row, Columns()}); }
+std::string ScreenModel::RowText(int row) const {
+    Settle();
+    return Shown().Text({row, 0}, {row, Columns()});
+}
 
-std::string ScreenModel::TextBetween(Position from, Position to) const { return Shown().Text(from, to); }
+std::string ScreenModel::TextBetween(Position from, Position to) const {
+    Settle();
+    return Shown().Text(from, to);
+}
 
 Cell ScreenModel::Blank() const {
     Cell blank;

@@ -3,6 +3,11 @@
 // (cursor moves, scrolling regions, modes, character sets) and draws into
 // grids of our own, the normal screen and the alternate one. It answers no
 // queries; the user's terminal does.
+//
+// Bytes fed are held and drawn when the model is next looked at (or once
+// many are held). A flood of lines draws only what stays on the screen: of
+// plain lines followed by enough further lines to scroll all of them away,
+// only their colours are read (see ScrolledAway).
 #include <array>
 #include <memory>
 #include <string>
@@ -29,15 +34,19 @@ public:
     // Program output (markers already removed) or zu's own drawing; a
     // character may be split across calls.
     void Feed(std::string_view bytes);
+    // Remembers where the cursor stands once what was fed so far is drawn,
+    // for NotedCursor, without drawing it now.
+    void NoteCursor();
+    Position NotedCursor() const;
     // A smaller screen keeps the cursor's row, dropping rows from the top.
     void Resize(int rows, int columns);
 
     int Rows() const { return grids_[0].Rows(); }
     int Columns() const { return grids_[0].Columns(); }
     Position Cursor() const;
-    bool CursorVisible() const { return cursorVisible_; }
-    bool AlternateScreen() const { return alternate_; }
-    const Cell& At(int row, int column) const { return Shown().At(row, column); }
+    bool CursorVisible() const;
+    bool AlternateScreen() const;
+    const Cell& At(int row, int column) const;
     // UTF-8, trailing blanks removed.
     std::string RowText(int row) const;
     // From one place (included) to another (not included), rows joined by
@@ -51,6 +60,15 @@ private:
     const Grid& Shown() const { return grids_[alternate_ ? 1 : 0]; }
     Grid& Hidden() { return grids_[alternate_ ? 0 : 1]; }
     Cell Blank() const;
+    // Draws what is held. The model looks the same to its readers before and
+    // after, so the readers that are const call it too.
+    void Settle() const;
+    void DrawHeld();
+    void DrawSkipping(std::string_view bytes);
+    std::size_t ScrolledAway(std::string_view bytes) const;
+    void DrawColoursOf(std::string_view lines);
+    void Draw(std::string_view bytes);
+    Position CursorNow() const;
     void Write(std::string_view bytes);
     void WritePiece(std::string_view bytes);
     void ToLibvterm(std::string_view bytes);
@@ -58,6 +76,12 @@ private:
     static constexpr std::size_t LeastWrittenAtOnce = 4;  // fewer are not worth a cursor move
     void Repeat(int count);
 
+    static constexpr std::size_t MostHeld = 64 * 1024;
+    std::string held_;                 // fed, not drawn yet
+    std::size_t noteAt_ = 0;           // in held_, when noteHeld_
+    bool noteHeld_ = false;
+    Position noted_;                   // the cursor NoteCursor asked for
+    bool drawnToGround_ = true;        // what was drawn ended outside every sequence
     Utf8Filter utf8_;
     VtermGuard guard_;
     PlainRuns plainRuns_;

@@ -20,6 +20,8 @@ public:
     // Calls out(std::string_view) with the filtered bytes, in order.
     template <class Out>
     void Feed(std::string_view bytes, Out&& out);
+    // The start of a character waits for the rest of it.
+    bool Holding() const { return !held_.empty(); }
 
 private:
     enum class Kind : std::uint8_t { Valid, Control1, Invalid, Unfinished };

@@ -107,7 +107,8 @@ void ShellSession::ShowProgram(std::string_view bytes) {
         return;
     }
     model_.Feed(bytes.substr(0, newline + 1));
-    lineStart_ = model_.Cursor();
+    model_.NoteCursor();  // read when wanted: the model draws a flood when looked at
+    lineStartNoted_ = true;
     model_.Feed(bytes.substr(newline + 1));
     lineTail_.clear();
     lineTailKnown_ = true;
@@ -129,10 +130,17 @@ void ShellSession::KeepLineTail(std::string_view bytes) {
 // move) must not be done again with each redraw.
 void ShellSession::StartPromptTail() {
     if (model_.Cursor().column != 0) return;
-    lineStart_ = model_.Cursor();
+    SetLineStart(model_.Cursor());
     lineTail_.clear();
     lineTailKnown_ = true;
 }
+
+void ShellSession::SetLineStart(screen::Position start) {
+    lineStart_ = start;
+    lineStartNoted_ = false;
+}
+
+screen::Position ShellSession::LineStart() const { return lineStartNoted_ ? model_.NotedCursor() : lineStart_; }
 
 void ShellSession::Show(std::string_view bytes) {
     model_.Feed(bytes);
@@ -232,7 +240,7 @@ void ShellSession::StartEditing(bool shellLine) {
     promptRows_ = RowsAbove(start);
     editor_.Start(start, size_.rows, size_.columns, LongestHeld);
     // A line taller than the screen scrolls the prompt away; Home brings it back.
-    if (lineStart_.row == start.row) editor_.SetPrompt(LastPromptRow());
+    if (LineStart().row == start.row) editor_.SetPrompt(LastPromptRow());
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
     if (!pastedLines_.empty()) TakePastedLine();
 }
@@ -287,7 +295,7 @@ void ShellSession::ShowPrompt() {
     std::string_view text(promptText_);
     auto newline = text.rfind('\n');
     if (newline != std::string_view::npos) Show(text.substr(0, newline + 1));
-    lineStart_ = model_.Cursor();
+    SetLineStart(model_.Cursor());
     Show(LastPromptRow());
 }
 
@@ -308,7 +316,8 @@ int ShellSession::RowsUpToPromptRow() const {
 // Rows of the prompt above the line that starts at start.
 int ShellSession::RowsAbove(screen::Position start) const {
     int lines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
-    return lines + (lineStart_.row <= start.row ? start.row - lineStart_.row : 0);
+    const screen::Position lineStart = LineStart();
+    return lines + (lineStart.row <= start.row ? start.row - lineStart.row : 0);
 }
 
 // The program took its terminal over (raw, or echo off) while zu edited:
@@ -344,7 +353,7 @@ void ShellSession::RevealLine() {
     hidden_ = false;
     if (model_.Cursor().column != 0) Show("\r\n");
     if (searching_) {
-        lineStart_ = model_.Cursor();
+        SetLineStart(model_.Cursor());
         ShowSearch();
         return;
     }
@@ -409,7 +418,7 @@ void ShellSession::Resize(PtySize size) {
         if (rowsUp > 0) scratch_ += "\x1b[" + std::to_string(rowsUp) + "A";
         scratch_ += "\x1b[J";
         Show(scratch_);
-        lineStart_ = model_.Cursor();
+        SetLineStart(model_.Cursor());
         if (searching_) {
             ShowSearch();
         } else {

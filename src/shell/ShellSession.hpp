@@ -102,6 +102,8 @@ private:
     // Output.
     void ShowProgram(std::string_view bytes);
     void Show(std::string_view bytes);  // zu's own drawing: the model and the terminal
+    void SetLineStart(screen::Position start);
+    screen::Position LineStart() const;
     void ShowTerminalOnly(std::string_view bytes);
     void FlushTerminal();
     void OnMark(const screen::Mark& mark);
@@ -209,6 +211,7 @@ private:
     std::string lineTail_;
     bool lineTailKnown_ = true;
     screen::Position lineStart_;  // where the tail starts on the screen
+    bool lineStartNoted_ = false;  // it is the model's noted cursor instead
 
     bool editing_ = false;
     bool shellLine_ = false;      // the line edited is read by the shell at its prompt

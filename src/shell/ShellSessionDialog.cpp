@@ -61,7 +61,7 @@ void ShellSession::AskAt(std::string_view text) {
     auto rowStart = text.find_last_of("\r\n");
     promptText_.assign(rowStart == std::string_view::npos ? text : text.substr(rowStart + 1));
     promptRows_ = 0;
-    lineStart_ = {model_.Cursor().row, 0};
+    SetLineStart({model_.Cursor().row, 0});
     editor_.Start(model_.Cursor(), size_.rows, size_.columns, LongestLine);
 }
 

@@ -17,6 +17,14 @@ std::vector<std::string> AllRows(const ScreenModel& model) {
     return rows;
 }
 
+// The model holds what it is fed until it is looked at; this draws each
+// piece on its own, as a program's separate writes are drawn when zu looks
+// in between.
+void FeedDrawn(ScreenModel& model, std::string_view bytes) {
+    model.Feed(bytes);
+    (void)model.Cursor();
+}
+
 Cell Glyph(char32_t c) {
     Cell cell;
     cell.chars[0] = c;
@@ -130,7 +138,7 @@ TEST(ScreenModel, ErasingPaintsThePensBackground) {
 TEST(ScreenModel, CharactersSplitAcrossFeedsAreWholeOnTheScreen) {
     const std::string text = "\xc3\xa9\xe4\xb8\x80\xf0\x9f\x98\x80z";  // é 一 😀 z
     ScreenModel model(2, 10);
-    for (char byte : text) model.Feed(std::string_view(&byte, 1));
+    for (char byte : text) FeedDrawn(model, std::string_view(&byte, 1));
     EXPECT_EQ(model.RowText(0), text);
     EXPECT_EQ(model.Cursor(), (Position{0, 6}));
 }
@@ -308,8 +316,8 @@ TEST(ScreenModel, ARepeatSplitAcrossFeedsIsStillARepeat) {
     const std::string bytes = "ab\x1b[12;1b";
     for (std::size_t split = 0; split <= bytes.size(); ++split) {
         ScreenModel model(2, 10);
-        model.Feed(bytes.substr(0, split));
-        model.Feed(bytes.substr(split));
+        FeedDrawn(model, bytes.substr(0, split));
+        FeedDrawn(model, bytes.substr(split));
         EXPECT_EQ(AllRows(model), (std::vector<std::string>{"abbbbbbbbb", "bbbb"})) << "split at " << split;
     }
 }
@@ -361,7 +369,7 @@ TEST(ScreenModel, PlainTextWrittenDirectlyShowsAsLibvtermWouldDrawIt) {
         ScreenModel whole(4, 10);
         whole.Feed(bytes);
         ScreenModel byByte(4, 10);
-        for (char byte : bytes) byByte.Feed(std::string_view(&byte, 1));
+        for (char byte : bytes) FeedDrawn(byByte, std::string_view(&byte, 1));
         EXPECT_EQ(AllRows(whole), AllRows(byByte)) << ::testing::PrintToString(bytes);
         EXPECT_EQ(whole.Cursor(), byByte.Cursor()) << ::testing::PrintToString(bytes);
         for (int row = 0; row < 4; ++row)
@@ -369,6 +377,76 @@ TEST(ScreenModel, PlainTextWrittenDirectlyShowsAsLibvtermWouldDrawIt) {
                 EXPECT_EQ(whole.At(row, column), byByte.At(row, column))
                     << ::testing::PrintToString(bytes) << " at " << row << "," << column;
     }
+}
+
+// A flood of lines fed at once is drawn only where it stays on the screen;
+// it must end as the same bytes drawn one at a time do: cells, colours and
+// the cursor, and what comes after (a repeat, an erase in the pen's colour).
+TEST(ScreenModel, AFloodOfLinesEndsAsDrawingEveryLineWould) {
+    std::string listing;
+    for (int i = 0; i < 120; ++i)
+        listing += "\x1b[0m\x1b[01;3" + std::to_string(i % 8) + "mdir" + std::to_string(i) + "\x1b[0m  file\t\xc3\xa9\r\n";
+    std::string bare;  // line feeds alone keep the column
+    for (int i = 0; i < 60; ++i) bare += "line " + std::to_string(i) + "\n";
+    std::string plain;  // no reset: the colours before go on
+    for (int i = 0; i < 60; ++i) plain += "row " + std::to_string(i) + "\r\n";
+    std::string wide;
+    for (int i = 0; i < 60; ++i) wide += "\xe4\xb8\x80\xe4\xb8\x80 abcdefghijklmnopqrstuvwxyz\r\n";
+    // What was drawn before, then the flood in one feed.
+    const std::pair<std::string, std::string> cases[] = {
+        {"old text\x1b[3;5Hmore", listing + "tail"},
+        {"\x1b[44m", listing.substr(listing.find("\x1b[0m  file")) + listing + "\x1b[41mred\x1b[K"},
+        {"", listing + "x\x1b[7b"},                                      // REP repeats the flood's last character
+        {"", listing + "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\x1b[3b"},  // and after empty lines
+        {"\x1b[2;4r", listing + "after"},                                 // a scrolling region
+        {"\x1b[2;4r\x1b[r", listing + "after"},                           // set and cleared
+        {"\x1b]0;title ", listing + "\a" + listing},                      // a title takes the first lines
+        {"abc\x1b[", listing},                                           // inside a sequence
+        {"abc\x1b[", plain + plain},                                     // ended by the flood's first letter
+        {"\x1b]0;title ", plain + "\a" + plain + plain + plain},          // a title ended inside the flood
+        {std::string(2000, 'X') + "\x1b[H", plain + plain},               // from the top of a full screen
+        {"\x1b[?1049h", listing + "\x1b[?1049l" + listing},               // the alternate screen
+        {"\x1b(0", listing + "\x1b(B" + listing},                         // line drawing
+        {"\x1b[4h", listing + "\x1b[4l"},                                 // insert mode
+        {"\x1b[?69h\x1b[2;5s", listing},                                  // left and right margins
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", bare + bare},
+        {"wrapped at the edge", listing + bare + bare},                   // a column kept by bare line feeds
+        {"\x1b[44m", plain + "\x1b[1;33m" + plain + "\x1b[K" + plain + "end\x1b[K"},
+        {"", wide + listing + wide},
+        {"", listing + "\x1b[5;1H\x1b[1J" + listing.substr(0, 400)},
+    };
+    for (const auto& [rows, columns] : {std::pair{5, 20}, std::pair{24, 80}, std::pair{1, 7}}) {
+        for (const auto& [before, flood] : cases) {
+            ScreenModel whole(rows, columns);
+            FeedDrawn(whole, before);
+            whole.Feed(flood);
+            ScreenModel byByte(rows, columns);
+            for (char byte : before + flood) FeedDrawn(byByte, std::string_view(&byte, 1));
+            const std::string label = std::to_string(rows) + "x" + std::to_string(columns) + " " + before;
+            ASSERT_EQ(whole.Cursor(), byByte.Cursor()) << ::testing::PrintToString(label);
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column)
+                    ASSERT_EQ(whole.At(row, column), byByte.At(row, column))
+                        << ::testing::PrintToString(label) << " at " << row << "," << column;
+        }
+    }
+}
+
+// The cursor noted after some bytes is where they left it, however many
+// lines were fed after them and passed over.
+TEST(ScreenModel, TheNotedCursorIsWhereTheBytesBeforeItLeftIt) {
+    std::string lines;
+    for (int i = 0; i < 50; ++i) lines += "line " + std::to_string(i) + "\r\n";
+    ScreenModel model(5, 20);
+    model.Feed("first\r\nab");
+    model.NoteCursor();
+    EXPECT_EQ(model.NotedCursor(), (Position{1, 2}));
+    model.Feed(lines + "x");
+    model.NoteCursor();
+    model.Feed(lines + "y");
+    EXPECT_EQ(model.NotedCursor(), (Position{4, 1}));
+    EXPECT_EQ(model.Cursor(), (Position{4, 1}));
+    EXPECT_EQ(model.RowText(4), "y");
 }
 
 TEST(ScreenModel, TheAlternateScreenComesAndGoesWithItsOwnCells) {
