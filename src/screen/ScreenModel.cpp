@@ -256,7 +256,8 @@ void ScreenModel::Draw(std::string_view bytes) {
     if (bytes.empty()) return;
     utf8_.Feed(bytes, [this](std::string_view valid) {
         guard_.Feed(
-            valid, [this](std::string_view out) { Write(out); }, [this](int count) { Repeat(count); });
+            valid, [this](std::string_view out) { Write(out); }, [this](int count) { Repeat(count); },
+            [this] { KeepCursorOnScreen(); });
     });
 }
 
@@ -367,6 +368,14 @@ void ScreenModel::WritePiece(std::string_view bytes) {
         }
     }
     ToLibvterm(bytes.substr(done));
+}
+
+// As xterm restores a cursor saved on a bigger screen: at its last row or column.
+void ScreenModel::KeepCursorOnScreen() {
+    const Position cursor = CursorNow();
+    if (cursor.row < Rows() && cursor.column < Columns()) return;
+    ToLibvterm("\x1b[" + std::to_string(std::min(cursor.row, Rows() - 1) + 1) + ";" +
+               std::to_string(std::min(cursor.column, Columns() - 1) + 1) + "H");
 }
 
 void ScreenModel::MoveForward(std::size_t columns) {

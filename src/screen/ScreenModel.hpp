@@ -73,6 +73,7 @@ private:
     void WritePiece(std::string_view bytes);
     void ToLibvterm(std::string_view bytes);
     void MoveForward(std::size_t columns);
+    void KeepCursorOnScreen();
     static constexpr std::size_t LeastWrittenAtOnce = 4;  // fewer are not worth a cursor move
     void Repeat(int count);
 

@@ -36,6 +36,10 @@ VtermGuard::Found VtermGuard::Step(char byte) {
         if (static_cast<unsigned char>(byte) >= 0x80) return Found::Nothing;  // libvterm skips these here
         // libvterm collects intermediates and still reads a later [ or P as CSI or DCS.
         if (IsIntermediate(byte)) return Found::Nothing;
+        if (byte == '8') {  // DECRC (or DECALN after its #)
+            phase_ = Phase::Ground;
+            return Found::Restore;
+        }
         phase_ = byte == '[' ? Phase::Parameters : byte == 'P' ? Phase::Device : Phase::Ground;
         count_ = 0;
         separators_ = 0;
@@ -74,6 +78,7 @@ VtermGuard::Found VtermGuard::StepParameter(char byte) {
         return separators_ < MostParameters ? Found::Nothing : Found::Dropped;
     }
     phase_ = Phase::Ground;
+    if (byte == 'u' || byte == 'l') return Found::Restore;  // SCORC, RM
     return byte == 'b' && !leader_ ? Found::Repeat : Found::Nothing;
 }
 

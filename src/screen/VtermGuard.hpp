@@ -15,6 +15,11 @@
 // beyond are dropped (as xterm ignores them); libvterm would write them past
 // the end of its array.
 //
+// DECRC, SCORC and the resets of modes (one may leave the alternate screen):
+// libvterm restores a saved cursor as it was saved, past the edge of a
+// screen made smaller since; restored is called after each (and after a few
+// sequences that only look like them), so that the model can move it in.
+//
 // DECRQSS (DCS $ q ... ST): libvterm answers an unknown request through a
 // printf format that takes a length for a string, and it takes any piece of
 // a device string that begins with $q for a request (the pieces depend on
@@ -33,14 +38,15 @@ public:
     static constexpr int MostRepeats = 1'000'000;
     static constexpr int MostParameters = 16;  // libvterm's room for a CSI sequence's parameters
 
-    // Calls out(std::string_view) with the bytes for libvterm and repeat(int
-    // count) where a REP stood, in order.
-    template <class Out, class Repeat>
-    void Feed(std::string_view bytes, Out&& out, Repeat&& repeat);
+    // Calls out(std::string_view) with the bytes for libvterm, repeat(int
+    // count) where a REP stood and restored() after a cursor may have been
+    // restored, in order.
+    template <class Out, class Repeat, class Restored>
+    void Feed(std::string_view bytes, Out&& out, Repeat&& repeat, Restored&& restored);
 
 private:
     enum class Phase : std::uint8_t { Ground, Escape, Parameters, Device };
-    enum class Found : std::uint8_t { Nothing, Repeat, StatusRequest, Dropped };
+    enum class Found : std::uint8_t { Nothing, Repeat, StatusRequest, Dropped, Restore };
     // Follows a byte after ESC; tells whether it ends a REP, names a DECRQSS or is to be dropped.
     Found Step(char byte);
     Found StepParameter(char byte);
@@ -53,8 +59,8 @@ private:
     bool parameterSeen_ = false;
 };
 
-template <class Out, class Repeat>
-void VtermGuard::Feed(std::string_view bytes, Out&& out, Repeat&& repeat) {
+template <class Out, class Repeat, class Restored>
+void VtermGuard::Feed(std::string_view bytes, Out&& out, Repeat&& repeat, Restored&& restored) {
     std::size_t runStart = 0;
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         if (phase_ == Phase::Ground) {
@@ -65,6 +71,12 @@ void VtermGuard::Feed(std::string_view bytes, Out&& out, Repeat&& repeat) {
         }
         const Found found = Step(bytes[at]);
         if (found == Found::Nothing) continue;
+        if (found == Found::Restore) {
+            out(bytes.substr(runStart, at + 1 - runStart));
+            restored();
+            runStart = at + 1;
+            continue;
+        }
         if (at > runStart) out(bytes.substr(runStart, at - runStart));
         if (found == Found::StatusRequest) {
             out(UnknownRequest);

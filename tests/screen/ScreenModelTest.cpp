@@ -537,6 +537,21 @@ TEST(ScreenModel, ANewSizeClearsTheMargins) {
     EXPECT_EQ(AllRows(model), (std::vector<std::string>{"y"}));
 }
 
+// libvterm restores a cursor saved on a bigger screen past the new edge, and
+// the model would write text there; it stays on the last row and column.
+TEST(ScreenModel, ACursorSavedOnABiggerScreenIsRestoredOnTheScreen) {
+    for (const std::string restore : {"\x1b" "8", "\x1b[u", "\x1b[?1049l"}) {
+        ScreenModel model(6, 20);
+        model.Feed(restore == "\x1b[?1049l" ? "\n\n\n\x1b[3;15H\x1b[?1049h" : "\n\n\n\x1b[3;15H\x1b" "7");
+        model.Resize(2, 10);
+        model.Feed(restore + "abcdefgh");
+        // From the last column: one letter, then the rest wrapped onto a row scrolled in.
+        EXPECT_EQ(AllRows(model), (std::vector<std::string>{"         a", "bcdefgh"}))
+            << ::testing::PrintToString(restore);
+        EXPECT_EQ(model.Cursor(), (Position{1, 7})) << ::testing::PrintToString(restore);
+    }
+}
+
 TEST(ScreenModel, ASizeBelowOneIsOne) {
     ScreenModel model(0, 0);
     model.Feed("ab\r\ncd");
