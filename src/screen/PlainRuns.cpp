@@ -3,23 +3,19 @@
 #include <vterm.h>
 
 #include <cstdint>
-#include <cstring>
+
+#include "screen/AsciiWords.hpp"
 
 namespace zu::screen {
 namespace {
 
-bool IsPrintableAscii(char byte) { return byte >= 0x20 && byte < 0x7F; }
-
 // How many bytes from the start are printable ASCII, eight at a time while
 // all eight are: none below 0x20, none with the high bit, none DEL.
 std::size_t PrintableAsciiLength(const char* bytes, std::size_t length) {
-    constexpr std::uint64_t Ones = 0x0101010101010101u, HighBits = 0x8080808080808080u;
     std::size_t at = 0;
     for (std::uint64_t word; at + sizeof word <= length; at += sizeof word) {
-        std::memcpy(&word, bytes + at, sizeof word);
-        const std::uint64_t belowSpace = (word - 0x20 * Ones) & ~word;
-        const std::uint64_t isDelete = ((word ^ (0x7F * Ones)) - Ones) & ~(word ^ (0x7F * Ones));
-        if (((belowSpace | isDelete) & HighBits) != 0 || (word & HighBits) != 0) break;
+        word = WordAt(bytes + at);
+        if (HasControlOrDelete(word) || (word & HighBits) != 0) break;
     }
     while (at < length && IsPrintableAscii(bytes[at])) ++at;
     return at;

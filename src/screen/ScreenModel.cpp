@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
+#include "screen/AsciiWords.hpp"
 #include "screen/Utf8.hpp"
 
 namespace zu::screen {
@@ -28,7 +28,6 @@ void DropOutput(const char*, std::size_t, void*) {}
 constexpr char Escape = '\x1b';
 
 bool IsAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
-bool IsPrintableAscii(char byte) { return byte >= 0x20 && byte < 0x7F; }
 bool HasPrintableAscii(std::string_view bytes) { return std::any_of(bytes.begin(), bytes.end(), IsPrintableAscii); }
 
 // Text (printable ASCII and every byte beyond ASCII) and the controls that
@@ -48,15 +47,11 @@ std::size_t SgrLength(std::string_view bytes) {
 
 // How many bytes from the start are line bytes and SGR sequences.
 std::size_t PlainLinesLength(std::string_view bytes) {
-    constexpr std::uint64_t Ones = 0x0101010101010101u, HighBits = 0x8080808080808080u;
     std::size_t at = 0;
     while (at < bytes.size()) {
         // Eight at a time while none is below a space or DEL.
-        for (std::uint64_t word; at + sizeof word <= bytes.size(); at += sizeof word) {
-            std::memcpy(&word, bytes.data() + at, sizeof word);
-            const std::uint64_t isDelete = ((word ^ (0x7F * Ones)) - Ones) & ~(word ^ (0x7F * Ones));
-            if ((((word - 0x20 * Ones) & ~word) | isDelete) & HighBits) break;
-        }
+        while (at + sizeof(std::uint64_t) <= bytes.size() && !HasControlOrDelete(WordAt(bytes.data() + at)))
+            at += sizeof(std::uint64_t);
         if (at == bytes.size()) break;
         if (IsLineByte(bytes[at])) {
             ++at;

@@ -7,9 +7,10 @@
 // unfinished character back until its next bytes come.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "screen/AsciiWords.hpp"
 
 namespace zu::screen {
 
@@ -82,11 +83,8 @@ std::size_t Utf8Filter::FinishHeld(std::string_view bytes, Out& out) {
 }
 
 inline std::size_t Utf8Filter::AsciiEnd(std::string_view bytes, std::size_t at) {
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
-    for (std::uint64_t word; at + sizeof word <= bytes.size(); at += sizeof word) {
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        if (word & HighBits) break;
-    }
+    while (at + sizeof(std::uint64_t) <= bytes.size() && (WordAt(bytes.data() + at) & HighBits) == 0)
+        at += sizeof(std::uint64_t);
     while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
     return at;
 }
