@@ -96,6 +96,8 @@ In the shell mode also:
   Ctrl-R                 search the history backwards as you type (Ctrl-R
                          again: older; Enter: run; Esc: edit; Ctrl-G: undo)
   Ctrl-L                 clear the screen, the prompt and the line kept
+  Ctrl-\                 drop what was typed and leave this one line to
+                         the program's own input
 Lines that other programs read (a script's read, python's input()) are
 edited too, with a history of each program's own, kept for the session only.
 

@@ -163,6 +163,14 @@ void ShellSession::Say(std::string_view message) {
     FlushTerminal();
 }
 
+void ShellSession::EndBelowLine() {
+    if (!editing_) return;
+    editor_.Apply(EditCommand::MoveEnd, 0, 0);
+    DrawEditor();
+    if (model_.Cursor().column != 0) Show("\r\n");
+    FlushTerminal();
+}
+
 void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
     NoteForCorrection(mark);

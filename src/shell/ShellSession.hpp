@@ -87,6 +87,9 @@ public:
     void Resize(PtySize size);
     // A message of zu's on a line of its own below what is shown.
     void Say(std::string_view message);
+    // zu ends with a line being edited (a signal, the program gone): the
+    // line stays, and what the terminal shows next starts a row of its own.
+    void EndBelowLine();
 
     int Master() const { return master_; }
     // Once the program has ended: the master then ends when every other

@@ -12,6 +12,7 @@ constexpr auto EscapeDelay = std::chrono::milliseconds(25);
 constexpr std::string_view PasteStart = "\x1b[200~";
 constexpr std::string_view PasteEnd = "\x1b[201~";
 constexpr char UserEscape = 27;
+constexpr char ReplyErase = 24;  // Ctrl-X: the whole reply, as the virtual PC's reply reader does
 constexpr char UserInterrupt = 3, UserSuspend = 26, UserQuit = 28;  // what the user's raw terminal sends
 constexpr std::string_view TooLongMessage =
     "zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run.";
@@ -99,6 +100,10 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
 
 void ShellSession::ApplyKey(const ShellKey& key) {
     if (dialog_ && key.key.character == UserEscape) return LeaveDialog();
+    if (dialog_ && key.key.character == ReplyErase) {
+        editor_.Apply(EditCommand::ClearLine, 0, 0);
+        return DrawEditor();
+    }
     if (!dialog_ && ApplyShellKey(key)) return;  // a reply is read plainly
     EditorKey e = ForEditor(key);
     LineEditor::Outcome outcome =

@@ -183,6 +183,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     ShellSession session(setup, memory.History(), memory.Macros());
     TerminalRun run(session, guard, saved);
     int status = run.Loop();
+    session.EndBelowLine();
 
     terminal::WriteAll(OutputFd, reset);
     tcsetattr(InputFd, TCSADRAIN, &saved);

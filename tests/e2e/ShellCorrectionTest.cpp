@@ -95,13 +95,14 @@ TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
 // A reply is one command word: what could make a learnt word run more than
 // a command (spaces, redirections, pipes, separators, what the shell
 // expands into other words) is refused with a hint, and an empty reply to
-// the question asks again. Esc leaves the dialog without learning and gives
-// a fresh prompt. zu:learn takes no other word either.
+// the question asks again; Ctrl-X erases the whole reply. Esc leaves the
+// dialog without learning and gives a fresh prompt. zu:learn takes no
+// other word either.
 TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
     ZuResult r = RunShell(
         GetParam(),
         "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}{{}rm,-rf,x}{Enter}r*{Enter}!!{Enter}"
-        "abcdefghijklmnopqrstuvwxyz{Enter}{Enter}echo{Enter}"
+        "abcdefghijklmnopqrstuvwxyz{Enter}{Enter}junk{Ctrl-X}echo{Enter}"
         "qqzzyx 2{Enter}{Esc}echo fresh{Enter}"
         "qqzzyx 3{Enter}{Esc}zu:learn qqzzyx = rm -rf x{Enter}zu:learn qqzzyx = >f{Enter}zu:list{Enter}");
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq 1", "echo 1", "qqzzyx 2", "echo fresh", "qqzzyx 3"}))
@@ -157,6 +158,8 @@ TEST_P(ShellCorrectionTest, MetaCommandsNeverReachTheShell) {
                              "ZU: F2 macro is now \"ls -la\"", "Improper communications syntax.  Use",
                              "ZU: \"gti\" has been forgotten.", "ZU: Saving your dictionary to \"shell.zu\""})
         EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    // The answer on the row below the line, as in the virtual PC.
+    EXPECT_NE(r.out.find("zu:save\nZU: Saving your dictionary to \"shell.zu\"\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.End(), "-- exited 0");
     const std::string file = ReadHostFile(Dictionary());
     EXPECT_TRUE(file.starts_with("5\r\n\r\nls -la\r\n")) << file;

@@ -169,6 +169,8 @@ TEST_P(ShellEndingTest, TheFileIsWholeWithTheCorrectionAndTheTerminalIsBack) {
     const std::size_t pasteOn = t.seen.rfind("\x1b[?2004h"), pasteOff = t.seen.rfind("\x1b[?2004l");
     ASSERT_NE(pasteOn, std::string::npos) << "zu edits with bracketed paste on";
     EXPECT_TRUE(pasteOff != std::string::npos && pasteOff > pasteOn) << "bracketed paste is left on";
+    // The half-typed line stays, and the calling shell's next words start a row of their own.
+    EXPECT_NE(t.seen.find("\r\n", t.seen.rfind("half a line")), std::string::npos) << t.seen;
     close(t.master);
 
     // The file: it holds the correction, a run that loads it and does
