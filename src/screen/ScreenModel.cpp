@@ -240,7 +240,7 @@ void ScreenModel::DrawSkipping(std::string_view bytes) {
     const bool atGround = drawnToGround_;
     if (const std::size_t gone = ScrolledAway(bytes); gone > 0) {
         DrawColoursOf(bytes.substr(0, gone));
-        Draw("\r");
+        Draw("\x1b[" + std::to_string(Rows()) + "H");  // where the lines left the cursor
         bytes.remove_prefix(gone);
     }
     Draw(bytes);
@@ -258,18 +258,22 @@ void ScreenModel::Draw(std::string_view bytes) {
 
 // How many of the held bytes, from the first, leave nothing on the screen
 // but their colours. They must be plain lines (text, CR, LF, TAB, BS, BEL and
-// SGR) that end with CR LF, drawn on a screen that scrolls whole, and be
+// SGR) that end with CR LF, hold as many line feeds as there are rows, be
+// drawn on a screen of two columns or more that scrolls whole, and be
 // followed by at least twice as many further plain lines as there are rows,
-// one character among them. Then wherever the cursor stood, those lines
-// scroll onto the screen rows that come in blank and are written by them
-// alone, the last of them leaves the cursor on the bottom row and every row
-// from before off the screen: the screen ends as it would after only a CR,
-// the colours the skipped lines set and the lines that follow. (A character
-// among them takes over REP's character; a character that follows CR LF is
-// ASCII, so it joins no combining mark to one before.)
+// one character among them. Then wherever the cursor stood, they leave it at
+// the start of the bottom row with no wrap pending (the CR moved it off the
+// last column), and the lines that follow scroll onto the screen rows that
+// come in blank and are written by them alone, every row from before off the
+// screen: the screen ends as it would after only a move to the bottom row,
+// the colours the skipped lines set and the lines that follow. (On one
+// column a CR does not move the cursor, so a wrap pending stays. A character
+// among the lines that follow takes over REP's character; a character that
+// follows CR LF is ASCII, so it joins no combining mark to one before.)
 std::size_t ScreenModel::ScrolledAway(std::string_view bytes) const {
     const std::size_t linesAfter = 2 * static_cast<std::size_t>(Rows());
-    if (bytes.size() < 2 * linesAfter || !drawnToGround_ || utf8_.Holding() || !plainRuns_.WholeScreenScrolls(Rows()))
+    if (bytes.size() < 2 * linesAfter || Columns() < 2 || !drawnToGround_ || utf8_.Holding() ||
+        !plainRuns_.WholeScreenScrolls(Rows()))
         return 0;
     const std::size_t plainEnd = PlainLinesLength(bytes);
     // The first line feed of the last lines that must follow.
@@ -281,8 +285,11 @@ std::size_t ScreenModel::ScrolledAway(std::string_view bytes) const {
     for (std::size_t feed = first; feed > 1;) {
         feed = bytes.rfind('\n', feed - 1);
         if (feed == std::string_view::npos || feed == 0) return 0;
-        if (bytes[feed - 1] == '\r' && IsAscii(bytes[feed + 1]))
-            return HasPrintableAscii(bytes.substr(feed + 1, plainEnd - (feed + 1))) ? feed + 1 : 0;
+        if (bytes[feed - 1] == '\r' && IsAscii(bytes[feed + 1])) {
+            const bool reachesBottom =
+                std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(feed + 1), '\n') >= Rows();
+            return reachesBottom && HasPrintableAscii(bytes.substr(feed + 1, plainEnd - (feed + 1))) ? feed + 1 : 0;
+        }
     }
     return 0;
 }

@@ -392,8 +392,15 @@ TEST(ScreenModel, AFloodOfLinesEndsAsDrawingEveryLineWould) {
     for (int i = 0; i < 60; ++i) plain += "row " + std::to_string(i) + "\r\n";
     std::string wide;
     for (int i = 0; i < 60; ++i) wide += "\xe4\xb8\x80\xe4\xb8\x80 abcdefghijklmnopqrstuvwxyz\r\n";
+    // A wrap pending at the last column stays over a line feed that
+    // scrolls, not over one that moves down: the row the flood's first
+    // lines leave the cursor on decides where the last letter goes.
+    const std::string pendingWrap = std::string(30, '\t') + "X" + std::string(70, '\n') + "Y";
     // What was drawn before, then the flood in one feed.
     const std::pair<std::string, std::string> cases[] = {
+        {"\x1b[99H\x1b[A", "a\r\n" + pendingWrap},  // one line before it, from the row above the bottom
+        {"\x1b[H", "a\r\n" + pendingWrap},           // and from the top
+        {"\x1b[99H\x1b[A", plain + pendingWrap},
         {"old text\x1b[3;5Hmore", listing + "tail"},
         {"\x1b[44m", listing.substr(listing.find("\x1b[0m  file")) + listing + "\x1b[41mred\x1b[K"},
         {"", listing + "x\x1b[7b"},                                      // REP repeats the flood's last character
