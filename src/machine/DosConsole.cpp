@@ -2,6 +2,8 @@
 
 #include "machine/Face.hpp"
 
+#include <utility>
+
 namespace zu::machine {
 
 namespace dos_service = pc::dos_function;
@@ -88,8 +90,9 @@ Key DosConsole::ReadKey() {
 // A break read is no character: DOS shows "^C" and, should INT 23h let the
 // program go on, reads again.
 std::uint8_t DosConsole::ReadCharacterChecked() {
+    if (pendingScanCode_ != 0) return std::exchange(pendingScanCode_, std::uint8_t{0});  // an extended key's second half
     for (;;) {
-        Key k = ReadKey();
+        Key k = keyboard_.Wait();
         if (IsBreakKey(k)) {
             Break();
             continue;

@@ -1,4 +1,7 @@
-// DOS's console output as CON with ANSI.SYS: tab stops, colours, cursor moves, erasing.
+// DOS's console output as CON with ANSI.SYS: tab stops, colours, cursor moves, erasing;
+// and its character reads.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "DosGuest.hpp"
@@ -17,6 +20,19 @@ struct Shown {
 Shown At(DosGuest& g, int row, int column) {
     Cell c = g.m.screen().CellAt(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1));
     return {row, column, static_cast<char>(c.character), c.attribute};
+}
+
+// Every character read gives an extended key as two characters, 0 and its
+// scan code, and then the key typed after it.
+TEST(DosConsole, AnExtendedKeyReadsAsZeroThenItsScanCode) {
+    for (std::uint8_t function : {0x01, 0x07, 0x08}) {
+        DosGuest g;
+        g.m.Extended(0x44);  // F10
+        g.m.Type("y");
+        std::vector<int> read;
+        for (int i = 0; i < 3; ++i) read.push_back(g.Int21(g.Call(function)).al());
+        EXPECT_EQ(read, (std::vector<int>{0, 0x44, 'y'})) << "function " << int{function};
+    }
 }
 
 TEST(DosConsole, SelectGraphicRenditionAsAnsiSys) {
