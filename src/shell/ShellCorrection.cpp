@@ -37,8 +37,11 @@ std::string_view Trim(std::string_view text) {
 
 bool Fits(std::string_view word) { return !word.empty() && word.size() <= Word::capacity; }
 
+// A word that begins with zu's prefix is one of zu's commands, which the
+// shell never gets, so no reply or link may make a line of it.
 bool IsCommandWord(std::string_view word) {
-    return word.find_first_of(NotInCommandWord) == std::string_view::npos && !HasControl(word);
+    return word.find_first_of(NotInCommandWord) == std::string_view::npos && !HasControl(word) &&
+           !IsMetaCommand(word);
 }
 
 // zu:learn's word two (after the first "="), which becomes a command word.

@@ -95,20 +95,23 @@ TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
 // A reply is one command word: what could make a learnt word run more than
 // a command (spaces, redirections, pipes, separators, what the shell
 // expands into other words) is refused with a hint, and an empty reply to
-// the question asks again; Ctrl-X erases the whole reply. Esc leaves the
+// the question asks again; Ctrl-X erases the whole reply. A zu: word is
+// zu's own and no command for the shell either. Esc leaves the
 // dialog without learning and gives a fresh prompt. zu:learn takes no
 // other word either.
 TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
     ZuResult r = RunShell(
         GetParam(),
         "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}{{}rm,-rf,x}{Enter}r*{Enter}!!{Enter}"
+        "zu:save{Enter}"
         "abcdefghijklmnopqrstuvwxyz{Enter}{Enter}junk{Ctrl-X}echo{Enter}"
         "qqzzyx 2{Enter}{Esc}echo fresh{Enter}"
-        "qqzzyx 3{Enter}{Esc}zu:learn qqzzyx = rm -rf x{Enter}zu:learn qqzzyx = >f{Enter}zu:list{Enter}");
+        "qqzzyx 3{Enter}{Esc}zu:learn qqzzyx = rm -rf x{Enter}zu:learn qqzzyx = >f{Enter}zu:learn qqzzyx = ZU:save{Enter}"
+        "zu:list{Enter}");
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq 1", "echo 1", "qqzzyx 2", "echo fresh", "qqzzyx 3"}))
         << r.out;
-    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 7) << r.out;
-    EXPECT_EQ(Occurrences(r.out, "ZU: Word two must be one command word (no spaces, redirections or pipes)."), 2)
+    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 8) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "ZU: Word two must be one command word (no spaces, redirections or pipes)."), 3)
         << r.out;
     EXPECT_EQ(Occurrences(r.out, "A word of at most 24 characters, please: "), 1) << r.out;
     EXPECT_EQ(Occurrences(r.out, Question("qqzzyx", GetParam())), 2) << r.out;  // Esc learnt nothing
