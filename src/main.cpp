@@ -98,8 +98,9 @@ In the shell mode also:
   Ctrl-L                 clear the screen, the prompt and the line kept
   Ctrl-\                 drop what was typed and leave this one line to
                          the program's own input
-Lines that other programs read (a script's read, python's input()) are
-edited too, with a history of each program's own, kept for the session only.
+Lines that other programs read (a script's read, a python script's input())
+are edited too, with a history of each program's own, kept for the session
+only.
 
 Commands for zu itself (typed at the DOS prompt, or at the shell's prompt
 in the shell mode as zu:list, zu:learn gti = git, ...):
