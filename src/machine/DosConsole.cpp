@@ -65,16 +65,7 @@ void DosConsole::Register(DosServiceTable& services) {
     };
 }
 
-std::uint8_t DosConsole::ReadCharacter() {
-    if (pendingScanCode_ != 0) {
-        std::uint8_t scan = pendingScanCode_;
-        pendingScanCode_ = 0;
-        return scan;
-    }
-    Key k = keyboard_.Wait();
-    if (k.character == 0) pendingScanCode_ = k.scanCode;
-    return k.character;
-}
+std::uint8_t DosConsole::ReadCharacter() { return NextCharacter(false); }
 
 bool DosConsole::CharacterWaiting() { return pendingScanCode_ != 0 || keyboard_.Poll().has_value(); }
 
@@ -87,19 +78,20 @@ Key DosConsole::ReadKey() {
     return keyboard_.Wait();
 }
 
-// A break read is no character: DOS shows "^C" and, should INT 23h let the
-// program go on, reads again.
-std::uint8_t DosConsole::ReadCharacterChecked() {
-    if (pendingScanCode_ != 0) return std::exchange(pendingScanCode_, std::uint8_t{0});  // an extended key's second half
-    for (;;) {
-        Key k = keyboard_.Wait();
-        if (IsBreakKey(k)) {
-            Break();
-            continue;
-        }
-        if (k.character == 0) pendingScanCode_ = k.scanCode;
-        return k.character;
+std::uint8_t DosConsole::ReadCharacterChecked() { return NextCharacter(true); }
+
+// An extended key reads as two characters, 0 and then its scan code. A break
+// read where DOS looks for one is no character: DOS shows "^C" and, should
+// INT 23h let the program go on, reads again.
+std::uint8_t DosConsole::NextCharacter(bool looksForBreak) {
+    if (pendingScanCode_ != 0) return std::exchange(pendingScanCode_, std::uint8_t{0});
+    Key k = keyboard_.Wait();
+    while (looksForBreak && IsBreakKey(k)) {
+        Break();
+        k = keyboard_.Wait();
     }
+    if (k.character == 0) pendingScanCode_ = k.scanCode;
+    return k.character;
 }
 
 void DosConsole::CheckBreak() {

@@ -54,6 +54,7 @@ private:
     void Break();
     Key ReadKey();
     std::uint8_t ReadCharacterChecked();
+    std::uint8_t NextCharacter(bool looksForBreak);
 
     void WriteToScreen(std::uint8_t c);
     void RunEscape(std::uint8_t final);

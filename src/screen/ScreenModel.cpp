@@ -27,6 +27,11 @@ void DropOutput(const char*, std::size_t, void*) {}
 
 constexpr char Escape = '\x1b';
 
+// CUP to a row and column counted from 1.
+std::string CursorTo(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
 bool IsAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
 bool HasPrintableAscii(std::string_view bytes) { return std::any_of(bytes.begin(), bytes.end(), IsPrintableAscii); }
 
@@ -240,7 +245,7 @@ void ScreenModel::DrawSkipping(std::string_view bytes) {
     const bool atGround = drawnToGround_;
     if (const std::size_t gone = ScrolledAway(bytes); gone > 0) {
         DrawColoursOf(bytes.substr(0, gone));
-        Draw("\x1b[" + std::to_string(Rows()) + "H");  // where the lines left the cursor
+        Draw(CursorTo(Rows(), 1));  // where the lines left the cursor
         bytes.remove_prefix(gone);
     }
     Draw(bytes);
@@ -376,8 +381,7 @@ void ScreenModel::WritePiece(std::string_view bytes) {
 void ScreenModel::KeepCursorOnScreen() {
     const Position cursor = CursorNow();
     if (cursor.row < Rows() && cursor.column < Columns()) return;
-    ToLibvterm("\x1b[" + std::to_string(std::min(cursor.row, Rows() - 1) + 1) + ";" +
-               std::to_string(std::min(cursor.column, Columns() - 1) + 1) + "H");
+    ToLibvterm(CursorTo(std::min(cursor.row, Rows() - 1) + 1, std::min(cursor.column, Columns() - 1) + 1));
 }
 
 void ScreenModel::MoveForward(std::size_t columns) {
@@ -401,7 +405,7 @@ void ScreenModel::Resize(int rows, int columns) {
     if (rows == Rows() && columns == Columns()) return;
     vterm_set_size(vterm_.get(), rows, columns);
     const Position cursor = CursorNow();
-    Write("\x1b[r\x1b[s\x1b[" + std::to_string(cursor.row + 1) + ";" + std::to_string(cursor.column + 1) + "H");
+    Write("\x1b[r\x1b[s" + CursorTo(cursor.row + 1, cursor.column + 1));
 }
 
 Position ScreenModel::Cursor() const {

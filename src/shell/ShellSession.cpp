@@ -165,10 +165,7 @@ void ShellSession::Say(std::string_view message) {
 
 void ShellSession::EndBelowLine() {
     if (!editing_) return;
-    if (!hidden_) {  // else output is being shown where the line was
-        editor_.Apply(EditCommand::MoveEnd, 0, 0);
-        DrawEditor();
-    }
+    if (!hidden_) ShowToLineEnd();  // else output is being shown where the line was
     if (model_.Cursor().column != 0) Show("\r\n");
     FlushTerminal();
 }

@@ -136,6 +136,7 @@ private:
     bool EditFromInput(bool final, Clock::time_point now);
     void ApplyKey(const ShellKey& key);
     void DrawEditor();
+    void ShowToLineEnd();
     void Act(LineEditor::Outcome outcome);
     void HandOver();
     void SayAboveLine(std::string_view message);

@@ -79,8 +79,7 @@ void ShellSession::DialogKey(LineEditor::Outcome outcome) {
 // their own line feed, as in the virtual PC, so after them the line's own
 // Enter only goes back to the row's start; a blank row would split them.
 void ShellSession::ShowAfterLine(std::string_view text) {
-    editor_.Apply(EditCommand::MoveEnd, 0, 0);
-    DrawEditor();
+    ShowToLineEnd();
     Show(text.starts_with('\n') ? "\r" : "\r\n");
     Show(text);
 }

@@ -113,6 +113,12 @@ void ShellSession::ApplyKey(const ShellKey& key) {
     Act(outcome);
 }
 
+// The cursor to the end of the line, so that what follows goes below it.
+void ShellSession::ShowToLineEnd() {
+    editor_.Apply(EditCommand::MoveEnd, 0, 0);
+    DrawEditor();
+}
+
 void ShellSession::DrawEditor() {
     scratch_.clear();
     editor_.TakeOutput(scratch_);
