@@ -1,7 +1,5 @@
 #include "platform/Platform.hpp"
 
-#include <cstdlib>
-
 #include "pc/ProgramSegment.hpp"
 
 namespace zu::platform {
@@ -120,13 +118,6 @@ DosResult Execute(const Platform& p, std::string_view path, std::uint16_t enviro
     r.bx = block.offset;
     p.Interrupt(pc::DosInterrupt, r);
     return {!r.cf(), r.cf() ? r.ax : std::uint16_t{0}};
-}
-
-void ExitProgram(const Platform& p, std::uint8_t code) {
-    Registers r = p.Call(dos::Exit);
-    r.set_al(code);
-    p.Interrupt(pc::DosInterrupt, r);
-    std::abort();  // DOS never returns from function 4Ch
 }
 
 DosResult OpenFile(const Platform& p, std::string_view path) {

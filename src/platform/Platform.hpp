@@ -136,7 +136,6 @@ DosResult AllocateMemory(const Platform& p, std::uint16_t paragraphs);
 DosResult FreeMemory(const Platform& p, std::uint16_t segment);
 // Load and execute with an empty command tail; the result is 0 or the error.
 DosResult Execute(const Platform& p, std::string_view path, std::uint16_t environment);
-[[noreturn]] void ExitProgram(const Platform& p, std::uint8_t code);
 
 // --- DOS files ---
 DosResult OpenFile(const Platform& p, std::string_view path);  // for reading

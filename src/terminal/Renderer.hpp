@@ -26,8 +26,6 @@ public:
     // The terminal has this size now (or was someone else's for a while):
     // everything, cursor included, is drawn afresh at the next flush.
     void SetSize(int rows, int columns);
-    // What the terminal shows is unknown: draw everything afresh at the next flush.
-    void Invalidate() { valid_ = false; }
     // The bytes that give the user the cursor back: visible, in the user's shape.
     std::string CursorBack() const;
 
