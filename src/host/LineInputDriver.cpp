@@ -47,31 +47,58 @@ void NoteInterpreterCommand(ZuState& zu, const Line& upperWord) {
     }
 }
 
+// The command word goes on upper-cased; what follows it keeps the case it was
+// typed in, as ECHO, SET, FIND and a batch file's parameters need it.
+void SplitTypedLine(DriverState& d, const Line& text) {
+    Line typed = TrimSpaces(text);
+    Line word = SplitCommandWord(typed);
+    d.CommandWord = UpperCase(word);
+    d.CommandTail = Line(typed.View().substr(word.Length()));
+}
+
+// A word that runs as it stands is left alone: a program made after a
+// misspelling of its name was learnt must still be the one that runs.
+void TranslateTypedWord(ZuState& zu) {
+    DriverState& d = zu.driver;
+    if (CommandFailed(zu.platform, d.CommandWord, d.CommandTail.View()))
+        TranslateCommandWord(zu.dictionary.aliases, d.CommandWord, zu.dictionary.Epsilon);
+}
+
+bool IsMetaCommand(const Line& commandWord) { return commandWord.View().substr(0, MetaPrefixLength) == "ZU"; }
+
+// The interpreter answers the empty line with a line end and its prompt.
+// From column 1 of the messages' last row these follow right below them,
+// and nothing the messages say is written over.
+void StepOntoLastMessageRow(Console& console) {
+    std::uint8_t row = CursorRow(console);
+    if (row > 1) SetCursor(console, MakeScreenPos(static_cast<std::uint8_t>(row - 1), 1));
+}
+
+RequestExit RunMetaCommand(ZuState& zu) {
+    Line submitted = UpperCase(JoinedCommandLine(zu.driver));
+    MetaContext meta{zu.console, zu.files, submitted, zu.dictionary};
+    DispatchMetaCommand(meta);
+    StoreLine(zu);
+    StepOntoLastMessageRow(zu.console);
+    return HandBackLine(zu, Line());
+}
+
 RequestExit EnterPressed(ZuState& zu) {
     DriverState& d = zu.driver;
+    // Output starts below the whole line, wherever in it the cursor was.
+    MoveEnd(zu.console, zu.edit);
     WriteText(zu.console, "\r");
     d.LastLine = zu.edit.text;
-    Line typed = TrimSpaces(UpperCase(zu.edit.text));
-    d.CommandWord = SplitCommandWord(typed);
-    d.CommandTail = Line(typed.View().substr(d.CommandWord.Length()));
-    TranslateCommandWord(zu.dictionary.aliases, d.CommandWord, zu.dictionary.Epsilon);
-    Line submitted = JoinedCommandLine(d);
+    SplitTypedLine(d, zu.edit.text);
+    TranslateTypedWord(zu);
 
     Line upperWord = UpperCase(d.CommandWord);
     if (upperWord.View() == zu.dictionary.macros.Macro(10).View()) SaveAndReport(zu.console, zu.files, zu.dictionary);
 
-    if (d.CommandWord.View().substr(0, MetaPrefixLength) == "ZU") {
-        MetaContext meta{zu.console, zu.files, submitted, zu.dictionary};
-        DispatchMetaCommand(meta);
-        StoreLine(zu);
-        // The command's messages now stand where the line was: none of it is blanked.
-        zu.edit.text.Clear();
-        ClearLine(zu.console, zu.edit);
-        return HandBackLine(zu, Line());
-    }
+    if (IsMetaCommand(d.CommandWord)) return RunMetaCommand(zu);
     NoteInterpreterCommand(zu, upperWord);
     StoreLine(zu);
-    return HandBackLine(zu, submitted);
+    return HandBackLine(zu, JoinedCommandLine(d));
 }
 
 // The scan code of an extended key, which DOS hands out as a second key after the 0.
@@ -119,7 +146,7 @@ RequestExit CorrectionPath(ZuState& zu) {
 // could not run; a meta-command gave the interpreter an empty line.
 bool LastCommandFailed(ZuState& zu) {
     const Line& word = zu.driver.CommandWord;
-    return word.View().substr(0, MetaPrefixLength) != "ZU" &&
+    return !IsMetaCommand(word) &&
            CommandFailed(zu.platform, word, zu.driver.CommandTail.View());
 }
 

@@ -49,7 +49,7 @@ TEST_F(CorrectionTest, AskThenIThinkThenImSureThenSilentThenTranslated) {
     keys += "{Enter}" + std::string(Again);
     ZuResult silent = Run(keys);
     EXPECT_EQ(silent.Row(1), "C:\\>ehco hi");
-    EXPECT_EQ(silent.Row(2), "HI");
+    EXPECT_EQ(silent.Row(2), "hi");
     EXPECT_EQ(silent.Row(3), "");
     EXPECT_EQ(silent.Row(4), "C:\\>");
     EXPECT_EQ(silent.Cursor(), "4,5 line");
@@ -57,8 +57,8 @@ TEST_F(CorrectionTest, AskThenIThinkThenImSureThenSilentThenTranslated) {
     keys += "ehco hi{Enter}zu:list{Enter}";
     ZuResult known = Run(keys);
     const std::vector<std::string> expected = {
-        "EHCO HI", "echo HI", "CLS",     "EHCO HI", "echo HI", "CLS", "EHCO HI",
-        "echo HI", "CLS",     "EHCO HI", "echo HI", "echo HI", "",
+        "EHCO hi", "echo hi", "CLS",     "EHCO hi", "echo hi", "CLS", "EHCO hi",
+        "echo hi", "CLS",     "EHCO hi", "echo hi", "echo hi", "",
     };
     EXPECT_EQ(known.Inputs(), expected);
     EXPECT_NE(RowOf(known, "    EHCO is ECHO"), 0);
@@ -68,7 +68,7 @@ TEST_F(CorrectionTest, AReplacementInAProposalIsLearntInstead) {
     ZuResult r = Run(std::string(Learn) + std::string(Again) + "ver{Enter}zu:list{Enter}");
     const std::vector<std::string> inputs = r.Inputs();
     ASSERT_GE(inputs.size(), 5u);
-    EXPECT_EQ(inputs[4], "ver HI");
+    EXPECT_EQ(inputs[4], "ver hi");
     EXPECT_NE(RowOf(r, "    EHCO might be VER"), 0);
 }
 
@@ -97,19 +97,19 @@ TEST_F(CorrectionTest, AMessageIsNotBlamedOnACommandThatRan) {
          "",
          statusPrompt,
          "cls{Enter}{Ctrl-\\}frob{Enter}{Ctrl-\\}ver{Enter}echo done{Enter}",
-         {"CLS", "frob", "VER", "ECHO DONE"},
+         {"CLS", "frob", "VER", "ECHO done"},
          ""},
         {"a batch file along PATH, then a meta-command",
          "BIN",
          batchAlongPath,
          "cls{Enter}lower{Enter}zu:save{Enter}echo done{Enter}",
-         {"CLS", "LOWER", "", "ECHO DONE"},
+         {"CLS", "LOWER", "", "ECHO done"},
          ""},
         {"a batch file named with its folder",
          "SUB",
          {},
          "cls{Enter}sub\\lower{Enter}ver{Enter}",
-         {"CLS", "SUB\\\\LOWER", "VER"},
+         {"CLS", "SUB\\\\lower", "VER"},
          ""},
     };
     for (const Case& k : cases) {
@@ -139,7 +139,7 @@ TEST_F(CorrectionTest, TheAnswerKeepsItsRowAndWhatRunsComesBelowIt) {
     EXPECT_EQ(r.Row(6), "Hello from host");
     EXPECT_EQ(r.Row(7), "");
     EXPECT_EQ(r.Row(8), "C:\\>");
-    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"CLS", "TYYPE README.TXT", "type README.TXT"}));
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"CLS", "TYYPE readme.txt", "type readme.txt"}));
 }
 
 }  // namespace

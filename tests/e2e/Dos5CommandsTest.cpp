@@ -24,7 +24,7 @@ TEST_F(Dos5CommandsTest, PipesFeedSortFindAndMoreAndLeaveNoFileBehind) {
         Run("cls{Enter}type words.txt | sort{Enter}type words.txt | find \"A\" | sort /r{Enter}echo hi | more{Enter}");
     EXPECT_EQ(RowsOf(r, 1, 11),
               (Lines{"C:\\>type words.txt | sort", "APPLE", "FIG", "PEAR", "",
-                     "C:\\>type words.txt | find \"A\" | sort /r", "PEAR", "APPLE", "", "C:\\>echo hi | more", "HI"}));
+                     "C:\\>type words.txt | find \"A\" | sort /r", "PEAR", "APPLE", "", "C:\\>echo hi | more", "hi"}));
     for (const auto& entry : std::filesystem::directory_iterator(root.path))
         EXPECT_TRUE(entry.path().filename() == "WORDS.TXT" || entry.path().extension() == ".ZU") << entry.path();
 }
@@ -56,7 +56,7 @@ TEST_F(Dos5CommandsTest, ForRunsACommandForEachFile) {
     Put("SHOW.BAT", "@for %%f in (*.txt) do @type %%f\r\n");
     ZuResult r = Run("cls{Enter}show{Enter}for %a in (a.txt) do type %a{Enter}");
     EXPECT_EQ(RowsOf(r, 1, 10), (Lines{"C:\\>show", "ALPHA", "BETA", "", "C:\\>for %a in (a.txt) do type %a", "",
-                                       "C:\\>TYPE A.TXT", "ALPHA", "", "C:\\>"}));
+                                       "C:\\>type a.txt", "ALPHA", "", "C:\\>"}));
 }
 
 TEST_F(Dos5CommandsTest, BreakVerifyTruenameAndLoadHigh) {
@@ -66,7 +66,7 @@ TEST_F(Dos5CommandsTest, BreakVerifyTruenameAndLoadHigh) {
     EXPECT_EQ(RowsOf(r, 1, 9), (Lines{"C:\\>break on", "", "C:\\>break", "BREAK is on", "", "C:\\>verify",
                                       "VERIFY is off", "", "C:\\>cd sub"}));
     EXPECT_EQ(r.Row(RowOf(r, "C:\\SUB>truename ..\\x.txt") + 1), "C:\\X.TXT");
-    EXPECT_EQ(r.Row(RowOf(r, "C:\\SUB>lh echo up") + 1), "UP");
+    EXPECT_EQ(r.Row(RowOf(r, "C:\\SUB>lh echo up") + 1), "up");
 }
 
 TEST_F(Dos5CommandsTest, DateAndTimeSetTheClockAndAskWhenGivenNothing) {

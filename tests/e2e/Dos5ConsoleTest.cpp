@@ -125,7 +125,7 @@ TEST_F(Dos5ConsoleTest, ABrokenCommandsFilesAndRedirectionAreUndone) {
     int after = RowOf(r, "C:\\>echo after");
     ASSERT_GT(after, 3);
     EXPECT_EQ(RowsOf(r, after - 3, after + 1),
-              (Lines{"C:\\>type big.dat > out.txt", "^C", "", "C:\\>echo after", "AFTER"}));
+              (Lines{"C:\\>type big.dat > out.txt", "^C", "", "C:\\>echo after", "after"}));
 }
 
 TEST_F(Dos5ConsoleTest, CtrlCAtMoreEndsThePipeAndLeavesNoFileBehind) {
@@ -133,7 +133,7 @@ TEST_F(Dos5ConsoleTest, CtrlCAtMoreEndsThePipeAndLeavesNoFileBehind) {
     ZuResult r = Run("cls{Enter}dir | more{Enter}{Ctrl-C}echo after{Enter}");
     int more = RowOf(r, "-- More --^C");
     ASSERT_NE(more, 0) << r.out;
-    EXPECT_EQ(RowsOf(r, more + 1, more + 4), (Lines{"", "C:\\>echo after", "AFTER", ""}));
+    EXPECT_EQ(RowsOf(r, more + 1, more + 4), (Lines{"", "C:\\>echo after", "after", ""}));
     for (const std::string& name : HostNames()) EXPECT_TRUE(name.starts_with("FILE") || name.ends_with(".ZU")) << name;
 }
 
@@ -151,7 +151,7 @@ TEST_F(Dos5ConsoleTest, AnsiSequencesInThePromptAreObeyedNotShown) {
     EXPECT_EQ(coloured.Cursor(), "3,6 line");
     // Saved and restored around a move to row 10, column 20, and a line erased there.
     ZuResult moved = Run("cls{Enter}prompt $e[s$e[10;20H$e[Kfar$e[u$p$g{Enter}");
-    EXPECT_EQ(moved.Row(10), std::string(19, ' ') + "FAR");
+    EXPECT_EQ(moved.Row(10), std::string(19, ' ') + "far");
     EXPECT_EQ(moved.Row(3), "C:\\>");
 }
 

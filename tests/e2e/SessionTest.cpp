@@ -21,11 +21,11 @@ TEST_F(SessionTest, FoldersFilesBatchRedirectionAndExit) {
                                "exit{Enter}");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.Row(1), "C:\\SUB>echo hello");
-    EXPECT_EQ(r.Row(2), "HELLO");
+    EXPECT_EQ(r.Row(2), "hello");
     EXPECT_EQ(r.Row(4), "C:\\SUB>run");
-    EXPECT_EQ(r.Row(5), "BATCH HERE");
+    EXPECT_EQ(r.Row(5), "batch here");
     EXPECT_EQ(r.Row(7), "C:\\SUB>type out.txt");
-    EXPECT_EQ(r.Row(8), "ONE");
+    EXPECT_EQ(r.Row(8), "one");
     EXPECT_EQ(r.Row(10), "C:\\SUB>dir");
     EXPECT_NE(RowOf(r, "Directory of C:\\SUB"), 0);
     EXPECT_TRUE(r.Row(RowOf(r, "OUT      TXT")).starts_with("OUT      TXT         5 "));
@@ -34,13 +34,13 @@ TEST_F(SessionTest, FoldersFilesBatchRedirectionAndExit) {
     ASSERT_GT(back, 10);
     EXPECT_EQ(r.Row(back + 2), "C:\\>exit");
 
-    // zu hands the lines on upper-cased and trimmed, as the interpreter received them.
+    // zu hands the lines on trimmed, the command word upper-cased, as the interpreter received them.
     EXPECT_EQ(r.Inputs(),
-              (std::vector<std::string>{"MD SUB", "CD SUB", "ECHO @ECHO BATCH HERE>RUN.BAT", "ECHO ONE>OUT.TXT", "CLS",
-                                        "ECHO HELLO", "RUN", "TYPE OUT.TXT", "DIR", "CD ..", "EXIT"}));
+              (std::vector<std::string>{"MD sub", "CD sub", "ECHO @echo batch here>run.bat", "ECHO one>out.txt", "CLS",
+                                        "ECHO hello", "RUN", "TYPE out.txt", "DIR", "CD ..", "EXIT"}));
     EXPECT_EQ(r.End(), "-- exited 0");
-    EXPECT_EQ(ReadHostFile(root.path / "SUB" / "RUN.BAT"), "@ECHO BATCH HERE\r\n");
-    EXPECT_EQ(ReadHostFile(root.path / "SUB" / "OUT.TXT"), "ONE\r\n");
+    EXPECT_EQ(ReadHostFile(root.path / "SUB" / "RUN.BAT"), "@echo batch here\r\n");
+    EXPECT_EQ(ReadHostFile(root.path / "SUB" / "OUT.TXT"), "one\r\n");
 }
 
 TEST_F(SessionTest, BadCommandStandsTwoRowsAboveTheNextPrompt) {
@@ -63,7 +63,7 @@ TEST_F(SessionTest, EditorKeysShapeTheLineTheInterpreterGets) {
                                "echo one two{Ctrl-Left}{Ctrl-T}{Enter}"              // drops TWO
                                "echo gone{Ctrl-Y}cd{Enter}"
                                "{Up}{Up}{Enter}");
-    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"CLS", "ECHO Y!", "ECHO ONE", "CD", "ECHO ONE"}));
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"CLS", "ECHO y!", "ECHO one", "CD", "ECHO one"}));
     EXPECT_EQ(r.Row(1), "C:\\>echo y!");
 }
 
@@ -76,9 +76,8 @@ TEST_F(SessionTest, KeysAfterExitAreNotTyped) {
 
 TEST_F(SessionTest, EscapedInputAndWideCharacters) {
     ZuResult r = RunZuHeadless(root.path, "cls{Enter}echo \"caf\xC3\xA9\" \\ \xE2\x95\x90{Enter}");
-    // Upper-casing touches a to z only, so é (130) stays.
-    EXPECT_EQ(r.Inputs().back(), "ECHO \\\"CAF\\x82\\\" \\\\ \\xCD");
-    EXPECT_EQ(r.Row(2), "\"CAF\xC3\xA9\" \\ \xE2\x95\x90");
+    EXPECT_EQ(r.Inputs().back(), "ECHO \\\"caf\\x82\\\" \\\\ \\xCD");
+    EXPECT_EQ(r.Row(2), "\"caf\xC3\xA9\" \\ \xE2\x95\x90");
 }
 
 TEST_F(SessionTest, MetaCommandNeverReachesTheInterpreter) {

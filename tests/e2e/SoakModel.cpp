@@ -179,16 +179,18 @@ std::string SessionModel::Folder(const std::vector<std::string>& path) const {
 
 Handed SessionModel::Submit(const std::string& typed) {
     lastLine_ = typed;
-    std::string text = Trim(Upper(typed));
+    // The command word goes on upper-cased, the rest as typed.
+    std::string text = Trim(typed);
     std::size_t n = CommandWordLength(text);
-    commandWord_ = text.substr(0, n);
+    commandWord_ = Upper(text.substr(0, n));
     commandTail_ = text.substr(n);
-    Translate(commandWord_, current_.epsilon);
+    // A word that runs as typed is never replaced.
+    if (!RunsAsTyped(commandWord_)) Translate(commandWord_, current_.epsilon);
     std::string line = Cut(commandWord_ + commandTail_, LineLength);
     std::string upperWord = Upper(commandWord_);
     if (upperWord == current_.macros[9]) Save();
     if (commandWord_.rfind("ZU", 0) == 0) {
-        Meta(line);
+        Meta(Upper(line));
         current_.history.Store(typed);
         return {"", false};
     }
@@ -345,6 +347,16 @@ void SessionModel::Load() {
     }
     current_ = DefaultDictionary(current_.history);
     Save();
+}
+
+// DOS 5's internal commands, and the one batch file on drive C:, which PATH reaches.
+bool SessionModel::RunsAsTyped(const std::string& upperWord) {
+    static const std::set<std::string> Internal{
+        "BREAK", "CALL",   "CD",   "CHCP",  "CHDIR",  "CLS",   "COPY", "CTTY",   "DATE",  "DEL",
+        "DIR",   "ECHO",   "ERASE", "EXIT", "FOR",    "GOTO",  "IF",   "LH",     "LOADHIGH", "MD",
+        "MKDIR", "PATH",   "PAUSE", "PROMPT", "RD",   "REM",   "REN",  "RENAME", "RMDIR", "SET",
+        "SHIFT", "TIME",   "TRUENAME", "TYPE", "VER", "VERIFY", "VOL", "RUN"};
+    return Internal.count(upperWord) != 0;
 }
 
 bool SessionModel::Execute(const std::string& line) {

@@ -97,6 +97,7 @@ private:
     void Save();
     void Load();
     bool Execute(const std::string& line);
+    static bool RunsAsTyped(const std::string& upperWord);
     std::string Folder(const std::vector<std::string>& path) const;
 
     ModelDictionary current_;

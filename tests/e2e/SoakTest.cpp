@@ -169,7 +169,7 @@ TEST(SoakScriptFileTest, FileSizeLimitCostsTheReportNoLine) {
     std::vector<std::string> expected;
     for (int i = 0; i < Lines; ++i) {
         script += "echo line " + std::to_string(i) + "{Enter}\n";
-        expected.push_back("ECHO LINE " + std::to_string(i));
+        expected.push_back("ECHO line " + std::to_string(i));
     }
     test::TempFolder root, scripts;
     fs::path file = scripts.path / "keys";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -48,14 +49,89 @@ std::vector<std::string> SavedLines(const DriverHarness& h) {
 // What the interpreter writes for a word it cannot run, then its prompt.
 void ShowBadCommand(DriverHarness& h) { WriteText(h.zu.console, "\nBad command or file name\r\n\r\nC:\\>"); }
 
-TEST(LineInputDriver, HandsBackTheLineUpperCasedAndTrimmedAndKeepsItAsTyped) {
+// The command word is upper-cased; the rest goes on as typed, since ECHO,
+// SET, FIND and batch parameters pass it on as it stands.
+TEST(LineInputDriver, HandsBackTheWordUpperCasedTheTailAsTypedAndKeepsTheLine) {
+    struct Case {
+        const char* typed;
+        const char* handedBack;
+    };
+    const Case cases[] = {
+        {"  dir /w  \r", "DIR /w"},
+        {"echo Hello World\r", "ECHO Hello World"},
+        {"set FOO=Bar\r", "SET FOO=Bar"},
+        {"type fruit.txt | find \"apple\"\r", "TYPE fruit.txt | find \"apple\""},
+        {"ecHo\\Sub x\r", "ECHO\\Sub x"},
+    };
+    for (const Case& c : cases) {
+        DriverHarness h;
+        h.m.Type(c.typed);
+        EXPECT_EQ(h.Request(), c.handedBack) << c.typed;
+        EXPECT_EQ(h.lastTerminator, 13);
+        std::string typed(c.typed);
+        EXPECT_EQ(h.History(1), typed.substr(0, typed.size() - 1)) << c.typed;
+    }
     DriverHarness h;
     h.m.Type("  dir /w  \r");
-    EXPECT_EQ(h.Request(), "DIR /W");
-    EXPECT_EQ(h.lastTerminator, 13);
-    EXPECT_EQ(h.History(1), "  dir /w  ");
+    h.Request();
     EXPECT_EQ(h.zu.driver.CommandWord.View(), "DIR");
-    EXPECT_EQ(h.zu.driver.CommandTail.View(), " /W");
+    EXPECT_EQ(h.zu.driver.CommandTail.View(), " /w");
+}
+
+// A meta-command's line is upper-cased whole: the F10 macro it sets must
+// match an upper-cased command word.
+TEST(LineInputDriver, AMetaCommandLineIsUpperCasedWhole) {
+    DriverHarness h;
+    h.m.Type("zu:macro f10 = bye\r");
+    EXPECT_EQ(h.Request(), "");
+    EXPECT_EQ(h.zu.dictionary.macros.Macro(10).View(), "BYE");
+    EXPECT_EQ(h.History(1), "zu:macro f10 = bye");
+}
+
+// A learnt misspelling never hides a command that runs as typed: an internal
+// command, or a program the interpreter finds, made after the word was learnt.
+TEST(LineInputDriver, AWordThatRunsAsTypedIsNotTranslated) {
+    struct Case {
+        const char* typed;
+        const char* program;  // made in C:\ before the line is typed
+        const char* handedBack;
+    };
+    const Case cases[] = {
+        {"tpye readme.txt\r", "TPYE.BAT", "TPYE readme.txt"},
+        {"dirr\r", "DIRR.COM", "DIRR"},
+        {"ver\r", nullptr, "VER"},
+        {"tpye readme.txt\r", nullptr, "type readme.txt"},
+        {"dirr\r", "DIRR.TXT", "dir"},
+    };
+    for (const Case& c : cases) {
+        DriverHarness h;
+        AliasTable& table = h.zu.dictionary.aliases;
+        table.count = 6;
+        table.Entry(1) = {Word("dir"), 0, 0};
+        table.Entry(2) = {Word("DIRR"), 9, 1};
+        table.Entry(3) = {Word("TPYE"), 9, 4};
+        table.Entry(4) = {Word("type"), 0, 0};
+        table.Entry(5) = {Word("VER"), 9, 6};
+        table.Entry(6) = {Word("vol"), 0, 0};
+        if (c.program) std::ofstream(h.m.root() / c.program) << "@echo off\r\n";
+        h.m.Type(c.typed);
+        EXPECT_EQ(h.Request(), c.handedBack) << c.typed << (c.program ? c.program : "");
+    }
+}
+
+// Enter with the cursor inside a line of several rows: the interpreter's
+// output must start below the whole line, not on its second row.
+TEST(LineInputDriver, EnterInsideALineOfSeveralRowsLeavesTheCursorBelowIt) {
+    DriverHarness h;
+    h.m.PutCursor(5, 1);
+    WriteText(h.zu.console, "C:\\>");
+    h.m.Type("echo " + std::string(80, 'x'));
+    h.m.Key(0, 71);  // Home
+    h.m.Type("\r");
+    h.Request();
+    WriteText(h.zu.console, "\r\n");  // as the interpreter does after reading a line
+    EXPECT_EQ(h.m.CursorRow(), 7);
+    EXPECT_EQ(h.m.Row(6), std::string(9, 'x'));
 }
 
 TEST(LineInputDriver, EmptyLineIsHandedBackAndStored) {
@@ -138,7 +214,9 @@ TEST(LineInputDriver, ExitAndTheF10WordSaveBeforeTheLineIsStored) {
     }
 }
 
-TEST(LineInputDriver, MetaCommandGivesAnEmptyLineAndClearingItClimbsARow) {
+// The interpreter answers the empty line with a line end and its prompt, which
+// then stand right below the messages; none of the messages is blanked.
+TEST(LineInputDriver, MetaCommandGivesAnEmptyLineAndThePromptFollowsItsMessages) {
     DriverHarness h;
     h.m.PutCursor(5, 5);
     h.m.Type("zu:save\r");
@@ -146,20 +224,37 @@ TEST(LineInputDriver, MetaCommandGivesAnEmptyLineAndClearingItClimbsARow) {
     EXPECT_EQ(h.lastTerminator, 13);
     EXPECT_EQ(h.History(1), "zu:save");
     EXPECT_EQ(h.m.Row(6), "ZU: Saving your dictionary to \"Default.ZU\"");
-    // The closing line end leaves the cursor in column 1 of row 8; walking the
-    // seven characters of the line back from there ends on row 7.
+    // The message ends its own line, the closing line end takes the cursor to row 8.
     EXPECT_EQ(h.m.CursorRow(), 7);
-    EXPECT_EQ(h.m.CursorColumn(), 74);
+    EXPECT_EQ(h.m.CursorColumn(), 1);
+}
+
+// The confirmation holds the macro as stored, however long the line was.
+TEST(LineInputDriver, TheMacroConfirmationHoldsTheStoredMacro) {
+    const std::string texts[] = {"this is a macro longer than twentyfour chars", "abcdefghijklmnopqrstuvw",
+                                 "abcdefghijklmnopqrstuvwxyz1234", std::string(100, 'm')};
+    for (const std::string& text : texts) {
+        DriverHarness h;
+        h.m.PutCursor(5, 1);
+        h.m.Type("zu:macro f2 = " + text + "\r");
+        h.Request();
+        std::string stored = text.substr(0, 24);
+        for (char& c : stored) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        int row = h.m.CursorRow();
+        EXPECT_EQ(h.m.Row(row), "ZU: F2 macro is now \"" + stored + "\"") << text;
+        WriteText(h.zu.console, "\r\nC:\\>");  // the interpreter's answer to the empty line
+        EXPECT_EQ(h.m.Row(row + 1), "C:\\>") << text;
+    }
 }
 
 TEST(LineInputDriver, CorrectionPathAnswersWithoutAKeyAndStoresTheLineAgain) {
     DriverHarness h;
     h.m.Type("xyz /w\r");
-    EXPECT_EQ(h.Request(), "XYZ /W");
+    EXPECT_EQ(h.Request(), "XYZ /w");
     ShowBadCommand(h);
     h.m.Type("dir\r");  // the answer to the dialog
     h.m.Type("cls\r");  // the next request's line
-    EXPECT_EQ(h.Request(), "dir /W");
+    EXPECT_EQ(h.Request(), "dir /w");
     EXPECT_EQ(h.History(1), "xyz /w");
     EXPECT_EQ(h.History(2), "xyz /w");
     EXPECT_EQ(h.Request(), "CLS");
@@ -185,10 +280,10 @@ TEST(LineInputDriver, ACorrectedLineIsTreatedAsTyped) {
     {
         DriverHarness h;
         h.m.Type("promtp $p$_$g\r");
-        EXPECT_EQ(h.Request(), "PROMTP $P$_$G");
+        EXPECT_EQ(h.Request(), "PROMTP $p$_$g");
         ShowBadCommand(h);
         h.m.Type("prompt\r");
-        EXPECT_EQ(h.Request(), "prompt $P$_$G");
+        EXPECT_EQ(h.Request(), "prompt $p$_$g");
         EXPECT_FALSE(h.zu.driver.PromptIsPlain);
     }
 }
