@@ -15,16 +15,38 @@ constexpr int ProposalAnswerLength = 12;
 
 std::uint8_t RowAbove(std::uint8_t row) { return row > 1 ? static_cast<std::uint8_t>(row - 1) : row; }
 
-// Reads an answer and returns the cell where it began. Its echo and closing
-// line feed may scroll that cell up, but it stays as many rows above the
-// cursor as the answer took, so it is found from where the cursor ends.
-ScreenPos ReadAnswer(Console& console, Message& answer) {
-    ScreenPos start = GetCursor(console);
-    ReadReply(console, answer);
-    int rowsTaken = 1 + (ColumnOf(start) - 1 + static_cast<int>(answer.Length())) / console.ScreenColumns();
-    int row = CursorRow(console) - rowsTaken;
+// Where an answer began and where it ended: its echo and closing line feed
+// may scroll the screen, but the answer stays as many rows above the cursor
+// as it took, so both are found from where the cursor ends.
+struct Answer {
+    Message text;
+    ReplyEnd end = ReplyEnd::Enter;
+    ScreenPos began = 0;
+    ScreenPos lastRow = 0;  // the row of its last character, at the column it began
+};
+
+ScreenPos RowsAbove(Console& console, int rows, std::uint8_t column) {
+    int row = CursorRow(console) - rows;
     // A cell scrolled off the top: the top row is the nearest there is.
-    return MakeScreenPos(static_cast<std::uint8_t>(row < 1 ? 1 : row), ColumnOf(start));
+    return MakeScreenPos(static_cast<std::uint8_t>(row < 1 ? 1 : row), column);
+}
+
+Answer ReadAnswer(Console& console) {
+    Answer a;
+    std::uint8_t column = CursorColumn(console);
+    a.end = ReadReply(console, a.text);
+    int rowsTaken = 1 + (column - 1 + static_cast<int>(a.text.Length())) / console.ScreenColumns();
+    a.began = RowsAbove(console, rowsTaken, column);
+    a.lastRow = RowsAbove(console, 1, column);
+    return a;
+}
+
+// The corrected line's output follows the answer's last row, never over it.
+void LeaveAnswer(Console& console, const Answer& a) { SetCursor(console, a.lastRow); }
+
+void Cancel(Correction& correction) {
+    correction.LearnCorrection = false;
+    correction.Cancelled = true;
 }
 
 void AskForCorrection(Console& console, const Line& commandWord, Correction& correction) {
@@ -32,13 +54,20 @@ void AskForCorrection(Console& console, const Line& commandWord, Correction& cor
               Assemble({"I don't understand \"", commandWord.View(), "\" as it is not a valid DOS command nor", "\n\r",
                         "is it a valid filename.  ", " Please enter either the correct spelling, or\n\r",
                         "the command you really meant (without any parameters), and", "\n\r", "press [Enter]:"}));
-    Message answer;
-    do {
-        SetCursor(console, ReadAnswer(console, answer));
+    Answer answer;
+    for (;;) {
+        answer = ReadAnswer(console);
+        if (answer.end == ReplyEnd::Escape) {
+            LeaveAnswer(console, answer);
+            return Cancel(correction);
+        }
         // Spaces around an answer are no part of it.
-        answer = TrimSpaces(answer);
-    } while (answer.Empty());
-    correction.CorrectionWord = TrimSpaces(Word(UpperCase(answer)));
+        answer.text = TrimSpaces(answer.text);
+        if (!answer.text.Empty()) break;
+        SetCursor(console, answer.began);
+    }
+    LeaveAnswer(console, answer);
+    correction.CorrectionWord = TrimSpaces(Word(UpperCase(answer.text)));
     correction.LearnCorrection = true;
 }
 
@@ -53,6 +82,7 @@ void CorrectSilently(Console& console, Correction& correction) {
 
 void CorrectionDialog(Console& console, AliasTable& table, std::uint8_t epsilon, const Line& commandWord,
                       Correction& correction) {
+    correction.Cancelled = false;
     SetCursor(console, correction.ErrorPosition);
     Assessment failed = AssessFailure(table, Word(commandWord.View()), epsilon);
     if (failed.band == Band::Ask) return AskForCorrection(console, commandWord, correction);
@@ -61,15 +91,18 @@ void CorrectionDialog(Console& console, AliasTable& table, std::uint8_t epsilon,
     ReadCorrectionReply(console, table, failed.position, correction);
 }
 
-void ReadCorrectionReply(Console& console, const AliasTable& table, std::uint16_t position, Correction& correction) {
-    Message answer;
-    ScreenPos back = ReadAnswer(console, answer);
-    Message typed = UpperCase(TrimSpaces(answer));
+void ReadCorrectionReply(Console& console, AliasTable& table, std::uint16_t position, Correction& correction) {
+    Answer answer = ReadAnswer(console);
+    LeaveAnswer(console, answer);
+    if (answer.end == ReplyEnd::Escape) {
+        table.Entry(position).uses = 0;
+        return Cancel(correction);
+    }
+    Message typed = UpperCase(TrimSpaces(answer.text));
     Word suggestion = SuggestionFor(table, position);
     correction.LearnCorrection = !typed.Empty() && !(typed == UpperCase(suggestion));
     correction.CorrectionWord =
         correction.LearnCorrection ? TrimSpaces(Word(Piece(typed, 1, ProposalAnswerLength))) : suggestion;
-    SetCursor(console, back);
 }
 
 }  // namespace zu

@@ -7,6 +7,7 @@ namespace {
 constexpr std::uint8_t Backspace = 8;
 constexpr std::uint8_t Enter = 13;
 constexpr std::uint8_t CtrlX = 24;
+constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t FirstPrintable = 32;
 
 // Blanks the cell of the last echoed character and takes that character off
@@ -35,13 +36,13 @@ void Echo(Console& console, Message& reply, std::uint8_t b) {
 
 }  // namespace
 
-void ReadReply(Console& console, Message& reply) {
+ReplyEnd ReadReply(Console& console, Message& reply) {
     reply.Clear();
     for (;;) {
         std::uint8_t b = ReadKey(console);
-        if (b == Enter) {
+        if (b == Enter || b == Escape) {
             WriteText(console, "\n\r");
-            return;
+            return b == Enter ? ReplyEnd::Enter : ReplyEnd::Escape;
         }
         if (b == Backspace) {
             if (!reply.Empty()) EraseLast(console, reply);

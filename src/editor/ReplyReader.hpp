@@ -5,7 +5,10 @@
 
 namespace zu {
 
-// Empties reply, then reads keys until Enter, echoing at the cursor.
-void ReadReply(Console& console, Message& reply);
+enum class ReplyEnd { Enter, Escape };
+
+// Empties reply, then reads keys until Enter or Esc, echoing at the cursor.
+// Either ends the reply's row; Esc tells the caller the user gave up.
+ReplyEnd ReadReply(Console& console, Message& reply);
 
 }  // namespace zu

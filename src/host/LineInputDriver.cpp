@@ -132,6 +132,12 @@ bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
 RequestExit CorrectionPath(ZuState& zu) {
     DriverState& d = zu.driver;
     CorrectionDialog(zu.console, zu.dictionary.aliases, zu.dictionary.Epsilon, d.CommandWord, zu.correction);
+    // Left with Esc: the interpreter gets an empty line, and its next prompt follows.
+    if (zu.correction.Cancelled) {
+        d.CommandWord.Clear();
+        d.CommandTail.Clear();
+        return HandBackLine(zu, Line());
+    }
     if (zu.correction.LearnCorrection && Relate(zu.dictionary.aliases, zu.correction.CorrectionWord,
                                                 Word(d.CommandWord.View()), 0) == RelateOutcome::TableFull)
         ReportTableFull(zu.console);

@@ -243,9 +243,10 @@ TEST_F(Dialog, AnswerOnTheBottomRowReturnsWhereItBegan) {
     ExpectCursor(24, 15);
 }
 
-// An answer that runs on to the next row: the cursor still goes back to
-// where it began, whether or not its rows scrolled the screen.
-TEST_F(Dialog, ALongAnswerReturnsWhereItBegan) {
+// An answer that runs on to the next row: the cursor ends on its last row,
+// whether or not its rows scrolled the screen, so that what the corrected
+// line prints starts below the whole answer.
+TEST_F(Dialog, ALongAnswerLeavesTheCursorOnItsLastRow) {
     struct Case {
         int messageRow;
         int answerLength;
@@ -254,7 +255,7 @@ TEST_F(Dialog, ALongAnswerReturnsWhereItBegan) {
     };
     constexpr Case cases[] = {
         {10, 70, 13, 14},  // ends on the row below
-        {10, 66, 13, 14},  // fills its row to column 80 exactly
+        {10, 66, 13, 14},  // fills its row to column 80 exactly: its last row is empty
         {21, 70, 23, 24},  // its second row is the bottom row: one scroll
         {22, 70, 23, 24},  // begins on the bottom row: two scrolls
     };
@@ -266,11 +267,33 @@ TEST_F(Dialog, ALongAnswerReturnsWhereItBegan) {
         std::string answer(static_cast<std::size_t>(k.answerLength), 'a');
         fresh.Type(answer + "\r");
         CorrectionDialog(console, table, 3, Line("DRI"), result);
-        EXPECT_EQ(fresh.CursorRow(), k.beganRow) << k.messageRow << "/" << k.answerLength;
+        EXPECT_EQ(fresh.CursorRow(), k.lastRow) << k.messageRow << "/" << k.answerLength;
         EXPECT_EQ(fresh.CursorColumn(), 15) << k.messageRow << "/" << k.answerLength;
         EXPECT_EQ(fresh.Row(k.beganRow), "press [Enter]:" + answer.substr(0, 66)) << k.messageRow;
         EXPECT_EQ(fresh.Row(k.lastRow), answer.substr(66)) << k.messageRow;
     }
+}
+
+// Esc leaves the dialog at once: nothing is learnt, and a refused proposal
+// starts its word's uses again, so that it never becomes silent.
+TEST_F(Dialog, EscLeavesTheDialogAndLearnsNothing) {
+    Run("qwe\x1B");
+    EXPECT_TRUE(correction.Cancelled);
+    EXPECT_FALSE(correction.LearnCorrection);
+    EXPECT_EQ(correction.CorrectionWord, "UNTOUCHED");
+    EXPECT_EQ(m.Row(13), "press [Enter]:qwe");
+    ExpectCursor(13, 15);
+
+    Learnt(2);
+    Run("\x1B");
+    EXPECT_TRUE(correction.Cancelled);
+    EXPECT_FALSE(correction.LearnCorrection);
+    EXPECT_EQ(table.Entry(2).uses, 0);
+    EXPECT_EQ(table.Entry(2).link, 1);
+
+    Learnt(1);
+    Run("\r");
+    EXPECT_FALSE(correction.Cancelled) << "a later dialog starts afresh";
 }
 
 TEST_F(Dialog, TheAskMessageIsCutAt255Characters) {

@@ -43,7 +43,7 @@ TEST_P(Replies, EchoAndErase) {
     for (machine::Key key : k.keys) m.face().Add(key);
     m.face().Add(Enter);
     Message reply("left over");
-    ReadReply(c, reply);
+    EXPECT_EQ(ReadReply(c, reply), ReplyEnd::Enter);
     EXPECT_EQ(std::string(reply.View()), k.wantReply);
     EXPECT_EQ(m.Row(4), k.wantRow);
     EXPECT_EQ(m.CursorRow(), 5);  // "\n\r" after the reply
@@ -58,11 +58,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"BackspaceThenMore", Typed("abc") + std::vector{Backspace} + Typed("d"), "abd", "Word? abd"},
         ReplyCase{"CtrlXErasesAll", Typed("abcd") + std::vector{CtrlX}, "", "Word?"},
         ReplyCase{"CtrlXThenNew", Typed("abcd") + std::vector{CtrlX} + Typed("x"), "x", "Word? x"},
-        ReplyCase{"ControlCharactersIgnored", {K(9, 15), K(27, 1), K(1, 30), K(0x1F), K('a')}, "a", "Word? a"},
+        ReplyCase{"ControlCharactersIgnored", {K(9, 15), K(1, 30), K(0x1F), K('a')}, "a", "Word? a"},
         ReplyCase{"UpArrowIsCapitalH", {K(0, 72), K(0, 75), K(0, 59)}, "HK;", "Word? HK;"},
         ReplyCase{"LowScanCodeIgnored", {K(0, 16), K('q')}, "q", "Word? q"},
         ReplyCase{"FFShownAsSpace", {K(0xFF), K('z')}, "\xFFz", "Word?  z"}),
     test::CaseName<ReplyCase>);
+
+// Esc ends the reply at once, as Enter would end its row; the keys after it are not read.
+TEST(ReplyReader, EscEndsTheReplyAndSaysSo) {
+    test::TestMachine m;
+    PcConsole c(m.platform());
+    m.PutCursor(4, 1);
+    WriteText(c, "Word? ");
+    m.Type("ab\x1B");
+    m.face().Add(Enter);
+    Message reply;
+    EXPECT_EQ(ReadReply(c, reply), ReplyEnd::Escape);
+    EXPECT_EQ(std::string(reply.View()), "ab");
+    EXPECT_EQ(m.CursorRow(), 5);
+    EXPECT_EQ(m.CursorColumn(), 1);
+    EXPECT_EQ(m.face().pending.size(), 1u);
+}
 
 TEST(ReplyReader, KeepsAtMost255Characters) {
     test::TestMachine m;

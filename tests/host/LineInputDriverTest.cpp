@@ -260,6 +260,23 @@ TEST(LineInputDriver, CorrectionPathAnswersWithoutAKeyAndStoresTheLineAgain) {
     EXPECT_EQ(h.Request(), "CLS");
 }
 
+// Esc in the dialog: the interpreter gets an empty line, nothing is learnt,
+// and the message is not blamed again at the next request.
+TEST(LineInputDriver, EscInTheDialogHandsBackAnEmptyLine) {
+    DriverHarness h;
+    h.m.Type("qwerty\r");
+    EXPECT_EQ(h.Request(), "QWERTY");
+    ShowBadCommand(h);
+    h.m.Type("\x1B");
+    EXPECT_EQ(h.Request(), "");
+    EXPECT_EQ(h.lastTerminator, 13);
+    EXPECT_EQ(h.zu.dictionary.aliases.count, 0);
+    EXPECT_EQ(h.zu.dictionary.history.head, 2) << "the line is not stored again";
+    WriteText(h.zu.console, "\r\nC:\\>");
+    h.m.Type("rem\r");
+    EXPECT_EQ(h.Request(), "REM");
+}
+
 // A corrected EXIT leaves the interpreter as a typed one does: what was just
 // learnt must be saved then, or it is lost. A corrected PROMPT is analysed.
 TEST(LineInputDriver, ACorrectedLineIsTreatedAsTyped) {
