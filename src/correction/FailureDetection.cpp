@@ -11,6 +11,15 @@ constexpr std::uint8_t RowTextColumns = 24;
 static_assert(RowTextColumns <= Word::capacity);
 // A plain prompt stands on the row below the message's own line feed.
 constexpr std::uint8_t PlainPromptDistance = 2;
+// DOS 5's questions that are read as lines.
+constexpr std::string_view InterpreterQuestions[] = {"Enter new date (mm-dd-yy): ", "Enter new time: "};
+
+bool CellsShow(Console& console, ScreenPos start, std::string_view text) {
+    std::array<std::uint8_t, 80> cells;
+    auto count = static_cast<std::uint8_t>(text.size() < cells.size() ? text.size() : cells.size());
+    console.ReadCharacters(start, count, cells.data());
+    return std::string_view(reinterpret_cast<const char*>(cells.data()), count) == text.substr(0, count);
+}
 
 bool RowShowsFailure(Console& console, std::uint8_t row) { return ReadScreenRow(console, row) == FailureMessage; }
 
@@ -26,6 +35,34 @@ Word ReadScreenRow(Console& console, std::uint8_t row) {
     console.ReadCharacters(MakeScreenPos(row, 1), RowTextColumns, cells.data());
     SetCursor(console, saved);
     return Word(std::string_view(reinterpret_cast<const char*>(cells.data()), cells.size()));
+}
+
+bool AtInterpreterQuestion(Console& console) {
+    ScreenPos saved = GetCursor(console);
+    std::size_t before = ColumnOf(saved) - 1u;  // cells left of the cursor
+    bool asked = false;
+    for (std::string_view question : InterpreterQuestions) {
+        if (asked || before < question.size()) continue;
+        auto start = static_cast<std::uint8_t>(before - question.size() + 1);
+        asked = CellsShow(console, MakeScreenPos(RowOf(saved), start), question);
+    }
+    SetCursor(console, saved);
+    return asked;
+}
+
+std::uint8_t LastRowOfTypedLine(Console& console, ScreenPos typedAt, const Line& shown) {
+    ScreenPos saved = GetCursor(console);
+    std::size_t columns = console.ScreenColumns();
+    std::size_t column = ColumnOf(typedAt);
+    std::size_t firstRowCells = column <= columns ? columns - column + 1 : 0;
+    std::string_view firstRow = shown.View().substr(0, firstRowCells);
+    std::uint8_t found = 0;
+    // Output only ever scrolls the line up: the nearest match above is the line.
+    for (std::uint8_t row = RowOf(typedAt); row >= 1 && found == 0; --row)
+        if (CellsShow(console, MakeScreenPos(row, ColumnOf(typedAt)), firstRow)) found = row;
+    SetCursor(console, saved);
+    if (found == 0 || shown.Empty()) return found;
+    return static_cast<std::uint8_t>(found + (column - 1 + shown.Length() - 1) / columns);
 }
 
 bool DetectFailure(Console& console, bool promptIsPlain, ScreenPos& errorPosition) {

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::size_t MetaPrefixLength = 2;
+// The interpreter reads its command lines into a buffer of this maximum.
+constexpr std::uint8_t CommandLineMaximum = 128;
 
 FarPtr CallerBuffer(const ZuState& zu) {
     return {CallerFrameWord(zu, caller_frame::DS), CallerFrameWord(zu, caller_frame::DX)};
@@ -74,6 +76,15 @@ void StepOntoLastMessageRow(Console& console) {
     if (row > 1) SetCursor(console, MakeScreenPos(static_cast<std::uint8_t>(row - 1), 1));
 }
 
+// Only a line read as a command line can fail later; the interpreter got an
+// empty line for a meta-command.
+void NoteCommandLine(ZuState& zu) {
+    DriverState& d = zu.driver;
+    if (!d.CommandLineRequest) return;
+    bool meta = IsMetaCommand(d.CommandWord);
+    d.LastCommandLine = {d.LastLine, meta ? Line() : d.CommandWord, meta ? Line() : d.CommandTail, d.LineStart};
+}
+
 RequestExit RunMetaCommand(ZuState& zu) {
     Line submitted = UpperCase(JoinedCommandLine(zu.driver));
     MetaContext meta{zu.console, zu.files, submitted, zu.dictionary};
@@ -92,6 +103,7 @@ RequestExit EnterPressed(ZuState& zu) {
     SplitTypedLine(d, zu.edit.text);
     TranslateTypedWord(zu);
 
+    NoteCommandLine(zu);
     Line upperWord = UpperCase(d.CommandWord);
     if (upperWord.View() == zu.dictionary.macros.Macro(10).View()) SaveAndReport(zu.console, zu.files, zu.dictionary);
 
@@ -109,6 +121,13 @@ std::uint8_t ReadScanCode(ZuState& zu) {
     return scanCode;
 }
 
+// DOS reads this line: the interpreter may get a command line zu never sees,
+// so no message from now on is blamed on the line before.
+RequestExit PassedToDos(ZuState& zu) {
+    zu.driver.LastCommandLine.word.Clear();
+    return RequestExit::PassRequestThrough;
+}
+
 // Returns true when the key ended the request, with how it ended.
 bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
     Console& con = zu.console;
@@ -121,7 +140,7 @@ bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
         zu.driver.EditorEnabled = false;
         ClearLine(con, e);
         ShowModeCursor(con, e);
-        exit = RequestExit::PassRequestThrough;
+        exit = PassedToDos(zu);
         return true;
     default:
         ApplyEditCommand(con, e, {zu.dictionary.history, zu.dictionary.macros}, command, c, scanCode);
@@ -131,29 +150,43 @@ bool ActOnKey(ZuState& zu, std::uint8_t c, RequestExit& exit) {
 
 RequestExit CorrectionPath(ZuState& zu) {
     DriverState& d = zu.driver;
+    CommandLineRecord& failed = d.LastCommandLine;
+    // Lines typed since for a command's own questions are no part of it.
+    d.LastLine = failed.typed;
+    d.CommandWord = failed.word;
+    d.CommandTail = failed.tail;
     CorrectionDialog(zu.console, zu.dictionary.aliases, zu.dictionary.Epsilon, d.CommandWord, zu.correction);
     // Left with Esc: the interpreter gets an empty line, and its next prompt follows.
     if (zu.correction.Cancelled) {
-        d.CommandWord.Clear();
-        d.CommandTail.Clear();
+        failed.word.Clear();
         return HandBackLine(zu, Line());
     }
     if (zu.correction.LearnCorrection && Relate(zu.dictionary.aliases, zu.correction.CorrectionWord,
                                                 Word(d.CommandWord.View()), 0) == RelateOutcome::TableFull)
         ReportTableFull(zu.console);
     TranslateCommandWord(zu.dictionary.aliases, d.CommandWord, 0);
+    failed.word = d.CommandWord;
     // The corrected line runs as if typed so.
     NoteInterpreterCommand(zu, UpperCase(d.CommandWord));
     StoreLine(zu);
     return HandBackLine(zu, JoinedCommandLine(d));
 }
 
-// The message on the screen is about the last line only when its command
-// could not run; a meta-command gave the interpreter an empty line.
+// The message on the screen is about the last command line only when it
+// stands below that line and the line's command could not run.
 bool LastCommandFailed(ZuState& zu) {
-    const Line& word = zu.driver.CommandWord;
-    return !IsMetaCommand(word) &&
-           CommandFailed(zu.platform, word, zu.driver.CommandTail.View());
+    const CommandLineRecord& last = zu.driver.LastCommandLine;
+    if (last.word.Empty()) return false;
+    std::uint8_t lineEnd = LastRowOfTypedLine(zu.console, last.typedAt, last.typed);
+    // A line scrolled off the screen stands above every message.
+    if (lineEnd != 0 && RowOf(zu.correction.ErrorPosition) <= lineEnd) return false;
+    return CommandFailed(zu.platform, last.word, last.tail.View());
+}
+
+// The interpreter's command lines come in its buffer of 128; a line it asks
+// for DATE or TIME comes there too, after the question.
+bool IsCommandLineRequest(ZuState& zu) {
+    return zu.platform.Bus().Read8(CallerBuffer(zu)) == CommandLineMaximum && !AtInterpreterQuestion(zu.console);
 }
 
 // Plain mode: DOS serves the request unless its first key is Ctrl-\.
@@ -196,12 +229,16 @@ RequestExit HandBackLine(ZuState& zu, const Line& line) {
 }
 
 RequestExit LineInputDriver(ZuState& zu) {
-    if (zu.driver.EditorEnabled) {
-        if (DetectFailure(zu.console, zu.driver.PromptIsPlain, zu.correction.ErrorPosition) && LastCommandFailed(zu))
+    DriverState& d = zu.driver;
+    d.CommandLineRequest = IsCommandLineRequest(zu);
+    if (d.EditorEnabled) {
+        if (d.CommandLineRequest && DetectFailure(zu.console, d.PromptIsPlain, zu.correction.ErrorPosition) &&
+            LastCommandFailed(zu))
             return CorrectionPath(zu);
     } else if (!PlainModeKeepsRequest(zu)) {
-        return RequestExit::PassRequestThrough;
+        return PassedToDos(zu);
     }
+    d.LineStart = GetCursor(zu.console);
     // Every request is served in its own buffer with its own maximum.
     StartLine(zu.edit, zu.platform.Bus().Read8(CallerBuffer(zu)));
     ShowModeCursor(zu.console, zu.edit);

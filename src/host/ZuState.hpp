@@ -26,12 +26,25 @@ struct RequestState {
     FarPtr CallerFrameAddress;
 };
 
+// The last line the interpreter received as a command line: only its word can
+// have failed, and only a message below the place it was typed is about it.
+// Answers to DATE or TIME and other programs' input leave it as it was.
+struct CommandLineRecord {
+    Line typed;  // as it stood on the edit line
+    Line word;   // as handed on: translated or corrected; empty when nothing can fail
+    Line tail;
+    ScreenPos typedAt = 0;
+};
+
 struct DriverState {
     bool EditorEnabled = false;
     Line LastLine;
     Line CommandWord;
     Line CommandTail;
     bool PromptIsPlain = true;
+    bool CommandLineRequest = false;  // the request being served reads a command line
+    ScreenPos LineStart = 0;          // where its line began
+    CommandLineRecord LastCommandLine;
 };
 
 struct ZuState {

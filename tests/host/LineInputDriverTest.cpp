@@ -277,6 +277,48 @@ TEST(LineInputDriver, EscInTheDialogHandsBackAnEmptyLine) {
     EXPECT_EQ(h.Request(), "REM");
 }
 
+// Only the last command line can have failed, and only when the message
+// stands below it: answers to DATE, a program's own input and a message left
+// above the line are never blamed.
+TEST(LineInputDriver, OnlyTheLastCommandLineIsBlamedAndOnlyForAMessageBelowIt) {
+    struct Step {
+        std::uint8_t maximum;
+        const char* keys;
+        const char* output;  // what the interpreter writes after the line
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool blamed;
+    };
+    const char* bad = "\r\nBad command or file name\r\n\r\nC:\\>";
+    const Case cases[] = {
+        {"an answer to DATE, then a batch file's message",
+         {{128, "date\r", "\r\nCurrent date is Mon 01-04-2027\r\nEnter new date (mm-dd-yy): "},
+          {128, "06-15-92\r", bad}},
+         false},
+        {"a program's own line, then a batch file's message", {{128, "b\r", "\r\n"}, {40, "qqq\r", bad}}, false},
+        {"a message above the line", {{128, "xyz\r", "\r\n\r\nC:\\>"}}, false},
+        {"a message below the line", {{128, "xyz\r", bad}}, true},
+        {"a message below a line on the bottom row", {{128, "cls\r", "\r\n\r\n\r\n"}, {128, "xyz\r", bad}}, true},
+    };
+    for (const Case& c : cases) {
+        DriverHarness h;
+        std::ofstream(h.m.root() / "B.BAT") << "@echo off\r\n";
+        h.zu.driver.PromptIsPlain = false;
+        WriteText(h.zu.console, "Bad command or file name\r\n\r\n");
+        h.m.PutCursor(c.blamed ? 23 : 5, 1);
+        WriteText(h.zu.console, "C:\\>");
+        for (const Step& s : c.steps) {
+            h.m.Type(s.keys);
+            h.Request(s.maximum);
+            WriteText(h.zu.console, s.output);
+        }
+        h.m.Type("cls\r");
+        EXPECT_EQ(h.Request(), c.blamed ? "cls" : "CLS") << c.name;
+    }
+}
+
 // A corrected EXIT leaves the interpreter as a typed one does: what was just
 // learnt must be saved then, or it is lost. A corrected PROMPT is analysed.
 TEST(LineInputDriver, ACorrectedLineIsTreatedAsTyped) {
