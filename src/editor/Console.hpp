@@ -47,6 +47,9 @@ public:
     virtual std::uint8_t ReadKey() = 0;
     // Columns of the screen as the last Cursor() saw them.
     virtual std::uint8_t ScreenColumns() const = 0;
+    // Rows a long listing may fill before it waits for a key; 0 where the
+    // host keeps what scrolls away (a terminal's scrollback).
+    virtual std::uint8_t PageRows() const { return 0; }
 
 protected:
     Console() = default;

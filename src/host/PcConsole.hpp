@@ -24,6 +24,8 @@ public:
     void ClearAhead(std::uint16_t atLeast) override;
     std::uint8_t ReadKey() override;
     std::uint8_t ScreenColumns() const override { return screenColumns; }
+    // Every text mode of the PC has 25 rows, and nothing scrolled off comes back.
+    std::uint8_t PageRows() const override { return 25; }
 
     // Scan code of an extended key whose 0 ReadKey has already returned.
     std::uint8_t PendingScanCode = 0;

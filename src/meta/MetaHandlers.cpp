@@ -3,6 +3,7 @@
 #include "dictionary/Relations.hpp"
 #include "dictionary/WordOrder.hpp"
 #include "meta/DictionaryReports.hpp"
+#include "meta/ListingPager.hpp"
 #include "meta/MetaCommands.hpp"
 #include "meta/WholeNumber.hpp"
 #include "text/TextHelpers.hpp"
@@ -29,18 +30,18 @@ int FindMarker(const Line& line, std::string_view marker) { return FindText(Uppe
 // characters falls just after an inner space.
 Word ArgumentWord(const Line& piece) { return TrimSpaces(Word(TrimSpaces(piece))); }
 
-void WriteHeader(Console& console, std::string_view title) {
+Message HeaderLine(std::string_view title) {
     Message header;
     for (std::size_t i = 0; i < HeaderLeadLength; ++i) header.Append(DoubleLine);
     header.Append(title);
     for (std::size_t i = 0; i < HeaderTailLength; ++i) header.Append(DoubleLine);
     header.Append("\n\r");
-    WriteText(console, header);
+    return header;
 }
 
 // A listed word normally has a target; one without (a stored target with no
 // letters in it) is shown alone.
-void WriteWordLine(Console& console, const AliasTable& table, const AliasEntry& entry, std::uint8_t epsilon) {
+Message WordLine(const AliasTable& table, const AliasEntry& entry, std::uint8_t epsilon) {
     Message line("    ");
     line.Append(entry.word);
     if (entry.link != 0 && entry.link <= table.count) {
@@ -53,17 +54,26 @@ void WriteWordLine(Console& console, const AliasTable& table, const AliasEntry& 
         }
     }
     line.Append("\n\r");
-    WriteText(console, line);
+    return line;
 }
 
-void WriteMacroLine(Console& console, const MacroTable& macros, std::uint8_t n) {
+Message MacroLine(const MacroTable& macros, std::uint8_t n) {
     Message line("    F");
     line.Append(IntToText(n));
     line.Append(" = \"");
     line.Append(macros.Macro(n));
     line.Append("\"\n\r");
-    WriteText(console, line);
+    return line;
 }
+
+int ListedWords(const AliasTable& table) {
+    int listed = 0;
+    for (std::uint16_t i = 1; i <= table.count; ++i) listed += ListedAsMisspelling(table, table.Entry(i)) ? 1 : 0;
+    return listed;
+}
+
+// Two headers, the words, the two rows between the parts, and the macros.
+constexpr int ListingRowsBesideWords = 4 + MacroTable::Count;
 
 void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& one, const Word& two) {
     switch (outcome) {
@@ -105,15 +115,16 @@ void MacroCommand(MetaContext& meta) {
 
 void ListCommand(MetaContext& meta) {
     const Dictionary& d = meta.dictionary;
-    WriteHeader(meta.console, " ZU:Words Listing ");
+    ListingPager pager(meta.console, ListedWords(d.aliases) + ListingRowsBesideWords);
+    pager.Write(HeaderLine(" ZU:Words Listing ").View());
     std::uint16_t count = d.aliases.count;
     for (std::uint16_t i = 1; i <= count; ++i) {
         const AliasEntry& entry = d.aliases.Entry(i);
-        if (ListedAsMisspelling(d.aliases, entry)) WriteWordLine(meta.console, d.aliases, entry, d.Epsilon);
+        if (ListedAsMisspelling(d.aliases, entry)) pager.Write(WordLine(d.aliases, entry, d.Epsilon).View());
     }
-    WriteText(meta.console, "\r\n\n");
-    WriteHeader(meta.console, " ZU:Macro Listing ");
-    for (std::uint8_t n = 1; n <= MacroTable::Count; ++n) WriteMacroLine(meta.console, d.macros, n);
+    pager.Write("\r\n\n");
+    pager.Write(HeaderLine(" ZU:Macro Listing ").View());
+    for (std::uint8_t n = 1; n <= MacroTable::Count; ++n) pager.Write(MacroLine(d.macros, n).View());
 }
 
 void LearnCommand(MetaContext& meta) {

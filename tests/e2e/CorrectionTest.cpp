@@ -142,5 +142,35 @@ TEST_F(CorrectionTest, TheAnswerKeepsItsRowAndWhatRunsComesBelowIt) {
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"CLS", "TYYPE readme.txt", "type readme.txt"}));
 }
 
+// A program made after its misspelling was learnt is the one that runs.
+TEST_F(CorrectionTest, AProgramThatExistsIsNeverReplacedByALearntWord) {
+    ZuResult r = Run(
+        "zu:learn tpye = type{Enter}zu:learn dirr = dir{Enter}echo hi>readme.txt{Enter}"
+        "echo @echo own tpye>TPYE.BAT{Enter}echo @echo own dirr>DIRR.BAT{Enter}cls{Enter}"
+        "tpye readme.txt{Enter}dirr{Enter}");
+    EXPECT_EQ(r.Row(2), "own tpye");
+    EXPECT_EQ(r.Row(5), "own dirr");
+    EXPECT_EQ(r.Inputs().back(), "DIRR");
+}
+
+// An answer to DATE is no command line: a message a batch file left above
+// it is not blamed on it, and the next line typed is not learnt as its meaning.
+TEST_F(CorrectionTest, AnAnswerToDateIsNeverBlamed) {
+    WriteHostFile(root.path / "B.BAT", "@echo off\r\necoh hi\r\n");
+    ZuResult r = Run("b{Enter}date{Enter}06-15-92{Enter}ver{Enter}", {"--env", "PROMPT=$P$_$G"});
+    EXPECT_EQ(RowOf(r, "I don't understand"), 0) << r.out;
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"B", "DATE", "06-15-92", "VER"}));
+}
+
+// Esc leaves the dialog: nothing is learnt, the interpreter gets an empty
+// line and its prompt follows below the answer.
+TEST_F(CorrectionTest, EscLeavesTheDialogAndNothingIsLearnt) {
+    ZuResult r = Run("cls{Enter}qwerty{Enter}rem{Esc}zu:list{Enter}");
+    EXPECT_EQ(r.Row(5), "press [Enter]:rem");
+    EXPECT_EQ(r.Row(6), "C:\\>zu:list");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"CLS", "QWERTY", "", ""}));
+    EXPECT_EQ(RowOf(r, "    QWERTY"), 0);
+}
+
 }  // namespace
 }  // namespace zu::e2e

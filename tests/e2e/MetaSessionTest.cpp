@@ -124,5 +124,32 @@ TEST(MetaSessionTest, AMetaLineOverTwoRowsLeavesItsMessageStanding) {
         << r.out;
 }
 
+// The confirmation holds the macro as stored, cut to 24, and the prompt follows it.
+TEST(MetaSessionTest, TheMacroConfirmationHoldsTheMacroAsStored) {
+    test::TempFolder root;
+    ZuResult r = RunZuHeadless(root.path, "cls{Enter}zu:macro f2 = this is a macro longer than twentyfour chars{Enter}");
+    EXPECT_EQ(r.Row(2), "ZU: F2 macro is now \"THIS IS A MACRO LONGER T\"");
+    EXPECT_EQ(r.Row(3), "C:\\>");
+}
+
+// A full table does not scroll away unread: each screenful waits for a key.
+TEST(MetaSessionTest, AListLongerThanTheScreenWaitsAfterEachScreenful) {
+    test::TempFolder root;
+    std::string keys;
+    for (int i = 100; i < 227; ++i) keys += "zu:learn w" + std::to_string(i) + " = dir{Enter}";
+    ZuResult first = RunZuHeadless(root.path, keys + "cls{Enter}zu:list{Enter}");
+    // The line typed has scrolled away; 24 rows of the listing stand above the question.
+    EXPECT_TRUE(first.Row(1).ends_with(" ZU:Words Listing \u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"));
+    EXPECT_EQ(first.Row(2), "    W100 is DIR");
+    EXPECT_EQ(first.Row(24), "    W122 is DIR");
+    EXPECT_EQ(first.Row(25), "Press any key to continue . . .");
+    // A key shows the next 24 rows; Esc ends the listing there and the prompt follows.
+    ZuResult ended = RunZuHeadless(root.path, keys + "cls{Enter}zu:list{Enter} {Esc}");
+    EXPECT_EQ(ended.Row(23), "    W146 is DIR");
+    EXPECT_EQ(ended.Row(24), "");
+    EXPECT_EQ(ended.Row(25), "C:\\>");
+    EXPECT_EQ(RowOf(ended, "Press any key to continue . . ."), 0);
+}
+
 }  // namespace
 }  // namespace zu::e2e

@@ -43,6 +43,27 @@ TEST_F(SessionTest, FoldersFilesBatchRedirectionAndExit) {
     EXPECT_EQ(ReadHostFile(root.path / "SUB" / "OUT.TXT"), "one\r\n");
 }
 
+// Only the command word is upper-cased: what ECHO, SET, FIND and a batch
+// file's parameters get keeps its case.
+TEST_F(SessionTest, TheLineAfterTheCommandWordKeepsItsCase) {
+    WriteHostFile(root.path / "FRUIT.TXT", "apple pie\r\nbanana\r\n");
+    WriteHostFile(root.path / "T.BAT", "@echo off\r\nif \"%1\"==\"hello\" echo matched\r\n");
+    ZuResult r = RunZuHeadless(root.path,
+                               "cls{Enter}echo Hello World{Enter}set FOO=Bar{Enter}type fruit.txt | find \"apple\"{Enter}"
+                               "t hello{Enter}set{Enter}");
+    EXPECT_EQ(r.Row(2), "Hello World");
+    EXPECT_EQ(r.Row(7), "apple pie");
+    EXPECT_EQ(r.Row(10), "matched");
+    EXPECT_NE(RowOf(r, "FOO=Bar"), 0);
+}
+
+// Enter with the cursor inside a line of two rows: the output comes below both.
+TEST_F(SessionTest, EnterInsideALongLineWritesBelowIt) {
+    ZuResult r = RunZuHeadless(root.path, "cls{Enter}echo " + std::string(80, 'x') + "{Home}{Enter}");
+    EXPECT_EQ(r.Row(2), std::string(9, 'x'));
+    EXPECT_EQ(r.Row(3), std::string(80, 'x'));
+}
+
 TEST_F(SessionTest, BadCommandStandsTwoRowsAboveTheNextPrompt) {
     // Plain DOS input (Ctrl-\) leaves the message on screen: the editor would
     // open its correction dialog at once.

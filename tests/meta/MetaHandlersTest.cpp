@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "dictionary/Relations.hpp"
 #include "meta/MetaFixture.hpp"
@@ -85,6 +87,51 @@ TEST_F(MetaTest, ListShowsAListedWordWithoutLinkAlone) {
     Entry(2, "ONE", 9, 1);
     EXPECT_EQ(Run("ZU:LIST"), Framed(WordsHeader + "    123\n\r" + "    ONE is 123\n\r" + "\r\n\n" + MacroHeader +
                                      MacroLines(d.macros)));
+}
+
+// The virtual PC has no scrollback: a listing longer than its 25 rows waits
+// after each 24, and the question is then erased for the rows that follow.
+TEST_F(MetaTest, ListLongerThanTheScreenWaitsAfterEachScreenful) {
+    const std::string question = "Press any key to continue . . .";
+    const std::string erased = "\r" + std::string(79, ' ');
+    auto words = [this](int n) {
+        d.aliases.count = 0;
+        Entry(1, "dir", 0, 0);
+        for (int i = 0; i < n; ++i) Entry(static_cast<std::uint16_t>(i + 2), "D" + std::to_string(100 + i), 9, 1);
+    };
+    // Ten words and the rest make 24 rows: the listing fits and is unchanged.
+    words(10);
+    std::string fits = Run("ZU:LIST");
+    EXPECT_EQ(fits.find(question), std::string::npos);
+    EXPECT_EQ(fits.substr(fits.size() - 16), "    F10 = \"\"\n\r\n\r");
+
+    struct Case {
+        int words;
+        std::vector<machine::Key> keys;
+        int questions;
+        bool macrosListed;
+    };
+    const Case cases[] = {
+        {11, {{' ', 57}}, 1, true},              // 25 rows: one screenful, then the last row
+        {40, {{'a', 30}, {0, 72}}, 2, true},     // an extended key goes on as any other
+        {40, {{27, 1}}, 1, false},               // Esc ends the listing
+        {40, {{3, 46}}, 1, false},               // so does Ctrl-C
+    };
+    for (const Case& k : cases) {
+        words(k.words);
+        for (machine::Key key : k.keys) m.face().Add(key);
+        std::string out = Run("ZU:LIST");
+        int asked = 0;
+        for (std::size_t at = out.find(question); at != std::string::npos; at = out.find(question, at + 1)) ++asked;
+        EXPECT_EQ(asked, k.questions) << k.words;
+        EXPECT_EQ(out.find("    F10 = ") != std::string::npos, k.macrosListed) << k.words;
+        // The question comes after the first screenful: the opening line end and 24 rows.
+        std::size_t first = out.find(question);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(std::count(out.begin(), out.begin() + static_cast<long>(first), '\n'), 25) << k.words;
+        EXPECT_EQ(out.substr(first + question.size(), erased.size()), erased);
+        EXPECT_TRUE(m.face().pending.empty()) << k.words;
+    }
 }
 
 // --- LEARN ---
