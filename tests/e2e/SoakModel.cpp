@@ -179,6 +179,7 @@ std::string SessionModel::Folder(const std::vector<std::string>& path) const {
 
 Handed SessionModel::Submit(const std::string& typed) {
     lastLine_ = typed;
+    listingPauses_ = 0;
     // The command word goes on upper-cased, the rest as typed.
     std::string text = Trim(typed);
     std::size_t n = CommandWordLength(text);
@@ -325,6 +326,11 @@ void SessionModel::Meta(const std::string& line) {
         Load();
     } else if (keyword == "SAVE") {
         Save();
+    } else if (keyword == "LIST") {
+        // The words listed, two headers, two rows between the parts and ten macros.
+        int rows = 14;
+        for (const ModelEntry& e : d.entries) rows += e.word == Upper(e.word) ? 1 : 0;
+        listingPauses_ = rows >= 25 ? (rows - 1) / 24 : 0;
     } else if (keyword == "EPSI") {
         int e = FindText(line, "=");
         auto value = WholeNumber(Piece(line, e + 1, length - e));

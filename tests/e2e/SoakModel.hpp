@@ -85,6 +85,9 @@ public:
     int Depth() const { return static_cast<int>(cwd_.size()); }
     // Every line saves when its command word is macro 10; counted here.
     int Saves() const { return saves_; }
+    // The keys the last line's listing waits for: one after each 24 rows of a
+    // listing that does not fit the 25 rows with the prompt below it.
+    int ListingPauses() const { return listingPauses_; }
 
 private:
     void Translate(std::string& word, int threshold);
@@ -108,6 +111,7 @@ private:
     std::string commandWord_, commandTail_;  // of the last line ended with Enter
     std::string lastLine_;
     int saves_ = 0;
+    int listingPauses_ = 0;
 };
 
 }  // namespace zu::soak

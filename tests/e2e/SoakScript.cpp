@@ -133,6 +133,8 @@ private:
     void Submitted(const std::string& keys, const std::string& typed) {
         s_.script += keys + "\n";
         Handed handed = s_.model.Submit(typed);
+        // A long listing waits for a key after each screenful.
+        for (int i = 0; i < s_.model.ListingPauses(); ++i) s_.script += " ";
         s_.inputs.push_back(handed.line);
         while (handed.fails) handed = Answer();
     }
