@@ -49,8 +49,8 @@ TEST_F(Dos5ConsoleTest, TwinsAreDeletedAndRenamedApartAndNamesDosMakesAreCutTo83
     Run("del dup~1.txt{Enter}ren cmakel~1.txt made.txt{Enter}echo z > toolongname.text{Enter}md CAFÉ{Enter}");
     Lines names = HostNames();
     std::erase_if(names, [](const std::string& n) { return n.ends_with(".ZU"); });
-    // The editor hands the line on upper-cased; É stays the É typed, in UTF-8 on the host.
-    EXPECT_EQ(names, (Lines{"CAFÉ", "DUP.TXT", "MADE.TXT", "TOOLONGN.TEX"}));
+    // New host names keep the case typed; É stays the É typed, in UTF-8 on the host.
+    EXPECT_EQ(names, (Lines{"CAFÉ", "DUP.TXT", "made.txt", "toolongn.tex"}));
     EXPECT_EQ(ReadHostFile(root.path / "DUP.TXT"), "UPPER\r\n");
 }
 

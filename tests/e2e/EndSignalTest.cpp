@@ -194,7 +194,7 @@ TEST(EndHeadless, SigtermAndSighupKeepWhatWasLearnt) {
         test::TempFolder root, scripts;
         Headless child = StartHeadless(root.path, LongScript(scripts.path), std::nullopt);
         ASSERT_GT(child.pid, 0);
-        ASSERT_TRUE(AwaitFolder(root.path / "STARTED"));
+        ASSERT_TRUE(AwaitFolder(root.path / "started"));
         kill(child.pid, sig);
         EXPECT_EQ(Wait(child.pid), 128 + sig);
         EXPECT_NE(Dictionary(root.path).find(LearntEntry), std::string::npos) << Dictionary(root.path);
@@ -207,7 +207,7 @@ TEST(EndHeadless, AFailedSaveIsToldOnStandardError) {
     test::TempFolder root, scripts;
     Headless child = StartHeadless(root.path, LongScript(scripts.path), TooSmallForTheDictionary);
     ASSERT_GT(child.pid, 0);
-    ASSERT_TRUE(AwaitFolder(root.path / "STARTED"));
+    ASSERT_TRUE(AwaitFolder(root.path / "started"));
     kill(child.pid, SIGTERM);
     EXPECT_EQ(Wait(child.pid), 128 + SIGTERM);
     std::string err = ReadAll(child.err);

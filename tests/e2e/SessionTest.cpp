@@ -39,8 +39,9 @@ TEST_F(SessionTest, FoldersFilesBatchRedirectionAndExit) {
               (std::vector<std::string>{"MD sub", "CD sub", "ECHO @echo batch here>run.bat", "ECHO one>out.txt", "CLS",
                                         "ECHO hello", "RUN", "TYPE out.txt", "DIR", "CD ..", "EXIT"}));
     EXPECT_EQ(r.End(), "-- exited 0");
-    EXPECT_EQ(ReadHostFile(root.path / "SUB" / "RUN.BAT"), "@echo batch here\r\n");
-    EXPECT_EQ(ReadHostFile(root.path / "SUB" / "OUT.TXT"), "one\r\n");
+    // The host names are those typed.
+    EXPECT_EQ(ReadHostFile(root.path / "sub" / "run.bat"), "@echo batch here\r\n");
+    EXPECT_EQ(ReadHostFile(root.path / "sub" / "out.txt"), "one\r\n");
 }
 
 // Only the command word is upper-cased: what ECHO, SET, FIND and a batch

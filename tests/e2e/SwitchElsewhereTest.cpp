@@ -18,7 +18,7 @@ TEST(SwitchElsewhereTest, TheDictionaryOfHomeIsReadNotReplacedByDefaults) {
     EXPECT_EQ(r.Row(2), "Using \"DEFAULT.ZU\" for dictionary file.");
     EXPECT_EQ(r.Row(4), "C:\\SUB>zu:list");
     EXPECT_EQ(r.Row(6), "    EHCO is ECHO");
-    EXPECT_FALSE(std::filesystem::exists(root.path / "SUB" / "DEFAULT.ZU"));
+    EXPECT_FALSE(std::filesystem::exists(root.path / "sub" / "DEFAULT.ZU"));
 
     std::string file;
     for (const auto& entry : std::filesystem::directory_iterator(root.path))
@@ -34,15 +34,17 @@ TEST(SwitchElsewhereTest, ADictionaryFoundHereIsSavedHere) {
                                "md sub{Enter}cd sub{Enter}zu:switch subdict.zu{Enter}cd \\{Enter}"
                                "zu:switch subdict.zu{Enter}zu:learn ehco = echo{Enter}cls{Enter}zu:save{Enter}");
     ASSERT_TRUE(std::filesystem::exists(root.path / "SUBDICT.ZU")) << r.out;  // created at home
-    std::filesystem::rename(root.path / "SUBDICT.ZU", root.path / "SUB" / "SUBDICT.ZU");
+    // The folder has the name as typed to MD.
+    std::filesystem::rename(root.path / "SUBDICT.ZU", root.path / "sub" / "SUBDICT.ZU");
 
     r = RunZuHeadless(root.path,
                       "cd sub{Enter}zu:switch subdict.zu{Enter}zu:learn cpy = copy{Enter}cls{Enter}zu:save{Enter}"
                       "cd \\{Enter}exit{Enter}");
     EXPECT_EQ(r.Row(1), "C:\\SUB>zu:save");
-    EXPECT_EQ(r.Row(2), "ZU: Saving your dictionary to \"C:\\SUB\\SUBDICT.ZU\"");
+    // The directory as DOS reports it: in the host's spelling, made by "md sub".
+    EXPECT_EQ(r.Row(2), "ZU: Saving your dictionary to \"C:\\sub\\SUBDICT.ZU\"");
     EXPECT_FALSE(std::filesystem::exists(root.path / "SUBDICT.ZU"));
-    std::string file = ReadHostFile(root.path / "SUB" / "SUBDICT.ZU");
+    std::string file = ReadHostFile(root.path / "sub" / "SUBDICT.ZU");
     // The words of both sessions.
     EXPECT_NE(file.find("   4 EHCO\r\n"), std::string::npos) << file;
     EXPECT_NE(file.find("   4 CPY\r\n"), std::string::npos) << file;
