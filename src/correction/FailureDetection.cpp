@@ -55,11 +55,13 @@ std::uint8_t LastRowOfTypedLine(Console& console, ScreenPos typedAt, const Line&
     std::size_t columns = console.ScreenColumns();
     std::size_t column = ColumnOf(typedAt);
     std::size_t firstRowCells = column <= columns ? columns - column + 1 : 0;
-    std::string_view firstRow = shown.View().substr(0, firstRowCells);
+    BoundedString<80> firstRow(shown.View().substr(0, firstRowCells));
+    // A line that ends on its first row has a blank after it: "dir" is not "dirt".
+    if (shown.Length() < firstRowCells) firstRow.Append(' ');
     std::uint8_t found = 0;
     // Output only ever scrolls the line up: the nearest match above is the line.
     for (std::uint8_t row = RowOf(typedAt); row >= 1 && found == 0; --row)
-        if (CellsShow(console, MakeScreenPos(row, ColumnOf(typedAt)), firstRow)) found = row;
+        if (CellsShow(console, MakeScreenPos(row, ColumnOf(typedAt)), firstRow.View())) found = row;
     SetCursor(console, saved);
     if (found == 0 || shown.Empty()) return found;
     return static_cast<std::uint8_t>(found + (column - 1 + shown.Length() - 1) / columns);

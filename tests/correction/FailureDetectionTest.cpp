@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "host/PcConsole.hpp"
@@ -119,6 +120,56 @@ TEST_F(FailureDetection, PlainPromptOnTheTopTwoRowsReportsNoFailure) {
     m.PutCursor(3, 5);
     EXPECT_TRUE(DetectFailure(c, true, found));
     EXPECT_EQ(found, 0x0101);
+}
+
+// The line is found again by its first row however far it scrolled; the
+// row returned is the one with its last character.
+TEST_F(FailureDetection, FindsTheLastRowOfATypedLineAfterScrolling) {
+    const std::string longLine = "echo " + std::string(95, 'x');  // from column 5 of one row to the next
+    struct Case {
+        int typedRow;
+        int nowRow;  // where its first row stands now; 0: scrolled away
+        std::string line;
+        int lastRow;
+    };
+    const Case cases[] = {
+        {10, 10, "dir", 10}, {24, 20, "dir", 20}, {10, 10, longLine, 11},
+        {24, 3, longLine, 4}, {5, 0, "dir", 0},
+    };
+    for (const Case& k : cases) {
+        test::TestMachine fresh;
+        PcConsole console(fresh.platform());
+        PutText(fresh, 2, 5, "dirt");  // a stale row above that only looks alike
+        if (k.nowRow != 0) {
+            PutText(fresh, k.nowRow, 1, "C:\\>" + k.line.substr(0, 76));
+            if (k.line.size() > 76) PutText(fresh, k.nowRow + 1, 1, k.line.substr(76));
+        }
+        fresh.PutCursor(25, 5);
+        Line shown(k.line);
+        EXPECT_EQ(LastRowOfTypedLine(console, MakeScreenPos(static_cast<std::uint8_t>(k.typedRow), 5), shown),
+                  k.lastRow)
+            << k.typedRow << " " << k.line;
+        EXPECT_EQ(fresh.CursorRow(), 25);
+        EXPECT_EQ(fresh.CursorColumn(), 5);
+    }
+}
+
+TEST_F(FailureDetection, KnowsTheQuestionsOfDateAndTime) {
+    const struct {
+        std::string_view row;
+        bool asked;
+    } cases[] = {
+        {"Enter new date (mm-dd-yy): ", true}, {"Enter new time: ", true}, {"C:\\>", false},
+        {"Enter new time:", false},             {"", false},
+    };
+    for (const auto& k : cases) {
+        test::TestMachine fresh;
+        PcConsole console(fresh.platform());
+        PutText(fresh, 7, 1, k.row);
+        fresh.PutCursor(7, static_cast<int>(k.row.size()) + 1);
+        EXPECT_EQ(AtInterpreterQuestion(console), k.asked) << k.row;
+        EXPECT_EQ(fresh.CursorColumn(), static_cast<int>(k.row.size()) + 1);
+    }
 }
 
 }  // namespace
