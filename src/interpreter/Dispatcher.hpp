@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/Commands.hpp"
+#include "interpreter/commands/Commands.hpp"
 #include "interpreter/Session.hpp"
 
 namespace zu::interpreter {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
+#include "interpreter/commands/Commands.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Prompt.hpp"
 

@@ -1,7 +1,7 @@
 // CALL, GOTO, IF and SHIFT.
 #include "interpreter/Batch.hpp"
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
+#include "interpreter/commands/Commands.hpp"
 #include "interpreter/Dispatcher.hpp"
 #include "interpreter/Messages.hpp"
 

@@ -1,6 +1,6 @@
 // CLS, ECHO, EXIT, PAUSE, REM and VER.
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
+#include "interpreter/commands/Commands.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Prompt.hpp"
 

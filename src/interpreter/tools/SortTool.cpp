@@ -6,7 +6,7 @@
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/ProgramIo.hpp"
-#include "interpreter/Tools.hpp"
+#include "interpreter/tools/Tools.hpp"
 
 namespace zu::interpreter {
 

@@ -1,6 +1,6 @@
 // DEL, REN and TYPE.
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
+#include "interpreter/commands/Commands.hpp"
 #include "interpreter/DataArea.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"

@@ -1,6 +1,6 @@
 // CD, MD, RD, VOL and the change of drive.
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
+#include "interpreter/commands/Commands.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
 #include "interpreter/Prompt.hpp"

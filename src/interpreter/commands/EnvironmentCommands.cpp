@@ -1,6 +1,6 @@
 // SET, PATH and PROMPT.
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
+#include "interpreter/commands/Commands.hpp"
 #include "interpreter/Messages.hpp"
 
 namespace zu::interpreter {

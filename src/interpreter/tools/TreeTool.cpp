@@ -7,7 +7,7 @@
 #include "interpreter/Paths.hpp"
 #include "interpreter/ProgramIo.hpp"
 #include "interpreter/Prompt.hpp"
-#include "interpreter/Tools.hpp"
+#include "interpreter/tools/Tools.hpp"
 
 namespace zu::interpreter {
 

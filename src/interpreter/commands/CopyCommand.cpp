@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
+#include "interpreter/commands/Commands.hpp"
 #include "interpreter/DataArea.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"

@@ -1,0 +1,40 @@
+// "/?" after a command of this DOS shows what it does and how it is written.
+#include "InterpreterFixture.hpp"
+#include "pc/DosCommands.hpp"
+
+namespace zu::test {
+namespace {
+
+using CommandHelpTest = InterpreterTest;
+
+TEST_F(CommandHelpTest, EveryCommandAndToolTellsItsUsage) {
+    for (const pc::DosCommand& command : pc::DosCommands) {
+        const pc::DosCommand& described = pc::Described(command);
+        std::string typed = std::string(command.name) + " /?";
+        Run(typed + "\r");
+        std::vector<std::string> shown = RowsAfter("C:\\>" + typed);
+        ASSERT_FALSE(shown.empty()) << typed;
+        EXPECT_EQ(shown.front(), described.summary) << typed;
+        EXPECT_EQ(RowAfter(std::string(described.summary)), "") << typed;
+    }
+}
+
+TEST_F(CommandHelpTest, TheUsageInsteadOfTheCommand) {
+    Put("KEEP.TXT", "kept");
+    Run("del keep.txt /?\rcd .. /?\rdir/?\recho /?\r");
+    EXPECT_TRUE(Exists("KEEP.TXT"));
+    EXPECT_EQ(RowAfter("C:\\>del keep.txt /?"), "Deletes files (also ERASE).");
+    EXPECT_EQ(RowAfter("C:\\>cd .. /?"), "Shows or changes the current directory (also CHDIR).");
+    EXPECT_EQ(RowAfter("C:\\>dir/?"), "Lists the files and directories of a directory.");
+    EXPECT_TRUE(ScreenHas("ECHO [ON | OFF]   or   ECHO message   or   ECHO."));
+    EXPECT_EQ(requests.back().prompt, "C:\\>");
+}
+
+TEST_F(CommandHelpTest, ASecondNameIsDescribedUnderTheFirst) {
+    Run("rmdir /?\rhelp erase\r");
+    EXPECT_EQ(RowAfter("C:\\>rmdir /?"), "Removes an empty directory (also RMDIR).");
+    EXPECT_EQ(RowAfter("C:\\>help erase"), "DEL       Deletes files (also ERASE).");
+}
+
+}  // namespace
+}  // namespace zu::test
