@@ -105,13 +105,28 @@ TEST_F(HostNamesOnDrive, HostFilesNamedAsADeviceAreReachedUnderAnAlias) {
     EXPECT_FALSE(fs::exists(root / "nul.txt"));
 }
 
-TEST_F(HostNamesOnDrive, AliasesStayForTheRun) {
+// A folder's names follow from what it holds, not from what came first, so
+// that a name means the same file in every session.
+TEST_F(HostNamesOnDrive, TheSameNamesWhateverCameFirst) {
     Host("CMakeLists.txt", "cmake");
-    EXPECT_EQ(Find("*.*"), "CMAKEL~1.TXT");
-    Host("CMakeLast.txt", "last");  // sorts first, yet takes the next number
-    EXPECT_EQ(Find("C*.*"), "CMAKEL~1.TXT CMAKEL~2.TXT");
-    EXPECT_EQ(g.ReadFile("CMAKEL~1.TXT"), "cmake");
-    EXPECT_EQ(g.ReadFile("CMAKEL~2.TXT"), "last");
+    Host("fruit.txt", "lower");
+    EXPECT_EQ(Find("*.*"), "CMAKEL~1.TXT FRUIT.TXT");
+    Host("CMakeLast.txt", "last");  // sorts first, and so takes the first number
+    Host("FRUIT.TXT", "upper");     // its own name in capitals goes before a twin's
+    EXPECT_EQ(Find("*.*"), "CMAKEL~1.TXT CMAKEL~2.TXT FRUIT.TXT FRUIT~1.TXT");
+    EXPECT_EQ(g.ReadFile("CMAKEL~1.TXT"), "last");
+    EXPECT_EQ(g.ReadFile("CMAKEL~2.TXT"), "cmake");
+    EXPECT_EQ(g.ReadFile("FRUIT.TXT"), "upper");
+    EXPECT_EQ(g.ReadFile("FRUIT~1.TXT"), "lower");
+}
+
+// Of case twins without an upper-case one, the first in byte order has the name.
+TEST_F(HostNamesOnDrive, TwinsInOtherCasesTakeTurnsByByteOrder) {
+    Host("fruit.txt", "small");
+    Host("Fruit.txt", "capital");
+    EXPECT_EQ(Find("*.*"), "FRUIT.TXT FRUIT~1.TXT");
+    EXPECT_EQ(g.ReadFile("FRUIT.TXT"), "capital");
+    EXPECT_EQ(g.ReadFile("FRUIT~1.TXT"), "small");
 }
 
 TEST_F(HostNamesOnDrive, RenameAndCopyThroughAliases) {
