@@ -99,7 +99,10 @@ TEST_F(HostNamesOnDrive, DeletingOneTwinLeavesTheOther) {
 TEST_F(HostNamesOnDrive, HostFilesNamedAsADeviceAreReachedUnderAnAlias) {
     Host("nul.txt", "null");
     Host("con", "console");
-    EXPECT_EQ(Find("*.*"), "CON~1 NUL~1.TXT");
+    Host("prn", "printer");
+    Host("COM1.TXT", "serial");
+    EXPECT_EQ(Find("*.*"), "COM1~1.TXT CON~1 NUL~1.TXT PRN~1");
+    EXPECT_EQ(g.ReadFile("PRN~1"), "printer");
     EXPECT_EQ(g.ReadFile("CON~1"), "console");
     EXPECT_EQ(Outcome(g.PathCall(0x41, "NUL~1.TXT")), "ok");
     EXPECT_FALSE(fs::exists(root / "nul.txt"));
