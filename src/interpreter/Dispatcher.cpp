@@ -7,11 +7,11 @@
 #include "interpreter/BreakHandling.hpp"
 #include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
-#include "interpreter/commands/CommandTable.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
 #include "interpreter/Pipes.hpp"
 #include "interpreter/Redirection.hpp"
+#include "interpreter/commands/CommandTable.hpp"
 #include "pc/ProgramSearch.hpp"
 
 namespace zu::interpreter {
@@ -102,7 +102,8 @@ void RunCommand(Session& session, std::string_view line, BatchStart start) {
         if (AsksForHelp(tail)) {
             session.Write(UsageText(*internal.command));
         } else {
-            HandlerOf(*internal.command)(session, {line.substr(0, internal.length), tail, start});
+            CommandHandler run = HandlerOf(*internal.command);
+            run(session, {line.substr(0, internal.length), tail, start});
         }
         return;
     }

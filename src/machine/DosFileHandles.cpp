@@ -294,10 +294,10 @@ void DosFileSystem::DeviceControl(Registers& r) {
     if (file == nullptr) return Fail(r, dos_error::InvalidHandle);
     if (r.al() == device_request::GetInformation) {
         // A file tells its drive (0 = A) in the low bits.
-        r.dx = file->kind == FileKind::Console ? di::Console
-               : file->kind == FileKind::Null  ? di::Null
+        r.dx = file->kind == FileKind::Console      ? di::Console
+               : file->kind == FileKind::Null       ? di::Null
                : file->kind == FileKind::Unattached ? di::IsDevice
-                                               : static_cast<std::uint16_t>(file->drive - 'A');
+                                                    : static_cast<std::uint16_t>(file->drive - 'A');
         return Answer(r, r.dx);
     }
     Succeed(r);

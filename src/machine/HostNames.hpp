@@ -60,7 +60,7 @@ public:
 private:
     struct Folder {
         std::vector<NamedEntry> entries;
-        std::int64_t stamp = -1;                   // the folder's change time when read, in ns
+        std::int64_t stamp = -1;  // the folder's change time when read, in ns
     };
     Folder& Refresh(const std::filesystem::path& folder);
     static void Name(Folder& f, std::vector<std::string> hostNames);

@@ -1,5 +1,7 @@
 #include "pc/ProgramSearch.hpp"
 
+#include <span>
+
 #include "pc/DosNames.hpp"
 
 namespace zu::pc {
@@ -28,12 +30,13 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
+// A name with its extension is tried as it is; one without, with each program extension.
 std::optional<ProgramPath> FindIn(std::string_view directory, std::string_view file, FileTest exists) {
+    static constexpr std::string_view AsGiven[] = {""};
+    using Tried = std::span<const std::string_view>;
+    Tried tried = Extension(file).empty() ? Tried(ProgramExtensions) : Tried(AsGiven);
     ProgramPath candidate;
-    if (!Extension(file).empty())
-        return candidate.Assign(directory, file, {}) && exists(candidate.View()) ? std::optional(candidate)
-                                                                                  : std::nullopt;
-    for (std::string_view extension : ProgramExtensions)
+    for (std::string_view extension : tried)
         if (candidate.Assign(directory, file, extension) && exists(candidate.View())) return candidate;
     return std::nullopt;
 }

@@ -28,9 +28,8 @@ class FileTest {
 public:
     template <typename Probe>
     FileTest(const Probe& probe)  // NOLINT: made implicitly from a lambda
-        : probe_(&probe), call_([](const void* p, std::string_view path) {
-              return (*static_cast<const Probe*>(p))(path);
-          }) {}
+        : probe_(&probe),
+          call_([](const void* p, std::string_view path) { return (*static_cast<const Probe*>(p))(path); }) {}
     bool operator()(std::string_view path) const { return call_(probe_, path); }
 
 private:

@@ -21,12 +21,13 @@ TEST_F(CommandHelpTest, EveryCommandAndToolTellsItsUsage) {
 
 TEST_F(CommandHelpTest, TheUsageInsteadOfTheCommand) {
     Put("KEEP.TXT", "kept");
-    Run("del keep.txt /?\rcd .. /?\rdir/?\recho /?\r");
+    Run("del keep.txt /?\rcd .. /?\recho /?\r");
     EXPECT_TRUE(Exists("KEEP.TXT"));
     EXPECT_EQ(RowAfter("C:\\>del keep.txt /?"), "Deletes files (also ERASE).");
     EXPECT_EQ(RowAfter("C:\\>cd .. /?"), "Shows or changes the current directory (also CHDIR).");
-    EXPECT_EQ(RowAfter("C:\\>dir/?"), "Lists the files and directories of a directory.");
     EXPECT_TRUE(ScreenHas("ECHO [ON | OFF]   or   ECHO message   or   ECHO."));
+    Run("cls\rdir/?\r");
+    EXPECT_EQ(RowAfter("C:\\>dir/?"), "Lists the files and directories of a directory.");
     EXPECT_EQ(requests.back().prompt, "C:\\>");
 }
 

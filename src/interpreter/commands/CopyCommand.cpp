@@ -4,10 +4,10 @@
 
 #include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
-#include "interpreter/commands/Commands.hpp"
 #include "interpreter/DataArea.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
+#include "interpreter/commands/Commands.hpp"
 #include "pc/DosErrors.hpp"
 
 namespace zu::interpreter {

@@ -5,9 +5,9 @@
 
 #include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
-#include "interpreter/commands/Commands.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 

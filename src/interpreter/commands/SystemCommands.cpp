@@ -2,10 +2,10 @@
 #include <optional>
 
 #include "interpreter/CommandText.hpp"
-#include "interpreter/commands/Commands.hpp"
 #include "interpreter/Dispatcher.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Prompt.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 
