@@ -50,6 +50,9 @@ TEST_F(ProgramSearchTest, TheCheckBlamesExactlyTheWordsTheInterpreterCannotRun) 
         {"tool.com", "tool.com", true},
         {"c:tool", "c:tool", true},
         {"lo*", "lo*", true},
+        {"prn", "prn", true},  // a device, not a program
+        {"nul.com", "nul.com", true},
+        {"con", "con", true},
     };
     std::string keys = "path c:\\bin\r";
     for (const auto& typed : lines) keys += typed.line + "\r";
