@@ -4,10 +4,21 @@ namespace zu::interpreter {
 
 namespace {
 constexpr std::string_view NewLine = "\r\n";
-}
+// Their tails are text, or a command that runs with its own parameters
+// ("CALL SETUP /?"): only a "/?" that comes first asks them for help.
+constexpr std::string_view TextTails[] = {"CALL", "ECHO", "FOR", "IF", "LH", "LOADHIGH", "REM"};
 
-bool AsksForHelp(std::string_view tail) {
-    for (const auto& parameter : SplitParameters(tail))
+bool TakesTextTail(const pc::DosCommand& command) {
+    for (std::string_view name : TextTails)
+        if (command.name == name) return true;
+    return false;
+}
+}  // namespace
+
+bool AsksForHelp(const pc::DosCommand& command, std::string_view tail) {
+    std::vector<std::string> parameters = SplitParameters(tail);
+    if (TakesTextTail(command)) return !parameters.empty() && parameters.front() == "/?";
+    for (const auto& parameter : parameters)
         if (parameter == "/?") return true;
     return false;
 }

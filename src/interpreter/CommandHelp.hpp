@@ -10,8 +10,8 @@
 
 namespace zu::interpreter {
 
-// "/?" stands among the parameters of the tail.
-bool AsksForHelp(std::string_view tail);
+// "/?" stands among the parameters of the command's tail.
+bool AsksForHelp(const pc::DosCommand& command, std::string_view tail);
 // What it does, an empty line and how it is written; lines end with CR LF.
 std::string UsageText(const pc::DosCommand& command);
 

@@ -99,7 +99,7 @@ void RunCommand(Session& session, std::string_view line, BatchStart start) {
     pc::InternalMatch internal = pc::MatchInternalCommand(line);
     if (internal.command != nullptr) {
         std::string_view tail = line.substr(internal.length);
-        if (AsksForHelp(tail)) {
+        if (AsksForHelp(*internal.command, tail)) {
             session.Write(UsageText(*internal.command));
         } else {
             CommandHandler run = HandlerOf(*internal.command);

@@ -31,6 +31,15 @@ TEST_F(CommandHelpTest, TheUsageInsteadOfTheCommand) {
     EXPECT_EQ(requests.back().prompt, "C:\\>");
 }
 
+// A "/?" inside text or inside the command IF or FOR runs is no request.
+TEST_F(CommandHelpTest, TextAndCommandsInTheTailAreLeftAlone) {
+    Put("ASK.BAT", "@if \"%1\"==\"/?\" echo asked\r\n@rem see /? below\r\n@echo use /? for help\r\n");
+    Run("call ask /?\rif exist ask.bat ver /?\rif /?\r");
+    EXPECT_EQ(RowsAfter("C:\\>call ask /?"), (std::vector<std::string>{"asked", "use /? for help"}));
+    EXPECT_EQ(RowAfter("C:\\>if exist ask.bat ver /?"), "Shows the version of DOS.");
+    EXPECT_EQ(RowAfter("C:\\>if /?"), "Runs a command of a batch file when a condition holds.");
+}
+
 TEST_F(CommandHelpTest, ASecondNameIsDescribedUnderTheFirst) {
     Run("rmdir /?\rhelp erase\r");
     EXPECT_EQ(RowAfter("C:\\>rmdir /?"), "Removes an empty directory (also RMDIR).");

@@ -43,9 +43,9 @@ static_assert(ListsTheIndex());
 GuestProgramInfo Info(const Tool& tool) {
     auto start = [tool](ProgramContext& context) -> std::uint8_t {
         DosCalls dos(context);
-        if (!AsksForHelp(CommandTail(dos))) return tool.run(dos);
-        const pc::DosCommand* command = pc::FindDosCommand(tool.file.substr(0, tool.file.find('.')));
-        dos.Write(StandardOutput, UsageText(*command));
+        const pc::DosCommand& command = *pc::FindDosCommand(tool.file.substr(0, tool.file.find('.')));
+        if (!AsksForHelp(command, CommandTail(dos))) return tool.run(dos);
+        dos.Write(StandardOutput, UsageText(command));
         return 0;
     };
     return {tool.file, static_cast<std::uint16_t>(area::Size + area::StackBytes), area::StackBytes, start};
