@@ -14,7 +14,7 @@
 
 #include "host/ZuProgram.hpp"
 #include "interpreter/Interpreter.hpp"
-#include "interpreter/Tools.hpp"
+#include "interpreter/tools/Tools.hpp"
 #include "machine/HeadlessFace.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"

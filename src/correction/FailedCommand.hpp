@@ -11,11 +11,12 @@
 namespace zu {
 
 // One of the interpreter's own commands (those of DOS 5), a drive change
-// among them, read up to the separators with which DOS ends a command word.
+// among them, read as the interpreter reads a command word.
 bool IsInternalCommand(std::string_view word);
-// A .COM, .EXE or .BAT of that name, looked up through DOS where the
-// interpreter looks: only where the name says when it names a drive, else in
-// the current directory and then in each directory of searchPath (PATH's text).
+// A .COM, .EXE or .BAT of that name, looked up through DOS by the
+// interpreter's own search: only where the name says when it names a drive
+// or directory, else in the current directory, each directory of searchPath
+// (PATH's text) and that of the running program's COMSPEC.
 bool ProgramFound(const platform::Platform& p, std::string_view name, std::string_view searchPath);
 // The word is neither, judged with the PATH of the program DOS runs now: the
 // interpreter, whose line-input request is being served. Where the tail goes

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/Commands.hpp"
 #include "interpreter/Session.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 

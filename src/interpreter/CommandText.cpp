@@ -12,10 +12,6 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-bool StartsWithText(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && SameDosName(text.substr(0, prefix.size()), prefix);
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimLeft(std::string_view text) {
@@ -27,18 +23,6 @@ std::string_view Trim(std::string_view text) {
     text = TrimLeft(text);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-// As COMMAND.COM reads a command word: "PROMPT=$P$G" runs PROMPT.
-bool EndsCommandWord(char c) {
-    constexpr std::string_view delimiters = " \t/\\<>|*?=,;";
-    return delimiters.find(c) != std::string_view::npos;
-}
-
-std::size_t CommandWordLength(std::string_view line) {
-    std::size_t n = 0;
-    while (n < line.size() && !EndsCommandWord(line[n])) ++n;
-    return n;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/DosCommands.hpp"
 #include "pc/DosNames.hpp"
 
 namespace zu::interpreter {
@@ -12,15 +13,12 @@ namespace zu::interpreter {
 using pc::SameDosName;  // without regard to a-z case
 using pc::UpperDosChar;
 std::string Upper(std::string_view text);
-bool StartsWithText(std::string_view text, std::string_view prefix);
 
 bool IsBlank(char c);  // space or tab
 std::string_view TrimLeft(std::string_view text);
 std::string_view Trim(std::string_view text);
 
-// A command word ends at a space or one of / \ < > | * ?
-bool EndsCommandWord(char c);
-std::size_t CommandWordLength(std::string_view line);
+using pc::CommandWordLength;
 
 // The parameters of a tail: separated by spaces, tabs, commas, semicolons and
 // equals signs; with switchesApart a "/" always begins a parameter of its own

@@ -5,42 +5,18 @@
 
 #include "interpreter/Batch.hpp"
 #include "interpreter/BreakHandling.hpp"
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
 #include "interpreter/Pipes.hpp"
 #include "interpreter/Redirection.hpp"
+#include "interpreter/commands/CommandTable.hpp"
+#include "pc/ProgramSearch.hpp"
 
 namespace zu::interpreter {
 
 namespace {
-struct InternalCommand {
-    std::string_view name;
-    CommandHandler handler;
-    bool takesDot;  // recognised directly before a ".", as in "CD.." and "ECHO."
-};
-
-constexpr std::array<InternalCommand, 36> InternalCommands{{
-    {"BREAK", Break, false},       {"CALL", Call, false},
-    {"CD", ChangeDirectory, true}, {"CHDIR", ChangeDirectory, true},
-    {"CLS", ClearScreen, false},   {"COPY", Copy, false},
-    {"CTTY", Ctty, false},         {"DATE", ShowDate, false},
-    {"DEL", Delete, false},        {"DIR", Dir, true},
-    {"ECHO", Echo, true},          {"ERASE", Delete, false},
-    {"EXIT", Exit, false},         {"FOR", For, false},
-    {"GOTO", Goto, false},         {"IF", If, false},
-    {"LH", LoadHigh, false},       {"LOADHIGH", LoadHigh, false},
-    {"MD", MakeDirectory, true},   {"MKDIR", MakeDirectory, true},
-    {"PATH", SetPath, false},      {"PAUSE", Pause, false},
-    {"PROMPT", SetPrompt, false},  {"RD", RemoveDirectory, true},
-    {"REM", Remark, false},        {"REN", Rename, false},
-    {"RENAME", Rename, false},     {"RMDIR", RemoveDirectory, true},
-    {"SET", Set, false},           {"SHIFT", Shift, false},
-    {"TIME", ShowTime, false},     {"TRUENAME", TrueName, false},
-    {"TYPE", Type, false},         {"VER", ShowVersion, false},
-    {"VERIFY", Verify, false},     {"VOL", ShowVolume, false},
-}};
-
 constexpr std::uint16_t BadFormatError = 11;
 
 // What a failed load-and-execute says.
@@ -55,14 +31,6 @@ constexpr std::array<ExecError, 4> ExecErrors{{
     {8, message::TooBig},
 }};
 
-constexpr std::array<std::string_view, 3> ProgramExtensions{".COM", ".EXE", ".BAT"};
-
-const InternalCommand* FindInternal(std::string_view word) {
-    for (const auto& command : InternalCommands)
-        if (SameDosName(command.name, word)) return &command;
-    return nullptr;
-}
-
 // The program name: up to a blank, a switch or a pipe; paths included.
 std::size_t ProgramNameLength(std::string_view line) {
     std::size_t n = 0;
@@ -76,13 +44,23 @@ std::string_view ExecErrorText(std::uint16_t code) {
     return message::ExecFailure;
 }
 
+// Seen on the screen whatever the line's output was redirected to, so that
+// the user, and zu reading the screen, learn of the failure.
+void ReportBadCommand(Session& session) { session.dos.Write(StandardError, std::string(message::BadCommand) + "\r\n"); }
+
 void RunProgram(Session& session, std::string_view path, std::string_view tail) {
     DosResult result = session.dos.Execute(path, tail, session.EnvironmentSegment());
     if (!result.ok) {
         // A program file the machine cannot run is no typo: it is told apart from a bad command.
         bool foreign = result.value == BadFormatError;
-        session.WriteLine(foreign ? message::CannotRun(Upper(NamePart(path)))
-                                  : std::string(ExecErrorText(result.value)));
+        std::string_view text = ExecErrorText(result.value);
+        if (foreign) {
+            session.WriteLine(message::CannotRun(Upper(NamePart(path))));
+        } else if (text == message::BadCommand) {
+            ReportBadCommand(session);
+        } else {
+            session.WriteLine(text);
+        }
         return;
     }
     DosCalls::ChildEnd end = session.dos.ChildEnding();
@@ -91,10 +69,9 @@ void RunProgram(Session& session, std::string_view path, std::string_view tail) 
 }
 
 void RunExternal(Session& session, std::string_view name, std::string_view tail, BatchStart start) {
-    std::optional<std::string> path;
-    if (!name.empty() && !HasWildcards(name)) path = FindProgram(session, name);
+    std::optional<std::string> path = FindProgram(session, name);
     if (!path) {
-        session.WriteLine(message::BadCommand);
+        ReportBadCommand(session);
         return;
     }
     if (SameDosName(std::string_view(*path).substr(path->size() - 4), ".BAT")) {
@@ -104,64 +81,30 @@ void RunExternal(Session& session, std::string_view name, std::string_view tail,
     }
 }
 
-std::vector<std::string> SearchDirectories(Session& session) {
-    std::vector<std::string> directories{""};
-    std::string path = session.environment.Find("PATH").value_or("");
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(';', start);
-        if (end == std::string::npos) end = path.size();
-        std::string_view entry = Trim(std::string_view(path).substr(start, end - start));
-        if (!entry.empty()) directories.emplace_back(entry);
-        start = end + 1;
-    }
-    // The interpreter's own directory, so that COMMAND is always found.
-    std::string comspec = session.environment.Find("COMSPEC").value_or("Z:\\COMMAND.COM");
-    directories.emplace_back(DirectoryPart(comspec));
-    return directories;
-}
 }  // namespace
 
 std::optional<std::string> FindProgram(Session& session, std::string_view name) {
-    std::string_view file = NamePart(name);
-    std::size_t dot = file.rfind('.');
-    std::vector<std::string> extensions;
-    if (dot == std::string_view::npos) {
-        extensions.assign(ProgramExtensions.begin(), ProgramExtensions.end());
-    } else {
-        std::string_view given = file.substr(dot);
-        bool runnable = false;
-        for (auto e : ProgramExtensions) runnable = runnable || SameDosName(e, given);
-        if (!runnable) return std::nullopt;
-        extensions.emplace_back();
-    }
-    std::vector<std::string> directories{std::string(DirectoryPart(name))};
-    if (directories.front().empty()) directories = SearchDirectories(session);
-    for (const auto& directory : directories) {
-        for (const auto& extension : extensions) {
-            std::string candidate = JoinPath(directory, std::string(file) + extension);
-            if (session.dos.IsFile(candidate)) return candidate;
-        }
-    }
-    return std::nullopt;
+    auto isFile = [&session](std::string_view path) { return session.dos.IsFile(path); };
+    std::string path = session.environment.Find("PATH").value_or("");
+    std::string comspec = session.environment.Find("COMSPEC").value_or("");
+    std::optional<pc::ProgramPath> found = pc::FindProgram(name, path, comspec, isFile);
+    if (!found) return std::nullopt;
+    return std::string(found->View());
 }
 
 void RunCommand(Session& session, std::string_view line, BatchStart start) {
     line = TrimLeft(line);
     while (!line.empty() && line.front() == '@') line = TrimLeft(line.substr(1));
     if (line.empty()) return;
-    std::size_t length = CommandWordLength(line);
-    const InternalCommand* command = FindInternal(line.substr(0, length));
-    std::size_t dot = line.substr(0, length).find('.');
-    if (command == nullptr && dot != std::string_view::npos) {
-        const InternalCommand* before = FindInternal(line.substr(0, dot));
-        if (before != nullptr && before->takesDot) {
-            command = before;
-            length = dot;
+    pc::InternalMatch internal = pc::MatchInternalCommand(line);
+    if (internal.command != nullptr) {
+        std::string_view tail = line.substr(internal.length);
+        if (AsksForHelp(*internal.command, tail)) {
+            session.Write(UsageText(*internal.command));
+        } else {
+            CommandHandler run = HandlerOf(*internal.command);
+            run(session, {line.substr(0, internal.length), tail, start});
         }
-    }
-    if (command != nullptr) {
-        command->handler(session, {line.substr(0, length), line.substr(length), start});
         return;
     }
     std::string_view name = line.substr(0, ProgramNameLength(line));

@@ -24,6 +24,10 @@ std::string CannotRun(std::string_view programName) {
     return "Cannot run " + std::string(programName) + ": this virtual PC runs no x86 programs";
 }
 
+std::string PageNotPrepared(std::string_view page) {
+    return "Code page " + std::string(page) + " not prepared for system";
+}
+
 std::string_view ForDosError(std::uint16_t code) {
     for (const auto& e : DosErrors)
         if (e.code == code) return e.text;

@@ -47,10 +47,15 @@ inline constexpr std::string_view SpecifyOnOrOff = "Must specify ON or OFF";
 inline constexpr std::string_view InvalidDevice = "Invalid device";
 inline constexpr std::string_view ForNested = "FOR cannot be nested";
 inline constexpr std::string_view PipeFileError = "Intermediate file error during pipe";
+inline constexpr std::string_view ActiveCodePage = "Active code page: ";
+inline constexpr std::string_view InvalidCodePage = "Invalid code page";
 inline constexpr std::string_view DestinationLost = "Content of destination lost before copy";
 
 // "Cannot run GAME.EXE: this virtual PC runs no x86 programs"
 std::string CannotRun(std::string_view programName);
+
+// "Code page 850 not prepared for system"
+std::string PageNotPrepared(std::string_view page);
 
 // The message for a DOS error code of a file service.
 std::string_view ForDosError(std::uint16_t code);

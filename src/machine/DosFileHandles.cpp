@@ -11,6 +11,7 @@
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosHostErrors.hpp"
 #include "machine/DosLayout.hpp"
+#include "machine/HostNames.hpp"
 
 namespace zu::machine {
 
@@ -50,12 +51,6 @@ constexpr std::uint8_t Get = 0;
 constexpr std::uint8_t Set = 1;
 }  // namespace time_request
 
-OpenFile Device(FileKind kind) {
-    OpenFile f;
-    f.kind = kind;
-    return f;
-}
-
 std::int64_t SizeOf(const OpenFile& file) {
     if (file.kind == FileKind::BuiltIn) return static_cast<std::int64_t>(file.content.size());
     struct stat st {};
@@ -69,6 +64,23 @@ void Answer(Registers& r, std::uint16_t value) {
 }
 }  // namespace
 
+OpenFile DosFileSystem::OpenDevice(const Target& t) const {
+    OpenFile f;
+    f.kind = t.device;
+    if (t.device == FileKind::Unattached) {
+        std::string_view name = t.path.parts.back();
+        f.hostPath = UpperCp437(name.substr(0, name.find('.')));
+    }
+    return f;
+}
+
+// No printer and no serial line is attached: a write fails as DOS fails it
+// when the critical error is answered with Fail, and nothing is kept.
+void DosFileSystem::ReportWriteFault(const OpenFile& device) {
+    std::string text = "\r\nWrite fault error writing device " + device.hostPath + "\r\n";
+    for (char c : text) console_.Write(static_cast<std::uint8_t>(c));
+}
+
 void DosFileSystem::Open(Registers& r, OpenFile file) {
     std::optional<std::uint16_t> handle = handles_.Open(std::move(file), Owner());
     if (!handle) return Fail(r, dos_error::TooManyOpenFiles);
@@ -79,7 +91,7 @@ void DosFileSystem::CreateFile(Registers& r) {
     namespace da = dos_attribute;
     Target t = Resolve({r.ds, r.dx});
     if (t.error != 0) return Fail(r, t.error);
-    if (t.device != FileKind::Unused) return Open(r, Device(t.device));
+    if (t.device != FileKind::Unused) return Open(r, OpenDevice(t));
     if (!t.path.HasName()) return Fail(r, dos_error::PathNotFound);
     std::uint8_t attributes = r.cl();
     bool refused = drives_.IsBuiltIn(t.path.drive) || (attributes & (da::VolumeLabel | da::Directory)) != 0 ||
@@ -106,7 +118,7 @@ void DosFileSystem::OpenFileService(Registers& r) {
     if (access > open_access::ReadWrite) return Fail(r, dos_error::InvalidAccessCode);
     Target t = Resolve({r.ds, r.dx});
     if (t.error != 0) return Fail(r, t.error);
-    OpenFile file = Device(t.device);
+    OpenFile file = OpenDevice(t);
     file.access = access;
     if (t.device != FileKind::Unused) return Open(r, std::move(file));
     if (!t.path.HasName()) return Fail(r, dos_error::PathNotFound);
@@ -196,6 +208,10 @@ void DosFileSystem::WriteFile(Registers& r) {
         for (std::uint16_t i = 0; i < r.cx; ++i) console_.Write(memory_.Read8(buffer.Plus(i)));
         return Answer(r, r.cx);
     case FileKind::Null: return Answer(r, r.cx);
+    case FileKind::Unattached:
+        if (r.cx == 0) return Answer(r, 0);
+        ReportWriteFault(*file);
+        return Fail(r, dos_error::FailedCriticalError);
     case FileKind::Host: {
         bool failed = false;
         std::uint16_t n = WriteHost(*file, buffer, r.cx, failed);
@@ -250,7 +266,7 @@ void DosFileSystem::Seek(Registers& r) {
     case seek_origin::End: position = SizeOf(*file) + offset; break;
     default: return Fail(r, dos_error::InvalidFunction);
     }
-    if (file->kind == FileKind::Console || file->kind == FileKind::Null) position = 0;
+    if (file->kind != FileKind::Host && file->kind != FileKind::BuiltIn) position = 0;
     if (position > LargestPosition) position = LargestPosition;
     file->position = position;
     auto reported = static_cast<std::uint32_t>(position);
@@ -278,9 +294,10 @@ void DosFileSystem::DeviceControl(Registers& r) {
     if (file == nullptr) return Fail(r, dos_error::InvalidHandle);
     if (r.al() == device_request::GetInformation) {
         // A file tells its drive (0 = A) in the low bits.
-        r.dx = file->kind == FileKind::Console ? di::Console
-               : file->kind == FileKind::Null  ? di::Null
-                                               : static_cast<std::uint16_t>(file->drive - 'A');
+        r.dx = file->kind == FileKind::Console      ? di::Console
+               : file->kind == FileKind::Null       ? di::Null
+               : file->kind == FileKind::Unattached ? di::IsDevice
+                                                    : static_cast<std::uint16_t>(file->drive - 'A');
         return Answer(r, r.dx);
     }
     Succeed(r);

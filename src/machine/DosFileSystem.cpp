@@ -99,6 +99,7 @@ DosFileSystem::Target DosFileSystem::Resolve(FarPtr text, NameUse use) const {
         DosDevice device = DeviceNamed(t.path.parts.back());
         if (device == DosDevice::Console) t.device = FileKind::Console;
         if (device == DosDevice::Null) t.device = FileKind::Null;
+        if (device == DosDevice::Unattached) t.device = FileKind::Unattached;
     }
     t.at = drives_.Locate(t.path);
     t.error = t.at.error;

@@ -46,7 +46,7 @@ private:
         std::uint16_t error = 0;
         DosPath path;
         HostLocation at;
-        FileKind device = FileKind::Unused;  // CON and NUL stand for devices in every directory
+        FileKind device = FileKind::Unused;  // a device's name stands for it in every directory
     };
     struct Search {
         std::vector<DirectoryEntry> entries;
@@ -61,6 +61,9 @@ private:
     Target Resolve(FarPtr text, NameUse use = NameUse::File) const;
     std::uint8_t AttributesOf(const HostLocation& at) const;
     void Open(Registers& r, OpenFile file);
+    OpenFile OpenDevice(const Target& t) const;
+    // What DOS says when a device that nothing answers is written to.
+    void ReportWriteFault(const OpenFile& device);
 
     // Drives and directories.
     void SelectDisk(Registers& r);

@@ -40,7 +40,7 @@ private:
     int fd_ = -1;
 };
 
-enum class FileKind { Unused, Console, Null, Host, BuiltIn };
+enum class FileKind { Unused, Console, Null, Unattached, Host, BuiltIn };
 
 namespace open_access = pc::open_access;
 
@@ -48,7 +48,7 @@ struct OpenFile {
     FileKind kind = FileKind::Unused;
     HostFd fd;                  // Host
     std::string_view content;   // BuiltIn
-    std::string hostPath;       // Host
+    std::string hostPath;       // Host; for Unattached the device's name ("PRN")
     char drive = 'C';           // Host, BuiltIn
     std::int64_t position = 0;  // may lie before the start after a relative seek; I/O then fails
     std::uint8_t access = open_access::ReadWrite;

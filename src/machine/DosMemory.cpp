@@ -170,15 +170,6 @@ std::uint16_t DosMemory::LargestFree() const {
     return static_cast<std::uint16_t>(largest > 0xFFFF ? 0xFFFF : largest);
 }
 
-std::uint16_t DosMemory::FreeParagraphs() const {
-    std::uint32_t total = 0;
-    Walk([&](const Block& b) {
-        if (b.owner == FreeOwner) total += b.size;
-        return true;
-    });
-    return static_cast<std::uint16_t>(total > 0xFFFF ? 0xFFFF : total);
-}
-
 std::uint16_t DosMemory::SizeOf(std::uint16_t segment) const {
     Block b;
     return Find(segment, b) == 0 ? b.size : 0;

@@ -30,7 +30,6 @@ public:
     void FreeOwnedBy(std::uint16_t owner);
 
     std::uint16_t LargestFree() const;
-    std::uint16_t FreeParagraphs() const;
     // Size in paragraphs of the block at segment; 0 when there is none.
     std::uint16_t SizeOf(std::uint16_t segment) const;
 

@@ -40,6 +40,9 @@ bool Apply(std::string_view name, bool wildcards, DosPath& path) {
         if (!path.parts.empty()) path.parts.pop_back();  // the root's parent is the root
         return true;
     }
+    // "PRN:" names the device as "PRN" does.
+    bool device = name.size() > 1 && name.back() == ':' && DeviceNamed(name) != DosDevice::None;
+    if (device) name.remove_suffix(1);
     if (!IsValidDosName(name, wildcards)) return false;
     path.parts.emplace_back(WithoutEmptyExtension(name));
     return true;
@@ -88,9 +91,14 @@ bool IsShortDosName(std::string_view name, bool wildcards) {
 bool IsDosNameCharacter(char c) { return IsNameCharacter(c, false); }
 
 DosDevice DeviceNamed(std::string_view name) {
+    static constexpr std::string_view Unattached[] = {"PRN",  "LPT1", "LPT2", "LPT3", "AUX",
+                                                      "COM1", "COM2", "COM3", "COM4"};
     std::string_view base = name.substr(0, name.find('.'));
+    if (!base.empty() && base.back() == ':') base.remove_suffix(1);
     if (SameDosName(base, "CON")) return DosDevice::Console;
     if (SameDosName(base, "NUL")) return DosDevice::Null;
+    for (std::string_view device : Unattached)
+        if (SameDosName(base, device)) return DosDevice::Unattached;
     return DosDevice::None;
 }
 

@@ -53,9 +53,11 @@ bool IsShortDosName(std::string_view name, bool wildcards = false);
 // A character a DOS name may hold: none of those DOS reserves, no control character.
 bool IsDosNameCharacter(char c);
 using pc::SameDosName;
-// The devices DOS opens in place of a file so named, whatever its extension
-// ("NUL.TXT" is NUL).
-enum class DosDevice { None, Console, Null };
+// The devices DOS opens in place of a file so named, in every directory,
+// whatever its extension ("NUL.TXT" is NUL) and with or without a colon
+// ("PRN:"). The printers (PRN, LPT1 to LPT3) and serial lines (AUX, COM1 to
+// COM4) have nothing attached.
+enum class DosDevice { None, Console, Null, Unattached };
 DosDevice DeviceNamed(std::string_view name);
 // Parts joined with backslashes, as a current directory is kept.
 std::string JoinDirectory(const std::vector<std::string>& parts, std::size_t count);

@@ -131,30 +131,35 @@ std::string ShortAlias(std::string_view hostName, unsigned number) {
     return alias;
 }
 
+// The names depend on the folder's names alone, never on the order in which
+// the host lists them or on what was there before: a host name that is
+// already an upper-case 8.3 name keeps it, then the other 8.3 names take
+// theirs in capitals where still free, then the rest take ~1, ~2 ... all in
+// the byte order of their host names.
 void ShortNameTable::Name(Folder& f, std::vector<std::string> hostNames) {
     std::sort(hostNames.begin(), hostNames.end());
-    // A name goes with its entry, as a directory entry's would.
-    std::erase_if(f.given, [&hostNames](const auto& given) {
-        return !std::binary_search(hostNames.begin(), hostNames.end(), given.first);
-    });
+    std::map<std::string, std::string> given;
     std::set<std::string> taken;
-    for (const auto& [host, dos] : f.given) taken.insert(dos);
-    for (const std::string& host : hostNames) {
-        if (f.given.count(host) != 0) continue;
-        std::optional<std::string> own = HostNameToCp437(host);
-        if (!IsOwnShortName(own) || taken.count(UpperCp437(*own)) != 0) continue;
-        f.given[host] = UpperCp437(*own);
-        taken.insert(f.given[host]);
+    auto give = [&](const std::string& host, std::string dos) {
+        taken.insert(dos);
+        given[host] = std::move(dos);
+    };
+    for (bool exactOnly : {true, false}) {
+        for (const std::string& host : hostNames) {
+            std::optional<std::string> own = HostNameToCp437(host);
+            if (given.count(host) != 0 || !IsOwnShortName(own)) continue;
+            std::string upper = UpperCp437(*own);
+            if ((!exactOnly || upper == *own) && taken.count(upper) == 0) give(host, upper);
+        }
     }
     for (const std::string& host : hostNames) {
-        if (f.given.count(host) != 0) continue;
+        if (given.count(host) != 0) continue;
         unsigned n = 1;
         while (taken.count(ShortAlias(host, n)) != 0) ++n;
-        f.given[host] = ShortAlias(host, n);
-        taken.insert(f.given[host]);
+        give(host, ShortAlias(host, n));
     }
     f.entries.clear();
-    for (const std::string& host : hostNames) f.entries.push_back({host, f.given[host]});
+    for (const std::string& host : hostNames) f.entries.push_back({host, given[host]});
 }
 
 ShortNameTable::Folder& ShortNameTable::Refresh(const fs::path& folder) {

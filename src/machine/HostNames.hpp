@@ -2,7 +2,8 @@
 // Host names and DOS names. The host spells names in UTF-8 and allows what
 // DOS does not (long names, several dots, spaces, case twins); DOS sees each
 // host entry under an 8.3 name in code page 437: the host's own where it is
-// one, else a generated alias ("CMAKEL~1.TXT") that stays for the run.
+// one, else a generated alias ("CMAKEL~1.TXT"), the same for the same folder
+// whenever it is read.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -38,8 +39,7 @@ struct NamedEntry {
 };
 
 // The DOS names of the entries of host folders. A folder is read again when
-// it changed; a name once given to a host entry stays with it for the run,
-// or until the entry is gone.
+// it changed, and its names follow from the names it holds then.
 class ShortNameTable {
 public:
     // The entries DOS can see, sorted by host name.
@@ -60,8 +60,7 @@ public:
 private:
     struct Folder {
         std::vector<NamedEntry> entries;
-        std::map<std::string, std::string> given;  // host name to DOS name, kept for the run
-        std::int64_t stamp = -1;                   // the folder's change time when read, in ns
+        std::int64_t stamp = -1;  // the folder's change time when read, in ns
     };
     Folder& Refresh(const std::filesystem::path& folder);
     static void Name(Folder& f, std::vector<std::string> hostNames);

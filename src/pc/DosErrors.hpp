@@ -21,4 +21,6 @@ inline constexpr std::uint16_t NotSameDevice = 17;
 inline constexpr std::uint16_t NoMoreFiles = 18;
 inline constexpr std::uint16_t WriteProtected = 19;
 inline constexpr std::uint16_t FileExists = 80;
+// A critical error (a device that does not answer) that was failed.
+inline constexpr std::uint16_t FailedCriticalError = 83;
 }  // namespace zu::pc::dos_error

@@ -83,12 +83,16 @@ TEST_F(ProgramSearch, LeavesTheCallersTransferAreaAsItWas) {
     EXPECT_EQ(platform::GetTransferArea(m.platform()), callers);
 }
 
-// PATH comes from the program running now, the interpreter, not from zu.
+// PATH and COMSPEC come from the program running now, the interpreter, not
+// from zu; the interpreter's own directory is searched last, as it searches.
 TEST_F(ProgramSearch, CommandFailedFollowsThePathOfTheRunningProgram) {
+    std::filesystem::create_directories(m.root() / "SHELL");
+    Write("SHELL/COMMAND.COM");
+    Write("SHELL/MORE.COM");
     constexpr std::uint16_t InterpreterPsp = 0x7000;
     constexpr std::uint16_t InterpreterEnvironment = 0x7100;
     m.machine().Mem().Write16({InterpreterPsp, 0x2C}, InterpreterEnvironment);
-    constexpr char environment[] = "COMSPEC=Z:\\COMMAND.COM\0PATH=C:\\BIN\0";  // and the closing 0
+    constexpr char environment[] = "COMSPEC=C:\\SHELL\\COMMAND.COM\0PATH=C:\\BIN\0";  // and the closing 0
     m.machine().WriteBytes({InterpreterEnvironment, 0}, std::string_view(environment, sizeof environment));
     m.machine().EnterProgram(nullptr, InterpreterPsp);
     struct Case {
@@ -96,8 +100,9 @@ TEST_F(ProgramSearch, CommandFailedFollowsThePathOfTheRunningProgram) {
         bool failed;
     };
     constexpr Case cases[] = {
-        {"TOOL", false}, {"lower", false}, {"ver", false}, {"A:", false},      {"", false},
-        {"TOLO", true},  {"README", true}, {"VERS", true}, {"tool.doc", true},
+        {"TOOL", false},    {"lower", false}, {"ver", false},     {"A:", false},      {"", false},
+        {"command", false}, {"more", false},  {"chcp", false},    {"CD\\", false},    {"TOLO", true},
+        {"README", true},   {"VERS", true},   {"tool.doc", true}, {"more.exe", true},
     };
     for (const Case& k : cases) EXPECT_EQ(CommandFailed(m.platform(), Line(k.word)), k.failed) << k.word;
     m.machine().LeaveProgram();

@@ -105,6 +105,12 @@ TEST_F(CorrectionTest, AMessageIsNotBlamedOnACommandThatRan) {
          "cls{Enter}lower{Enter}zu:save{Enter}echo done{Enter}",
          {"CLS", "LOWER", "", "ECHO done"},
          ""},
+        {"a batch file along PATH, then the programs of drive Z:",
+         "BIN",
+         batchAlongPath,
+         "cls{Enter}lower{Enter}command /c ver{Enter}mem{Enter}",
+         {"CLS", "LOWER", "COMMAND /C VER", "MEM"},
+         ""},
         {"a batch file named with its folder",
          "SUB",
          {},
@@ -121,12 +127,21 @@ TEST_F(CorrectionTest, AMessageIsNotBlamedOnACommandThatRan) {
         EXPECT_EQ(RowOf(r, "I don't understand \"LOWER\""), 0) << k.name;
         EXPECT_EQ(RowOf(r, "I don't understand \"VER\""), 0) << k.name;
         EXPECT_EQ(RowOf(r, "I don't understand \"ZU:SAVE\""), 0) << k.name;
+        EXPECT_EQ(RowOf(r, "I don't understand \"COMMAND\""), 0) << k.name;
+        EXPECT_EQ(RowOf(r, "I don't understand \"MEM\""), 0) << k.name;
         if (k.askedAbout.empty()) {
             EXPECT_NE(RowOf(r, "Bad command or file name"), 0) << k.name << ": the message stays";
         } else {
             EXPECT_NE(RowOf(r, "I don't understand \"" + std::string(k.askedAbout) + "\""), 0) << k.name;
         }
     }
+}
+
+// The failure of a line whose output goes to a file is seen, and asked about.
+TEST_F(CorrectionTest, ARedirectedLineThatFailedIsAskedAbout) {
+    ZuResult r = Run("cls{Enter}ecoh hi > o.txt{Enter}");
+    EXPECT_NE(RowOf(r, "I don't understand \"ECOH\""), 0) << r.out;
+    EXPECT_EQ(ReadHostFile(HostFileFor(root.path, "O.TXT")), "");
 }
 
 // The answer stays where it was typed: an answer asked again is typed in the

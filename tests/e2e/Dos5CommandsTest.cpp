@@ -87,7 +87,7 @@ TEST_F(Dos5CommandsTest, DirFormsAndCopyJoiningFiles) {
     std::filesystem::create_directory(root.path / "SUB");
     Put("SUB/C.TXT", "THREE\r\n");
     ZuResult r = Run("cls{Enter}copy a.txt + b.txt all.txt{Enter}dir /b /o:-n *.txt{Enter}dir /s /b /l *.txt{Enter}");
-    EXPECT_EQ(ReadHostFile(HostFileFor(root.path, "ALL.TXT")), "ONE\r\nTWO\r\n");
+    EXPECT_EQ(ReadHostFile(HostFileFor(root.path, "ALL.TXT")), "ONE\r\nTWO\r\n\x1A");
     EXPECT_EQ(RowsOf(r, 1, 5),
               (Lines{"C:\\>copy a.txt + b.txt all.txt", "A.TXT", "B.TXT", "        1 file(s) copied", ""}));
     EXPECT_EQ(RowsOf(r, 6, 10), (Lines{"C:\\>dir /b /o:-n *.txt", "B.TXT", "ALL.TXT", "A.TXT", ""}));
@@ -102,6 +102,15 @@ TEST_F(Dos5CommandsTest, AProgramThatCannotRunSaysSoAndAsksNoCorrection) {
               (Lines{"C:\\>game", "Cannot run GAME.EXE: this virtual PC runs no x86 programs", "", "C:\\>"}));
     EXPECT_EQ(r.Cursor(), "4,5 line");
     EXPECT_EQ(RowOf(r, "I don't understand"), 0);
+}
+
+TEST_F(Dos5CommandsTest, ChcpUsageAndDevices) {
+    ZuResult r = Run("cls{Enter}chcp{Enter}echo hi > prn{Enter}ver /?{Enter}");
+    EXPECT_EQ(RowsOf(r, 1, 3), (Lines{"C:\\>chcp", "Active code page: 437", ""}));
+    EXPECT_EQ(RowsOf(r, 4, 7), (Lines{"C:\\>echo hi > prn", "", "Write fault error writing device PRN", ""}));
+    EXPECT_EQ(RowsOf(r, 8, 12), (Lines{"C:\\>ver /?", "Shows the version of DOS.", "", "VER", ""}));
+    EXPECT_EQ(RowOf(r, "I don't understand"), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(Dos5CommandsTest, VerNamesTheStandInsOwnDos) {

@@ -13,7 +13,17 @@ TEST_F(ConsoleCommandsTest, UnknownCommandLeavesTheMessageTwoRowsAboveTheNextReq
     EXPECT_EQ(requests[1].rowTwoAbove, "Bad command or file name");
     EXPECT_EQ(requests[1].prompt, "C:\\>");
     EXPECT_EQ(Row(requests[1].row - 1), "");
-    EXPECT_EQ(Output(), "\r\nC:\\>\r\nBad command or file name\r\n\r\nC:\\>");
+    // The message goes to the console, not to standard output.
+    EXPECT_EQ(Output(), "\r\nC:\\>\r\n\r\nC:\\>");
+}
+
+// The failure shows on the screen, where the user and zu see it, whatever
+// the line's output was sent to.
+TEST_F(ConsoleCommandsTest, BadCommandIsShownEvenWhenTheOutputIsRedirected) {
+    Run("ecoh hi > o.txt\recho x | nosuch\r");
+    EXPECT_EQ(requests[1].rowTwoAbove, "Bad command or file name");
+    EXPECT_EQ(requests[2].rowTwoAbove, "Bad command or file name");
+    EXPECT_EQ(Contents("O.TXT"), "");
 }
 
 TEST_F(ConsoleCommandsTest, EmptyAndBlankLinesGoStraightToTheNextPrompt) {

@@ -91,9 +91,19 @@ TEST_F(DirCommandTest, PagesEndTheRunWhenNoKeyComes) {
     EXPECT_EQ(Output().find("file(s)"), std::string::npos);
 }
 
-TEST_F(DirCommandTest, UnknownSwitchIsAnInvalidParameter) {
-    Run("dir /z\r");
-    EXPECT_EQ(RowAfter("C:\\>dir /z"), "Invalid parameter");
+TEST_F(DirCommandTest, UnknownSwitchIsNamed) {
+    Run("dir /z\rdir /-q\r");
+    EXPECT_EQ(RowAfter("C:\\>dir /z"), "Invalid switch - /Z");
+    EXPECT_EQ(RowAfter("C:\\>dir /-q"), "Invalid switch - /-Q");
+}
+
+// After each pause DIR says which directory it goes on with.
+TEST_F(DirCommandTest, PagesNameTheDirectoryAgainAfterTheKey) {
+    MakeFolder("SUB");
+    for (int i = 10; i < 40; ++i) Put("SUB/FILE" + std::to_string(i) + ".DAT", "");
+    Run("dir sub /p\r ");
+    EXPECT_NE(Output().find("Press any key to continue . . .\r\n\r\n(continuing C:\\SUB)\r\n"), std::string::npos)
+        << Output();
 }
 
 class NarrowScreenTest : public InterpreterTest {

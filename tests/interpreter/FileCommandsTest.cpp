@@ -104,7 +104,7 @@ TEST_F(FileCommandsTest, CopyOfSeveralFilesToOneFileJoinsThem) {
     Put("P2.TXT", "second");
     Run("copy p?.txt all.out\r");
     std::string all = Contents("ALL.OUT");
-    EXPECT_TRUE(all == "first second" || all == "secondfirst ") << all;
+    EXPECT_TRUE(all == "first second\x1A" || all == "secondfirst \x1A") << all;
     EXPECT_EQ(requests.back().rowTwoAbove, "        1 file(s) copied");
 }
 

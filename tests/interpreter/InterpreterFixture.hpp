@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "interpreter/Interpreter.hpp"
-#include "interpreter/Tools.hpp"
+#include "interpreter/tools/Tools.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::test {

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{" /+3", "x c\r\ny a\r\nz b\r\n", {"y a", "z b", "x c"}},
                       SortCase{" /R /+2", "az\r\nby\r\ncx\r\n", {"az", "by", "cx"}},
                       SortCase{"", "\x82t\r\nzed\r\n", {"zed", "\x82t"}},  // é after z
-                      SortCase{"", "no line end", {"no line end"}}, SortCase{" /x", "a\r\n", {"Invalid parameter"}},
+                      SortCase{"", "no line end", {"no line end"}}, SortCase{" /x", "a\r\n", {"Invalid switch - /X"}},
                       SortCase{" /+0", "a\r\n", {"Invalid parameter"}}));
 
 // --- FIND ---

@@ -12,6 +12,16 @@ TEST_F(RedirectionTest, OutputToAFileThenBackToTheScreen) {
     EXPECT_EQ(RowAfter("C:\\>echo back"), "back");
 }
 
+// No printer or serial line is attached; DOS says so and makes no file.
+TEST_F(RedirectionTest, OutputToADeviceWithNothingAttached) {
+    Run("echo hi > prn\recho hi >> lpt1.txt\rtype readme > aux:\rver > com2\r");
+    EXPECT_TRUE(ScreenHas("Write fault error writing device PRN"));
+    EXPECT_TRUE(ScreenHas("Write fault error writing device LPT1"));
+    EXPECT_TRUE(ScreenHas("Write fault error writing device COM2"));
+    EXPECT_FALSE(ScreenHas("hi"));
+    EXPECT_TRUE(std::filesystem::is_empty(tm.root()));
+}
+
 TEST_F(RedirectionTest, AppendAddsToTheFileOrCreatesIt) {
     Run("echo one >> log.txt\recho two>>log.txt\rdir > list.txt\r");
     EXPECT_EQ(Contents("LOG.TXT"), "one \r\ntwo\r\n");

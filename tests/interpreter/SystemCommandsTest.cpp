@@ -47,6 +47,15 @@ TEST_F(SystemCommandsTest, CttyKnowsOnlyTheConsoleAndNul) {
     EXPECT_EQ(RowAfter("C:\\>ctty"), "Required parameter missing");
 }
 
+// The screen has code page 437 and no other.
+TEST_F(SystemCommandsTest, ChcpShowsTheOnePageThereIs) {
+    Run("chcp\rchcp 437\rchcp 850\rchcp x\r");
+    EXPECT_EQ(RowAfter("C:\\>chcp"), "Active code page: 437");
+    EXPECT_EQ(RowAfter("C:\\>chcp 437"), "");
+    EXPECT_EQ(RowAfter("C:\\>chcp 850"), "Code page 850 not prepared for system");
+    EXPECT_EQ(RowAfter("C:\\>chcp x"), "Invalid code page");
+}
+
 TEST_F(SystemCommandsTest, LoadHighRunsTheProgramAsItIs) {
     Put("HELLO.BAT", "@echo hello from high\r\n");
     Run("lh hello\rloadhigh /L:1,4000 echo one\rlh\r");

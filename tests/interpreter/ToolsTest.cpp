@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Directory PATH listing", "C:\\GAMES", "|   LIST.TXT", "|", "\\---DOOM"}},
                       TreeCase{"tree work", {"Directory PATH listing", "C:\\WORK", "No subdirectories exist"}},
                       TreeCase{"tree nowhere", {"Invalid path - NOWHERE"}},
-                      TreeCase{"tree /x", {"Invalid parameter"}}));
+                      TreeCase{"tree /x", {"Invalid switch - /X"}}));
 
 TEST_F(TreeTest, FilesStandAboveTheFoldersOfTheirFolder) {
     Run("tree /f /a\r");

@@ -183,6 +183,31 @@ TEST(DosFiles, DevicesConAndNul) {
     EXPECT_TRUE(fs::is_empty(g.m.root()));
 }
 
+// Printers and serial lines are devices in every directory, with nothing
+// attached: a write fails with the fault on the screen, and no host file
+// comes of it.
+TEST(DosFiles, PrintersAndSerialLinesHaveNothingAttached) {
+    DosGuest g;
+    fs::create_directory(g.m.root() / "SUB");
+    const char* names[] = {"PRN", "prn.txt", "LPT1", "lpt3:", "AUX", "AUX.DAT", "COM1", "com4", "SUB\\LPT2"};
+    for (const char* name : names) {
+        Registers created = g.Create(name);
+        ASSERT_FALSE(created.cf()) << name;
+        EXPECT_EQ(Outcome(g.Write(created.ax, "hi")), "error 83") << name;
+        EXPECT_EQ(Outcome(g.Write(created.ax, "")), "ok") << name;
+        EXPECT_EQ(g.Read(created.ax, 10), "") << name;
+        g.Close(created.ax);
+        EXPECT_EQ(Outcome(g.Open(name, 1)), "ok") << name;
+    }
+    EXPECT_TRUE(g.m.Screen().find("Write fault error writing device PRN") != std::string::npos) << g.m.Screen();
+    EXPECT_TRUE(g.m.Screen().find("Write fault error writing device COM4") != std::string::npos);
+    EXPECT_TRUE(g.m.Screen().find("Write fault error writing device LPT2") != std::string::npos);
+    EXPECT_EQ(Outcome(g.PathCall(0x41, "PRN")), "error 5");
+    EXPECT_EQ(Outcome(g.Create("NOSUCH\\PRN")), "error 3");  // the directory must be there
+    EXPECT_TRUE(fs::is_empty(g.m.root() / "SUB"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(g.m.root()), fs::directory_iterator()), 1);
+}
+
 TEST(DosFiles, DeviceInformationTellsTheConsoleFromFiles) {
     DosGuest g;
     auto information = [&](std::uint16_t handle) {

@@ -99,19 +99,37 @@ TEST_F(HostNamesOnDrive, DeletingOneTwinLeavesTheOther) {
 TEST_F(HostNamesOnDrive, HostFilesNamedAsADeviceAreReachedUnderAnAlias) {
     Host("nul.txt", "null");
     Host("con", "console");
-    EXPECT_EQ(Find("*.*"), "CON~1 NUL~1.TXT");
+    Host("prn", "printer");
+    Host("COM1.TXT", "serial");
+    EXPECT_EQ(Find("*.*"), "COM1~1.TXT CON~1 NUL~1.TXT PRN~1");
+    EXPECT_EQ(g.ReadFile("PRN~1"), "printer");
     EXPECT_EQ(g.ReadFile("CON~1"), "console");
     EXPECT_EQ(Outcome(g.PathCall(0x41, "NUL~1.TXT")), "ok");
     EXPECT_FALSE(fs::exists(root / "nul.txt"));
 }
 
-TEST_F(HostNamesOnDrive, AliasesStayForTheRun) {
+// A folder's names follow from what it holds, not from what came first, so
+// that a name means the same file in every session.
+TEST_F(HostNamesOnDrive, TheSameNamesWhateverCameFirst) {
     Host("CMakeLists.txt", "cmake");
-    EXPECT_EQ(Find("*.*"), "CMAKEL~1.TXT");
-    Host("CMakeLast.txt", "last");  // sorts first, yet takes the next number
-    EXPECT_EQ(Find("C*.*"), "CMAKEL~1.TXT CMAKEL~2.TXT");
-    EXPECT_EQ(g.ReadFile("CMAKEL~1.TXT"), "cmake");
-    EXPECT_EQ(g.ReadFile("CMAKEL~2.TXT"), "last");
+    Host("fruit.txt", "lower");
+    EXPECT_EQ(Find("*.*"), "CMAKEL~1.TXT FRUIT.TXT");
+    Host("CMakeLast.txt", "last");  // sorts first, and so takes the first number
+    Host("FRUIT.TXT", "upper");     // its own name in capitals goes before a twin's
+    EXPECT_EQ(Find("*.*"), "CMAKEL~1.TXT CMAKEL~2.TXT FRUIT.TXT FRUIT~1.TXT");
+    EXPECT_EQ(g.ReadFile("CMAKEL~1.TXT"), "last");
+    EXPECT_EQ(g.ReadFile("CMAKEL~2.TXT"), "cmake");
+    EXPECT_EQ(g.ReadFile("FRUIT.TXT"), "upper");
+    EXPECT_EQ(g.ReadFile("FRUIT~1.TXT"), "lower");
+}
+
+// Of case twins without an upper-case one, the first in byte order has the name.
+TEST_F(HostNamesOnDrive, TwinsInOtherCasesTakeTurnsByByteOrder) {
+    Host("fruit.txt", "small");
+    Host("Fruit.txt", "capital");
+    EXPECT_EQ(Find("*.*"), "FRUIT.TXT FRUIT~1.TXT");
+    EXPECT_EQ(g.ReadFile("FRUIT.TXT"), "capital");
+    EXPECT_EQ(g.ReadFile("FRUIT~1.TXT"), "small");
 }
 
 TEST_F(HostNamesOnDrive, RenameAndCopyThroughAliases) {

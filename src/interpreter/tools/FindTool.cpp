@@ -4,7 +4,7 @@
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Paths.hpp"
 #include "interpreter/ProgramIo.hpp"
-#include "interpreter/Tools.hpp"
+#include "interpreter/tools/Tools.hpp"
 
 namespace zu::interpreter {
 

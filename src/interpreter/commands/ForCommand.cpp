@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/Dispatcher.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
 #include "interpreter/Prompt.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Prompt.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 

@@ -1,7 +1,7 @@
 // SET, PATH and PROMPT.
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/Messages.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/ProgramIo.hpp"
-#include "interpreter/Tools.hpp"
+#include "interpreter/tools/Tools.hpp"
 
 namespace zu::interpreter {
 
@@ -51,10 +52,22 @@ bool Before(const std::string& a, const std::string& b) {
 std::string KeyOf(const std::string& line, std::size_t column) {
     return column <= line.size() ? Upper(std::string_view(line).substr(column - 1)) : std::string();
 }
+
+// /R, or /+ and a column.
+std::optional<std::string> UnknownSortSwitch(const Parameters& p) {
+    for (const auto& s : p.switches)
+        if (s != "R" && !s.starts_with('+')) return "/" + s;
+    return std::nullopt;
+}
 }  // namespace
 
 std::uint8_t RunSort(DosCalls& dos) {
-    auto options = ReadOptions(CommandTail(dos));
+    std::string tail = CommandTail(dos);
+    if (auto unknown = UnknownSortSwitch(ParseParameters(tail))) {
+        dos.Write(StandardOutput, InvalidSwitch(*unknown) + "\r\n");
+        return 1;
+    }
+    auto options = ReadOptions(tail);
     if (!options) {
         dos.Write(StandardOutput, std::string(message::InvalidParameter) + "\r\n");
         return 1;

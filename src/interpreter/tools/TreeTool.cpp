@@ -2,12 +2,13 @@
 // their files under /F; /A draws it in plain ASCII.
 #include <optional>
 
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
 #include "interpreter/ProgramIo.hpp"
 #include "interpreter/Prompt.hpp"
-#include "interpreter/Tools.hpp"
+#include "interpreter/tools/Tools.hpp"
 
 namespace zu::interpreter {
 
@@ -84,7 +85,12 @@ struct Tree {
 }  // namespace
 
 std::uint8_t RunTree(DosCalls& dos) {
-    auto options = ReadOptions(CommandTail(dos));
+    std::string tail = CommandTail(dos);
+    if (auto unknown = UnknownSwitch(ParseParameters(tail), "FA")) {
+        dos.Write(StandardOutput, InvalidSwitch(*unknown) + "\r\n");
+        return 1;
+    }
+    auto options = ReadOptions(tail);
     if (!options) {
         dos.Write(StandardOutput, std::string(message::InvalidParameter) + "\r\n");
         return 1;

@@ -1,6 +1,6 @@
 // MEM: conventional memory and the largest program that would fit now.
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Tools.hpp"
+#include "interpreter/tools/Tools.hpp"
 
 namespace zu::interpreter {
 

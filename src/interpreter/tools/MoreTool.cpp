@@ -1,7 +1,7 @@
 // MORE: standard input a screenful at a time, "-- More --" and a key between.
 #include "interpreter/CommandText.hpp"
 #include "interpreter/ProgramIo.hpp"
-#include "interpreter/Tools.hpp"
+#include "interpreter/tools/Tools.hpp"
 
 namespace zu::interpreter {
 

@@ -1,9 +1,9 @@
 // CD, MD, RD, VOL and the change of drive.
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
 #include "interpreter/Prompt.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 

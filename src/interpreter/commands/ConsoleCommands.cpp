@@ -1,8 +1,8 @@
 // CLS, ECHO, EXIT, PAUSE, REM and VER.
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Prompt.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 

@@ -36,6 +36,7 @@ void Verify(Session& session, const Invocation& call);
 void Ctty(Session& session, const Invocation& call);
 void LoadHigh(Session& session, const Invocation& call);
 void TrueName(Session& session, const Invocation& call);
+void CodePage(Session& session, const Invocation& call);
 
 // ForCommand.cpp
 void For(Session& session, const Invocation& call);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 
@@ -35,12 +36,15 @@ struct Pager {
     Session& session;
     bool enabled;
     unsigned lines = 0;
+    std::string folder;  // the directory being listed, named again after each pause
 
     void Line(std::string_view text) {
         session.WriteLine(text);
         if (enabled && ++lines >= PageLines) {
             session.WaitForKey();
-            lines = 0;
+            session.WriteLine("");
+            session.WriteLine("(continuing " + folder + ")");
+            lines = 2;
         }
     }
 };
@@ -121,10 +125,17 @@ bool ReadSwitch(std::string_view s, DirOptions& options) {
     return false;
 }
 
-bool ReadOptions(const Parameters& p, DirOptions& options) {
-    for (const auto& s : p.switches)
-        if (!ReadSwitch(s, options)) return false;
-    return p.values.size() <= 1;
+constexpr std::string_view SwitchLetters = "WPBLSOA";
+
+// The message for switches or parameters DIR cannot take; nothing when all are good.
+std::optional<std::string> ReadOptions(const Parameters& p, DirOptions& options) {
+    for (const auto& s : p.switches) {
+        std::string_view letter = std::string_view(s).substr(!s.empty() && s.front() == '-' ? 1 : 0, 1);
+        if (letter.empty() || SwitchLetters.find(letter) == std::string_view::npos) return InvalidSwitch("/" + s);
+        if (!ReadSwitch(s, options)) return std::string(message::InvalidParameter);
+    }
+    if (p.values.size() > 1) return std::string(message::InvalidParameter);
+    return std::nullopt;
 }
 
 // What to list: a directory stands for its files, a name without an
@@ -246,6 +257,7 @@ struct Listing {
     void Folder(const std::string& folder) {
         std::vector<FoundFile> files = Selected(folder);
         bool first = std::exchange(top, false);
+        pager.folder = folder;
         if (!options.bare && (!files.empty() || (first && !options.subdirectories))) {
             if (!first) pager.Line("");
             pager.Line(std::string(message::DirectoryOf) + folder);
@@ -284,8 +296,8 @@ struct Listing {
 void Dir(Session& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     DirOptions options;
-    if (!ReadOptions(p, options)) {
-        session.WriteLine(message::InvalidParameter);
+    if (auto refused = ReadOptions(p, options)) {
+        session.WriteLine(*refused);
         return;
     }
     DosCalls& dos = session.dos;
@@ -296,7 +308,7 @@ void Dir(Session& session, const Invocation& call) {
         session.WriteLine(message::InvalidDrive);
         return;
     }
-    Pager pager{session, options.pages};
+    Pager pager{session, options.pages, 0, {}};
     Listing listing{
         dos, pager, options, std::string(NamePart(pattern)), std::max<std::size_t>(1, dos.ScreenColumns() / WideColumn),
         {},  true};

@@ -1,9 +1,9 @@
 // DEL, REN and TYPE.
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/DataArea.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 

@@ -1,9 +1,11 @@
-// BREAK, VERIFY, CTTY, LH (LOADHIGH) and TRUENAME.
+// BREAK, VERIFY, CTTY, LH (LOADHIGH), TRUENAME and CHCP.
+#include <optional>
+
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/Dispatcher.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Prompt.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 
@@ -19,6 +21,18 @@ void Switch(Session& session, const Invocation& call, std::string_view name, boo
     } else {
         session.WriteLine(message::SpecifyOnOrOff);
     }
+}
+
+// The screen shows code page 437 only; no other page is prepared.
+constexpr unsigned ActivePage = 437;
+
+// A code page is a number of up to five digits.
+std::optional<unsigned> PageNumber(std::string_view text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    unsigned page = 0;
+    for (char c : text) page = page * 10 + static_cast<unsigned>(c - '0');
+    return page;
 }
 
 bool NamesDevice(std::string_view name, std::string_view device) {
@@ -80,6 +94,18 @@ void TrueName(Session& session, const Invocation& call) {
     std::uint16_t error = 0;
     auto name = session.dos.TrueName(path, error);
     session.WriteLine(name ? Upper(*name) : std::string(message::ForDosError(error)));
+}
+
+void CodePage(Session& session, const Invocation& call) {
+    Parameters p = ParseParameters(call.tail);
+    std::optional<unsigned> page = p.values.size() == 1 ? PageNumber(p.values.front()) : std::nullopt;
+    if (p.values.empty() && p.switches.empty()) {
+        session.WriteLine(std::string(message::ActiveCodePage) + Decimal(ActivePage));
+    } else if (!page || p.values.size() != 1 || !p.switches.empty()) {
+        session.WriteLine(message::InvalidCodePage);
+    } else if (*page != ActivePage) {
+        session.WriteLine(message::PageNotPrepared(Decimal(*page)));
+    }
 }
 
 }  // namespace zu::interpreter

@@ -1,9 +1,9 @@
 // CALL, GOTO, IF and SHIFT.
 #include "interpreter/Batch.hpp"
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/Dispatcher.hpp"
 #include "interpreter/Messages.hpp"
+#include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 

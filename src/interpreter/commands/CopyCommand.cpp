@@ -2,11 +2,13 @@
 // several files joined into one, or typed lines into a file.
 #include <optional>
 
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
-#include "interpreter/Commands.hpp"
 #include "interpreter/DataArea.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
+#include "interpreter/commands/Commands.hpp"
+#include "pc/DosErrors.hpp"
 
 namespace zu::interpreter {
 
@@ -17,17 +19,35 @@ DosResult OpenForAppend(DosCalls& dos, std::string_view path) {
     return opened;
 }
 
-// Copies the bytes of one open file to another; false when the disk is full.
-bool CopyContents(DosCalls& dos, std::uint16_t from, std::uint16_t to) {
+constexpr char EndOfText = 0x1A;  // Ctrl-Z
+
+// How files are read: a text file ends at its first Ctrl-Z.
+enum class CopyMode { Binary, Text };
+
+// Copies the bytes of one open file to another; the write that failed or fell
+// short, if one did.
+std::optional<DosResult> CopyContents(DosCalls& dos, std::uint16_t from, std::uint16_t to, CopyMode mode) {
     for (;;) {
         DosResult read = dos.Read(from, area::TransferBytes);
-        if (!read.ok || read.value == 0) return true;
-        DosResult written = dos.WriteTransfer(to, read.value);
-        if (!written.ok || written.value < read.value) return false;
+        if (!read.ok || read.value == 0) return std::nullopt;
+        std::uint16_t count = mode == CopyMode::Text ? dos.TextBytes(read.value) : read.value;
+        DosResult written = count == 0 ? DosResult{true, 0} : dos.WriteTransfer(to, count);
+        if (!written.ok || written.value < count) return written;
+        if (count < read.value) return std::nullopt;
     }
 }
 
-bool CopyFile(Session& session, std::string_view from, std::string_view to, bool append) {
+// A short write is a full disk; a device that failed has said so itself.
+void ReportFailedWrite(Session& session, DosResult written) {
+    if (written.ok) {
+        session.WriteLine(message::DiskFull);
+    } else if (written.value != pc::dos_error::FailedCriticalError) {
+        session.WriteLine(message::ForDosError(written.value));
+    }
+}
+
+bool CopyFile(Session& session, std::string_view from, std::string_view to, bool append,
+              CopyMode mode = CopyMode::Binary) {
     DosCalls& dos = session.dos;
     DosResult in = dos.Open(from, access::Read);
     if (!in.ok) {
@@ -41,15 +61,25 @@ bool CopyFile(Session& session, std::string_view from, std::string_view to, bool
         session.WriteLine(message::ForDosError(out.value));
         return false;
     }
-    bool complete = CopyContents(dos, in.value, out.value);
+    std::optional<DosResult> failed = CopyContents(dos, in.value, out.value, mode);
     if (stamp && !append) dos.SetStamp(out.value, *stamp);
     dos.Close(out.value);
     dos.Close(in.value);
-    if (!complete) {
+    if (failed) {
         dos.Delete(to);
-        session.WriteLine(message::DiskFull);
+        ReportFailedWrite(session, *failed);
     }
-    return complete;
+    return !failed;
+}
+
+// Joined text ends with a Ctrl-Z, as DOS writes it.
+bool EndText(Session& session, std::string_view target) {
+    DosCalls& dos = session.dos;
+    DosResult out = OpenForAppend(dos, target);
+    if (!out.ok) return false;
+    bool written = dos.Write(out.value, std::string_view(&EndOfText, 1));
+    dos.Close(out.value);
+    return written;
 }
 
 bool SameFile(DosCalls& dos, std::string_view a, std::string_view b) {
@@ -93,18 +123,14 @@ void CopyFromConsole(Session& session, std::string_view target) {
         DosResult read = dos.Read(in.value, area::TransferBytes);
         if (!read.ok || read.value == 0) break;
         std::uint16_t text = dos.TextBytes(read.value);
-        if (text > 0) {
-            DosResult written = dos.WriteTransfer(out.value, text);
-            complete = written.ok && written.value == text;
-        }
+        DosResult written = text == 0 ? DosResult{true, 0} : dos.WriteTransfer(out.value, text);
+        complete = written.ok && written.value == text;
+        if (!complete) ReportFailedWrite(session, written);
         if (!complete || text < read.value) break;
     }
     dos.Close(out.value);
     dos.Close(in.value);
-    if (!complete) {
-        dos.Delete(target);
-        session.WriteLine(message::DiskFull);
-    }
+    if (!complete) dos.Delete(target);
     ReportCopied(session, complete ? 1 : 0);
 }
 // A joined target that is also a source would be emptied before it is read.
@@ -116,7 +142,7 @@ bool JoinsIntoASource(DosCalls& dos, std::string_view directory, const std::vect
 }
 
 // The files that the pattern matches, to the target; how many were copied.
-unsigned CopyMatches(Session& session, const std::string& pattern, const std::string& target) {
+unsigned CopyMatches(Session& session, const std::string& pattern, const std::string& target, CopyMode joinMode) {
     DosCalls& dos = session.dos;
     std::vector<FoundFile> files = dos.FindFiles(pattern);
     bool many = HasWildcards(pattern);
@@ -136,11 +162,12 @@ unsigned CopyMatches(Session& session, const std::string& pattern, const std::st
             session.WriteLine(message::CopyOntoItself);
             continue;
         }
-        bool ok = CopyFile(session, source, destination, join && !first);
+        bool ok = CopyFile(session, source, destination, join && !first, join ? joinMode : CopyMode::Binary);
         if (ok && (!join || first)) ++copied;
-        if (!ok && join) break;
+        if (!ok && join) return copied;
         first = false;
     }
+    if (join && copied > 0 && joinMode == CopyMode::Text && !EndText(session, target)) return 0;
     return copied;
 }
 
@@ -184,7 +211,7 @@ std::optional<Joined> ReadJoined(const std::vector<std::string>& values) {
 }
 
 // The sources one after another into the target; without a target, onto the first source.
-unsigned CopyJoined(Session& session, Joined joined) {
+unsigned CopyJoined(Session& session, Joined joined, CopyMode mode) {
     DosCalls& dos = session.dos;
     bool ontoFirst = joined.target.empty() || SameFile(dos, joined.sources.front(), joined.target);
     if (joined.target.empty()) joined.target = joined.sources.front();
@@ -200,22 +227,29 @@ unsigned CopyJoined(Session& session, Joined joined) {
                 session.WriteLine(message::DestinationLost);
                 continue;
             }
-            if (!isTarget && !CopyFile(session, source, joined.target, written || ontoFirst)) return 0;
+            if (!isTarget && !CopyFile(session, source, joined.target, written || ontoFirst, mode)) return 0;
             written = true;
         }
     }
     if (!written) session.WriteLine(message::FileNotFound);
+    if (written && mode == CopyMode::Text && !EndText(session, joined.target)) return 0;
     return written ? 1 : 0;
 }
 }  // namespace
 
 void Copy(Session& session, const Invocation& call) {
-    Parameters p = ParseParameters(call.tail);  // /A /B /V change nothing here
+    Parameters p = ParseParameters(call.tail);
+    // Files joined are text unless /B says otherwise; /V changes nothing here.
+    CopyMode joinMode = CopyMode::Text;
+    for (const auto& s : p.switches)
+        if (s == "B") joinMode = CopyMode::Binary;
     std::optional<Joined> joined;
-    if (JoinsFiles(p.values) && !(joined = ReadJoined(p.values))) {
+    if (auto unknown = UnknownSwitch(p, "ABV")) {
+        session.WriteLine(InvalidSwitch(*unknown));
+    } else if (JoinsFiles(p.values) && !(joined = ReadJoined(p.values))) {
         session.WriteLine(message::InvalidParameter);
     } else if (joined) {
-        ReportCopied(session, CopyJoined(session, *joined));
+        ReportCopied(session, CopyJoined(session, *joined, joinMode));
     } else if (p.values.empty() || (IsConsole(p.values[0]) && p.values.size() < 2)) {
         session.WriteLine(message::ParameterMissing);
     } else if (p.values.size() > 2) {
@@ -224,7 +258,7 @@ void Copy(Session& session, const Invocation& call) {
         CopyFromConsole(session, p.values[1]);
     } else {
         std::string target = p.values.size() > 1 ? p.values[1] : "";
-        ReportCopied(session, CopyMatches(session, SearchPattern(session.dos, p.values[0]), target));
+        ReportCopied(session, CopyMatches(session, SearchPattern(session.dos, p.values[0]), target, joinMode));
     }
 }
 
