@@ -109,7 +109,7 @@ TEST_F(CorrectionTest, AMessageIsNotBlamedOnACommandThatRan) {
          "BIN",
          batchAlongPath,
          "cls{Enter}lower{Enter}command /c ver{Enter}mem{Enter}",
-         {"CLS", "LOWER", "COMMAND /C VER", "MEM"},
+         {"CLS", "LOWER", "COMMAND /c ver", "MEM"},
          ""},
         {"a batch file named with its folder",
          "SUB",
