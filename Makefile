@@ -14,7 +14,8 @@ FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RELEASEBUILD ?= build-release
 PREFIX ?= /usr/local
-RELEASE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DZU_TESTS=OFF -DZU_BENCH=OFF
+RELEASE_OPTIONS ?= -DZU_LIBRARY_ARCHIVES=ON
+RELEASE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DZU_TESTS=OFF -DZU_BENCH=OFF $(RELEASE_OPTIONS)
 
 # Debian packages the build and the tests need, and a file each one installs.
 DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr/bin/pkg-config \

@@ -2,6 +2,10 @@
 # Debian's layout, the copyright file and the changelog. The version is the
 # project's, here as in the binary and the man page.
 include(GNUInstallDirs)
+# The install (and so cpack) takes what is built, and builds nothing: make
+# builds zu first, and the package test must not rebuild the tests under
+# the tests that run beside it.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 # The man page with the version filled in, gzipped as Debian keeps them.
 configure_file(${PROJECT_SOURCE_DIR}/doc/zu.1 ${PROJECT_BINARY_DIR}/zu.1 @ONLY)

@@ -69,8 +69,9 @@ TEST(ShellCompatTest, ProgramsWithAnEditorOrTerminalOfTheirOwn) {
         // ssh's client: a password read on /dev/tty with echo off, then a raw
         // relay to a shell on a pty of its own (no sshd here to log into).
         {"script", "sh ssh-standin{Enter}pw{Enter}echo remote{Enter}exit{Enter}", {"sh ssh-standin"}, "remote"},
-        // zu inside zu: the inner one edits, the outer one passes through.
-        {"dash", zu + " --shell dash{Enter}echo inner{Left}X{Enter}exit{Enter}", {zu + " --shell dash"}, "inneXr"},
+        // zu inside zu, asked for: the inner one edits, the outer one passes through.
+        {"dash", zu + " --shell dash --nest{Enter}echo inner{Left}X{Enter}exit{Enter}", {zu + " --shell dash --nest"},
+         "inneXr"},
     };
     WriteHostFile(home.Home() / ".bashrc", "PS1='zu> '\n");
     WriteHostFile(home.Home() / "ssh-standin",

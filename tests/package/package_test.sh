@@ -1,0 +1,95 @@
+#!/bin/sh
+# The install and the Debian package, made from a build folder:
+#   package_test.sh install|deb BUILD_DIR SOURCE_DIR VERSION
+# install: cmake --install into a DESTDIR, the installed zu and man page
+# work, and the uninstall script removes exactly what the manifest lists.
+# deb: cpack builds zu_VERSION_ARCH.deb; its files, fields and dependencies,
+# and the zu unpacked from it runs.
+set -eu
+check=$1 build=$2 source=$3 version=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The files under a folder, one "mode path" a line, sorted.
+listing() { (cd "$1" && find . -type f -printf '%M %p\n' | sort); }
+
+# The installed zu runs, is stripped, and gives the version.
+check_zu() {
+  out=$("$1" --version) || fail "$1 --version failed"
+  case $out in "zu $version"*) ;; *) fail "$1 --version says: $out" ;; esac
+  if readelf -S "$1" | grep -q '\.symtab'; then fail "$1 is not stripped"; fi
+}
+
+# The man page renders and carries the project's version.
+check_man() {
+  zcat "$1" | head -n 1 | grep -q "\"zu $version\"" || fail "$1 does not give version $version"
+  MANWIDTH=100 man -l "$1" 2>/dev/null | grep -q -- '--shell' || fail "man -l $1 does not render it"
+}
+
+check_install() {
+  stage=$work/stage prefix=/usr/local
+  DESTDIR=$stage cmake --install "$build" --prefix $prefix --strip >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+  sed "s|^|$stage|" "$build/install_manifest.txt" >"$work/manifest"
+  cat >"$work/expected" <<EOF
+-rw-r--r-- ./usr/local/share/doc/zu/changelog.gz
+-rw-r--r-- ./usr/local/share/doc/zu/copyright
+-rw-r--r-- ./usr/local/share/man/man1/zu.1.gz
+-rwxr-xr-x ./usr/local/bin/zu
+EOF
+  listing "$stage" | diff "$work/expected" - || fail "the installed files differ"
+  check_zu "$stage$prefix/bin/zu"
+  check_man "$stage$prefix/share/man/man1/zu.1.gz"
+  # Files of others beside zu's stay, in a folder of zu's name too.
+  touch "$stage$prefix/bin/other" "$stage$prefix/share/man/man1/other.1.gz"
+  mkdir -p "$stage$prefix/share/zu" && touch "$stage$prefix/share/zu/kept"
+  cmake -DMANIFEST="$work/manifest" -P "$source/cmake/Uninstall.cmake" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+  listing "$stage" >"$work/left"
+  printf '%s\n' "-rw-r--r-- ./usr/local/bin/other" "-rw-r--r-- ./usr/local/share/man/man1/other.1.gz" \
+    "-rw-r--r-- ./usr/local/share/zu/kept" | diff - "$work/left" || fail "uninstall left or removed the wrong files"
+  [ ! -e "$stage$prefix/share/doc/zu" ] || fail "uninstall left zu's doc folder"
+  [ ! -e "$work/manifest" ] || fail "uninstall left the manifest"
+}
+
+check_deb() {
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+  arch=$(dpkg --print-architecture)
+  deb=$work/out/zu_${version}_${arch}.deb
+  [ -f "$deb" ] || { fail "no zu_${version}_${arch}.deb"; ls "$work/out"; exit 1; }
+  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort >"$work/files"
+  cat >"$work/expected" <<EOF
+-rw-r--r-- root/root ./usr/share/doc/zu/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/zu/copyright
+-rw-r--r-- root/root ./usr/share/man/man1/zu.1.gz
+-rwxr-xr-x root/root ./usr/bin/zu
+EOF
+  diff "$work/expected" "$work/files" || fail "the package's files differ"
+  for field in Package:zu Version:$version Architecture:$arch Section:shells; do
+    value=$(dpkg-deb -f "$deb" "${field%%:*}")
+    [ "$value" = "${field#*:}" ] || fail "${field%%:*} is \"$value\", not \"${field#*:}\""
+  done
+  [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+
+  root=$work/root
+  dpkg-deb -x "$deb" "$root"
+  check_zu "$root/usr/bin/zu"
+  check_man "$root/usr/share/man/man1/zu.1.gz"
+  zcat "$root/usr/share/doc/zu/changelog.gz" | head -n 1 | grep -q "^zu ($version) " ||
+    fail "the changelog's newest entry is not version $version"
+  head -n 1 "$root/usr/share/doc/zu/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's format"
+
+  # Depends names exactly the packages of the shared libraries zu needs.
+  multiarch=$(gcc -print-multiarch 2>/dev/null || dpkg-architecture -qDEB_HOST_MULTIARCH)
+  readelf -d "$root/usr/bin/zu" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | while read -r library; do
+    dpkg -S "*/$multiarch/$library" 2>/dev/null | sed 's/:.*//' | sed -n 1p
+  done | sort -u >"$work/needed"
+  dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | sed '/^$/d' | sort -u >"$work/depends"
+  diff "$work/needed" "$work/depends" || fail "Depends is not the packages of the libraries zu needs"
+}
+
+"check_$check"
+[ "$failures" -eq 0 ] || exit 1
+echo "package $check checks passed"
