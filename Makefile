@@ -117,11 +117,10 @@ release: deps
 	@cmake -S . -B $(RELEASEBUILD) $(RELEASE_FLAGS) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	@cmake --build $(RELEASEBUILD) -j $(JOBS)
 
-# cmake --install lists what it installed in the build folder's manifest
-# (without DESTDIR, which is put in front here): what uninstall removes.
+# The files and folders installed are listed in the build folder's
+# manifest: what uninstall removes.
 install: release
-	DESTDIR="$(DESTDIR)" cmake --install $(RELEASEBUILD) --strip
-	@$(if $(DESTDIR),sed -i 's|^|$(abspath $(DESTDIR))|' $(RELEASEBUILD)/install_manifest.txt)
+	@cmake -DBUILD="$(CURDIR)/$(RELEASEBUILD)" -DDESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" -P cmake/Install.cmake
 
 uninstall:
 	@cmake -DMANIFEST="$(CURDIR)/$(RELEASEBUILD)/install_manifest.txt" -P cmake/Uninstall.cmake

@@ -17,6 +17,19 @@ add_custom_command(OUTPUT zu.1.gz changelog.gz
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
 add_custom_target(zu_documents ALL DEPENDS zu.1.gz changelog.gz)
 
+# The folders the install makes, in its manifest with a "/" at the end, so
+# that uninstall takes them away again: looked for before anything is
+# installed. (The manifest holds the paths without DESTDIR.)
+install(CODE "set(zu_folders \"${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${CMAKE_INSTALL_DATADIR}/doc/zu\")")
+install(CODE [[
+  foreach(folder IN LISTS zu_folders)
+    set(path "${CMAKE_INSTALL_PREFIX}/${folder}")
+    while(NOT IS_DIRECTORY "$ENV{DESTDIR}${path}" AND NOT path STREQUAL "/")
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${path}/")
+      get_filename_component(path "${path}" DIRECTORY)
+    endwhile()
+  endforeach()
+]])
 install(TARGETS zu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/zu.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/changelog.gz

@@ -1,18 +1,26 @@
-# `make uninstall` (cmake -P): removes the files an install listed in its
-# manifest, and zu's own folders (named zu) that are empty then; nothing else.
+# `make uninstall` (cmake -P): removes the files the install listed in its
+# manifest, then the folders it listed (ending in "/") that are empty then,
+# the deepest first; nothing else.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "No install to undo: ${MANIFEST} is missing (it is written by make install).")
 endif()
-file(STRINGS "${MANIFEST}" files)
-foreach(path IN LISTS files)
-  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+file(STRINGS "${MANIFEST}" entries)
+set(folders "")
+foreach(path IN LISTS entries)
+  if(path MATCHES "/$")
+    list(APPEND folders "${path}")
+  elseif(EXISTS "${path}" OR IS_SYMLINK "${path}")
     message(STATUS "Removing ${path}")
     file(REMOVE "${path}")
   endif()
-  get_filename_component(folder "${path}" DIRECTORY)
-  get_filename_component(name "${folder}" NAME)
-  file(GLOB left "${folder}/*")
-  if(name STREQUAL "zu" AND IS_DIRECTORY "${folder}" AND NOT left)
+endforeach()
+# A folder sorts before the folders in it; reversed, they come first.
+list(SORT folders)
+list(REVERSE folders)
+foreach(folder IN LISTS folders)
+  file(GLOB left "${folder}*")
+  if(IS_DIRECTORY "${folder}" AND NOT left)
+    message(STATUS "Removing ${folder}")
     file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()

@@ -1,11 +1,12 @@
 #!/bin/sh
 # The install and the Debian package, made from a build folder:
 #   package_test.sh install|deb BUILD_DIR SOURCE_DIR VERSION
-# install: cmake --install into a DESTDIR, the installed zu and man page
-# work, and the uninstall script removes exactly what the manifest lists.
+# install: make install's script into a DESTDIR, the installed zu and man
+# page work, and make uninstall's removes exactly what the install made.
 # deb: cpack builds zu_VERSION_ARCH.deb; its files, fields and dependencies,
 # and the zu unpacked from it runs.
 set -eu
+[ $# -eq 4 ] || { echo "usage: $0 install|deb BUILD_DIR SOURCE_DIR VERSION" >&2; exit 2; }
 check=$1 build=$2 source=$3 version=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,8 +31,12 @@ check_man() {
 
 check_install() {
   stage=$work/stage prefix=/usr/local
-  DESTDIR=$stage cmake --install "$build" --prefix $prefix --strip >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
-  sed "s|^|$stage|" "$build/install_manifest.txt" >"$work/manifest"
+  rm -f "$build/install_manifest.txt"
+  # Twice, as an update does: the folders the first made stay listed.
+  for round in 1 2; do
+    cmake -DBUILD="$build" -DDESTDIR="$stage" -DPREFIX=$prefix -P "$source/cmake/Install.cmake" >"$work/log" 2>&1 ||
+      { cat "$work/log"; exit 1; }
+  done
   cat >"$work/expected" <<EOF
 -rw-r--r-- ./usr/local/share/doc/zu/changelog.gz
 -rw-r--r-- ./usr/local/share/doc/zu/copyright
@@ -41,15 +46,16 @@ EOF
   listing "$stage" | diff "$work/expected" - || fail "the installed files differ"
   check_zu "$stage$prefix/bin/zu"
   check_man "$stage$prefix/share/man/man1/zu.1.gz"
-  # Files of others beside zu's stay, in a folder of zu's name too.
-  touch "$stage$prefix/bin/other" "$stage$prefix/share/man/man1/other.1.gz"
-  mkdir -p "$stage$prefix/share/zu" && touch "$stage$prefix/share/zu/kept"
-  cmake -DMANIFEST="$work/manifest" -P "$source/cmake/Uninstall.cmake" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
-  listing "$stage" >"$work/left"
-  printf '%s\n' "-rw-r--r-- ./usr/local/bin/other" "-rw-r--r-- ./usr/local/share/man/man1/other.1.gz" \
-    "-rw-r--r-- ./usr/local/share/zu/kept" | diff - "$work/left" || fail "uninstall left or removed the wrong files"
-  [ ! -e "$stage$prefix/share/doc/zu" ] || fail "uninstall left zu's doc folder"
-  [ ! -e "$work/manifest" ] || fail "uninstall left the manifest"
+  # Files of others stay, and the folders that hold them.
+  touch "$stage$prefix/bin/other"
+  mkdir -p "$stage$prefix/share/doc/other" && touch "$stage$prefix/share/doc/other/kept"
+  cmake -DMANIFEST="$build/install_manifest.txt" -P "$source/cmake/Uninstall.cmake" >"$work/log" 2>&1 ||
+    { cat "$work/log"; exit 1; }
+  (cd "$stage" && find . | sort) >"$work/left"
+  printf '%s\n' . ./usr ./usr/local ./usr/local/bin ./usr/local/bin/other ./usr/local/share ./usr/local/share/doc \
+    ./usr/local/share/doc/other ./usr/local/share/doc/other/kept | diff - "$work/left" ||
+    fail "uninstall left or removed the wrong files or folders"
+  [ ! -e "$build/install_manifest.txt" ] || fail "uninstall left the manifest"
 }
 
 check_deb() {
