@@ -153,7 +153,8 @@ each key is typed when zu waits for one, and the report lists the rows of
 
 Exit status: zu's exit code, in the shell mode the program's (128 and the
 signal's number when a signal ended it); 0 when the keys of a script ran out
-first; 2 for a mistake in the options or the key script.
+first; 2 for a mistake in the options or the key script; 1 when zu --shell
+refuses to start in front of a terminal that zu runs in front of already.
 )";
 
 struct UsageError : std::runtime_error {
@@ -528,15 +529,19 @@ std::optional<std::string> ZuInFrontOfThisTerminal() {
     return std::string(terminal);
 }
 
+// A second zu --shell in front of the same terminal only when asked for.
+bool RefusesToNest(const Options& o) {
+    if (o.keys || o.keysFile || !o.shell || o.nest) return false;
+    auto terminal = ZuInFrontOfThisTerminal();
+    if (!terminal) return false;
+    std::cerr << "zu: zu runs in front of this terminal (" << *terminal
+              << ") already; zu --shell --nest starts another one inside it\n";
+    return true;
+}
+
 int RunShellMode(const Options& o) {
+    if (RefusesToNest(o)) return RefusedStatus;
     zu::shell::ShellRequest request = ShellRequestFor(o);
-    if (!o.keys && !o.keysFile && o.shell && !o.nest) {
-        if (auto terminal = ZuInFrontOfThisTerminal()) {
-            std::cerr << "zu: zu runs in front of this terminal (" << *terminal
-                      << ") already; zu --shell --nest starts another one inside it\n";
-            return RefusedStatus;
-        }
-    }
     if (!o.keys && !o.keysFile) return zu::shell::RunShellInTerminal(request);
     std::string text = StreamsScript(o) ? ReadScriptFile(*o.keysFile) : KeyScriptText(o);
     zu::shell::ShellKeyScript script = zu::shell::ParseShellKeyScript(text);
