@@ -116,7 +116,8 @@ TEST(ShellCompatTest, FullScreenProgramsInATerminal) {
         const char* drawn;  // on the screen once it runs
         const char* keys;   // tmux key names that end it
     } cases[] = {
-        {"vim", "vim -u NONE -N -n -i NONE note.txt", "note.txt", "i h e l l o Escape : w q Enter"},
+        // vim names the new file in quotes; the typed line has the name without.
+        {"vim", "vim -u NONE -N -n -i NONE note.txt", "\"note.txt\"", "i h e l l o Escape : w q Enter"},
         {"less", "seq 200 | less", "24", "Space q"},
         {"top", "top -d 1", "load average", "q"},
     };
