@@ -49,7 +49,7 @@ where it does the same for DOS command lines.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # zu_VERSION_ARCH.deb
-set(CPACK_DEBIAN_PACKAGE_SECTION shells)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries zu is linked with, found by dpkg-shlibdeps in the binary:
 # the build's tools and the tests' programs are no dependency.

@@ -71,7 +71,7 @@ check_deb() {
 -rwxr-xr-x root/root ./usr/bin/zu
 EOF
   diff "$work/expected" "$work/files" || fail "the package's files differ"
-  for field in Package:zu Version:$version Architecture:$arch Section:shells; do
+  for field in Package:zu Version:$version Architecture:$arch Section:utils; do
     value=$(dpkg-deb -f "$deb" "${field%%:*}")
     [ "$value" = "${field#*:}" ] || fail "${field%%:*} is \"$value\", not \"${field#*:}\""
   done
@@ -81,7 +81,8 @@ EOF
   dpkg-deb -x "$deb" "$root"
   check_zu "$root/usr/bin/zu"
   check_man "$root/usr/share/man/man1/zu.1.gz"
-  zcat "$root/usr/share/doc/zu/changelog.gz" | head -n 1 | grep -q "^zu ($version) " ||
+  zcat "$root/usr/share/doc/zu/changelog.gz" >"$work/changelog"
+  [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
     fail "the changelog's newest entry is not version $version"
   head -n 1 "$root/usr/share/doc/zu/copyright" |
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
