@@ -112,7 +112,9 @@ bench: deps
 	@echo "== dialog_latency"
 	@./$(BENCHBUILD)/bench/dialog_latency
 
-release: DEPS := $(BUILD_DEPS)
+# (DEPS with "=": a deb's release build checks its RELEASE_DEPS.)
+RELEASE_DEPS = $(BUILD_DEPS)
+release: DEPS = $(RELEASE_DEPS)
 release: deps
 	@cmake -S . -B $(RELEASEBUILD) $(RELEASE_FLAGS) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	@cmake --build $(RELEASEBUILD) -j $(JOBS)
@@ -125,7 +127,7 @@ install: release
 uninstall:
 	@cmake -DMANIFEST="$(CURDIR)/$(RELEASEBUILD)/install_manifest.txt" -P cmake/Uninstall.cmake
 
-deb: DEPS := $(BUILD_DEPS) dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
+deb: RELEASE_DEPS = $(BUILD_DEPS) dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
 deb: release
 	@rm -rf $(RELEASEBUILD)/package
 	@cd $(RELEASEBUILD) && cpack -G DEB -B package >/dev/null
