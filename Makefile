@@ -120,12 +120,12 @@ release: deps
 	@cmake --build $(RELEASEBUILD) -j $(JOBS)
 
 # The files and folders installed are listed in the build folder's
-# manifest: what uninstall removes.
+# installed.txt: what uninstall removes.
 install: release
 	@cmake -DBUILD="$(CURDIR)/$(RELEASEBUILD)" -DDESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" -P cmake/Install.cmake
 
 uninstall:
-	@cmake -DMANIFEST="$(CURDIR)/$(RELEASEBUILD)/install_manifest.txt" -P cmake/Uninstall.cmake
+	@cmake -DMANIFEST="$(CURDIR)/$(RELEASEBUILD)/installed.txt" -P cmake/Uninstall.cmake
 
 deb: RELEASE_DEPS = $(BUILD_DEPS) dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
 deb: release
@@ -134,8 +134,8 @@ deb: release
 	@cp $(RELEASEBUILD)/package/zu_*.deb .
 	@ls zu_*.deb
 
-# The install manifest stays, so that uninstall still works after a clean.
+# The list of what was installed stays, so that uninstall works after a clean.
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(BENCHBUILD)
-	@if [ -d $(RELEASEBUILD) ]; then find $(RELEASEBUILD) -mindepth 1 -maxdepth 1 ! -name install_manifest.txt \
+	@if [ -d $(RELEASEBUILD) ]; then find $(RELEASEBUILD) -mindepth 1 -maxdepth 1 ! -name installed.txt \
 	  -exec rm -rf {} +; fi

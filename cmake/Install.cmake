@@ -1,12 +1,14 @@
 # `make install` (cmake -P): installs the build folder BUILD, stripped, under
-# $DESTDIR (PREFIX, if given, instead of the configured prefix), and leaves
-# in BUILD/install_manifest.txt every file and every folder the install
-# made, with DESTDIR in front, for `make uninstall`. Folders an earlier
-# install made stay listed, so that a second install keeps them.
-set(manifest "${BUILD}/install_manifest.txt")
+# $DESTDIR (PREFIX, if given, instead of the configured prefix), and lists
+# in BUILD/installed.txt every file and every folder the install made, with
+# DESTDIR in front, for `make uninstall`. Folders an earlier install made
+# stay listed, so that a second install keeps them. (cmake's own
+# install_manifest.txt is no such record: cpack's installs into its staging
+# folder write it too, with the staging folder left out.)
+set(record "${BUILD}/installed.txt")
 set(kept "")
-if(EXISTS "${manifest}")
-  file(STRINGS "${manifest}" kept REGEX "/$")
+if(EXISTS "${record}")
+  file(STRINGS "${record}" kept REGEX "/$")
 endif()
 set(prefix_option "")
 if(PREFIX)
@@ -18,7 +20,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${DESTDIR}"
 if(failed)
   message(FATAL_ERROR "The install failed.")
 endif()
-file(STRINGS "${manifest}" installed)
+file(STRINGS "${BUILD}/install_manifest.txt" installed)
 set(entries "")
 foreach(entry IN LISTS installed)
   list(APPEND entries "${DESTDIR}${entry}")
@@ -26,4 +28,4 @@ endforeach()
 list(APPEND entries ${kept})
 list(REMOVE_DUPLICATES entries)
 list(JOIN entries "\n" text)
-file(WRITE "${manifest}" "${text}\n")
+file(WRITE "${record}" "${text}\n")

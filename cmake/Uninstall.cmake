@@ -1,8 +1,8 @@
-# `make uninstall` (cmake -P): removes the files the install listed in its
-# manifest, then the folders it listed (ending in "/") that are empty then,
-# the deepest first; nothing else.
+# `make uninstall` (cmake -P): removes the files that make install listed in
+# MANIFEST (its installed.txt), then the folders it listed (ending in "/")
+# that are empty then, the deepest first; nothing else.
 if(NOT EXISTS "${MANIFEST}")
-  message(FATAL_ERROR "No install to undo: ${MANIFEST} is missing (it is written by make install).")
+  message(FATAL_ERROR "No install to undo: ${MANIFEST} is missing (make install writes it).")
 endif()
 file(STRINGS "${MANIFEST}" entries)
 set(folders "")

@@ -31,7 +31,7 @@ check_man() {
 
 check_install() {
   stage=$work/stage prefix=/usr/local
-  rm -f "$build/install_manifest.txt"
+  rm -f "$build/installed.txt"
   # Twice, as an update does: the folders the first made stay listed.
   for round in 1 2; do
     cmake -DBUILD="$build" -DDESTDIR="$stage" -DPREFIX=$prefix -P "$source/cmake/Install.cmake" >"$work/log" 2>&1 ||
@@ -46,16 +46,18 @@ EOF
   listing "$stage" | diff "$work/expected" - || fail "the installed files differ"
   check_zu "$stage$prefix/bin/zu"
   check_man "$stage$prefix/share/man/man1/zu.1.gz"
+  # A package built in between (which installs into a staging folder) changes nothing.
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
   # Files of others stay, and the folders that hold them.
   touch "$stage$prefix/bin/other"
   mkdir -p "$stage$prefix/share/doc/other" && touch "$stage$prefix/share/doc/other/kept"
-  cmake -DMANIFEST="$build/install_manifest.txt" -P "$source/cmake/Uninstall.cmake" >"$work/log" 2>&1 ||
+  cmake -DMANIFEST="$build/installed.txt" -P "$source/cmake/Uninstall.cmake" >"$work/log" 2>&1 ||
     { cat "$work/log"; exit 1; }
   (cd "$stage" && find . | sort) >"$work/left"
   printf '%s\n' . ./usr ./usr/local ./usr/local/bin ./usr/local/bin/other ./usr/local/share ./usr/local/share/doc \
     ./usr/local/share/doc/other ./usr/local/share/doc/other/kept | diff - "$work/left" ||
     fail "uninstall left or removed the wrong files or folders"
-  [ ! -e "$build/install_manifest.txt" ] || fail "uninstall left the manifest"
+  [ ! -e "$build/installed.txt" ] || fail "uninstall left the list of what was installed"
 }
 
 check_deb() {
