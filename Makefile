@@ -2,6 +2,9 @@
 # runs every test (plain and sanitizer builds), `make bench` builds the
 # benchmarks in Release and prints their figures (see bench/README.md),
 # `make soak` runs the load and fault tests at full length.
+# `make install` (PREFIX, DESTDIR) installs an optimised, stripped zu and its
+# man page from a Release build of its own, `make uninstall` removes what it
+# installed, `make deb` builds the Debian package zu_VERSION_ARCH.deb here.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SANBUILD ?= build-asan
@@ -9,6 +12,10 @@ FUZZBUILD ?= build-fuzz
 BENCHBUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+RELEASEBUILD ?= build-release
+PREFIX ?= /usr/local
+RELEASE_OPTIONS ?= -DZU_LIBRARY_ARCHIVES=ON
+RELEASE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DZU_TESTS=OFF -DZU_BENCH=OFF $(RELEASE_OPTIONS)
 
 # Debian packages the build and the tests need, and a file each one installs.
 DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr/bin/pkg-config \
@@ -17,8 +24,13 @@ DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr
         libvterm-dev:/usr/include/vterm.h clang:/usr/bin/clang++ valgrind:/usr/bin/valgrind \
         libclang-rt-dev:/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a \
         zsh:/usr/bin/zsh mksh:/usr/bin/mksh fish:/usr/bin/fish less:/usr/bin/less vim:/usr/bin/vi \
-        python3:/usr/bin/python3 sqlite3:/usr/bin/sqlite3 procps:/usr/bin/top
-.PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz soak bench clean
+        python3:/usr/bin/python3 sqlite3:/usr/bin/sqlite3 procps:/usr/bin/top \
+        dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file man-db:/usr/bin/man
+# zu alone needs only these; the package also dpkg-shlibdeps and file.
+BUILD_DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr/bin/pkg-config \
+        libncurses-dev:/usr/include/ncursesw/curses.h libvterm-dev:/usr/include/vterm.h
+.PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz soak bench clean \
+        release install uninstall deb
 
 all: build
 
@@ -100,5 +112,30 @@ bench: deps
 	@echo "== dialog_latency"
 	@./$(BENCHBUILD)/bench/dialog_latency
 
+# (DEPS with "=": a deb's release build checks its RELEASE_DEPS.)
+RELEASE_DEPS = $(BUILD_DEPS)
+release: DEPS = $(RELEASE_DEPS)
+release: deps
+	@cmake -S . -B $(RELEASEBUILD) $(RELEASE_FLAGS) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	@cmake --build $(RELEASEBUILD) -j $(JOBS)
+
+# The files and folders installed are listed in the build folder's
+# installed.txt: what uninstall removes.
+install: release
+	@cmake -DBUILD="$(CURDIR)/$(RELEASEBUILD)" -DDESTDIR="$(if $(DESTDIR),$(abspath $(DESTDIR)))" -P cmake/Install.cmake
+
+uninstall:
+	@cmake -DMANIFEST="$(CURDIR)/$(RELEASEBUILD)/installed.txt" -P cmake/Uninstall.cmake
+
+deb: RELEASE_DEPS = $(BUILD_DEPS) dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file
+deb: release
+	@rm -rf $(RELEASEBUILD)/package
+	@cd $(RELEASEBUILD) && cpack -G DEB -B package >/dev/null
+	@cp $(RELEASEBUILD)/package/zu_*.deb .
+	@ls zu_*.deb
+
+# The list of what was installed stays, so that uninstall works after a clean.
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(BENCHBUILD)
+	@if [ -d $(RELEASEBUILD) ]; then find $(RELEASEBUILD) -mindepth 1 -maxdepth 1 ! -name installed.txt \
+	  -exec rm -rf {} +; fi

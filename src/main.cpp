@@ -2,6 +2,7 @@
 // command interpreter in it, and runs zu in the terminal or from a key script.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "host/ZuProgram.hpp"
 #include "interpreter/Interpreter.hpp"
@@ -27,18 +31,23 @@
 #define ZU_VERSION "unknown"
 #endif
 
+namespace zu {
+extern const char BuildRevision[];  // empty when built outside a git checkout
+}
+
 namespace {
 
 namespace fs = std::filesystem;
 using zu::machine::MachineOptions;
 
 constexpr int UsageErrorStatus = 2;
+constexpr int RefusedStatus = 1;
 constexpr std::string_view ZuProgramName = "ZU.COM";
 constexpr std::size_t MaxCommandTail = 126;
 
 constexpr std::string_view HelpText =
     R"(Usage: zu [OPTION]... [DICTIONARY]
-  or:  zu --shell NAME [OPTION]... [DICTIONARY]
+  or:  zu --shell [NAME] [OPTION]... [DICTIONARY]
   or:  zu [OPTION]... -- COMMAND [ARGUMENT]...
 
 zu (Zealously Useful) is a command line front end for DOS. It runs a small
@@ -52,13 +61,21 @@ on a pseudo-terminal in this terminal, with its own line editor off, and
 serves each of its command lines with zu's editor and keys; "--" starts any
 other program that reads lines the same way. Full-screen programs (vim,
 less, top) and password prompts get the keys as typed, as without zu.
+Without NAME, --shell starts $SHELL, else the login shell. The program gets
+ZU set to the name of its terminal, so that a start-up file can tell it
+runs in front of zu (see the man page for the line for ~/.bashrc).
+  zu --shell                      your shell with zu's line editor
   zu --shell bash                 bash with zu's line editor
   zu -- python3 -q                any program that reads lines
   zu --shell dash --keys 'echo hi{Enter}exit{Enter}'
                                   a run without a terminal: the screen after
 
 Options:
-  --shell NAME       start the shell NAME in front of zu (see above)
+  --shell [NAME]     start the shell NAME, or your shell, in front of zu (see
+                     above); NAME may be left out at the end or before
+                     another option
+  --nest             start zu --shell even in a terminal zu runs in front of
+                     already (else it refuses)
   --size COLSxROWS   the terminal size of a run with --keys in the shell
                      mode (default: 80x25)
   --root DIR         the folder that is drive C: (default: the current folder)
@@ -136,7 +153,8 @@ each key is typed when zu waits for one, and the report lists the rows of
 
 Exit status: zu's exit code, in the shell mode the program's (128 and the
 signal's number when a signal ended it); 0 when the keys of a script ran out
-first; 2 for a mistake in the options or the key script.
+first; 2 for a mistake in the options or the key script; 1 when zu --shell
+refuses to start in front of a terminal that zu runs in front of already.
 )";
 
 struct UsageError : std::runtime_error {
@@ -158,6 +176,7 @@ struct Options {
     std::optional<std::string> shell;
     std::vector<std::string> command;  // after "--"
     std::optional<zu::shell::PtySize> size;
+    bool nest = false;
     bool virtualPcOption = false;  // one of --root, --drive, --env, --mode given
     bool ShellMode() const { return shell.has_value() || !command.empty(); }
 };
@@ -279,9 +298,24 @@ bool TakesValue(std::string_view name) {
     return false;
 }
 
+// The shell of a bare --shell: $SHELL, else the login shell of the password
+// database, else sh.
+std::string UserShell() {
+    if (const char* shell = std::getenv("SHELL"); shell != nullptr && *shell != '\0') return shell;
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_shell != nullptr && *user->pw_shell)
+        return user->pw_shell;
+    return "/bin/sh";
+}
+
+// --shell without NAME: last, or before another option.
+bool NameLeftOut(const std::vector<std::string>& args, std::size_t shellOption) {
+    return shellOption + 1 == args.size() || args[shellOption + 1].starts_with("-");
+}
+
 void CheckShellMode(const Options& o, bool optionsEnded) {
     if (optionsEnded && o.command.empty()) throw UsageError("\"--\" needs a COMMAND to start");
     if (o.shell && !o.command.empty()) throw UsageError("--shell and \"--\" COMMAND cannot both be given");
+    if (o.nest && !o.shell) throw UsageError("--nest is for --shell");
     if (o.size && !o.ShellMode()) throw UsageError("--size is for the shell mode (--shell NAME or -- COMMAND)");
     if (o.virtualPcOption && o.ShellMode())
         throw UsageError("--root, --drive, --env and --mode are for the virtual PC, not the shell mode");
@@ -302,6 +336,10 @@ Options ParseArguments(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--nest") {
+            o.nest = true;
+        } else if (arg == "--shell" && NameLeftOut(args, i)) {
+            ApplyValueOption(o, arg, UserShell());
         } else {
             auto equals = arg.find('=');
             std::string name = arg.substr(0, equals);
@@ -481,7 +519,28 @@ std::string ReadScriptFile(const std::string& path) {
     return text;
 }
 
+// zu marks the program it starts with ZU, the name of the terminal it made
+// for it: a start-up file (or a second zu --shell) on that terminal finds
+// zu in front of it already; a new terminal (a tmux pane, ssh) does not.
+std::optional<std::string> ZuInFrontOfThisTerminal() {
+    const char* marked = std::getenv("ZU");
+    const char* terminal = ttyname(STDIN_FILENO);
+    if (marked == nullptr || terminal == nullptr || std::string_view(marked) != terminal) return std::nullopt;
+    return std::string(terminal);
+}
+
+// A second zu --shell in front of the same terminal only when asked for.
+bool RefusesToNest(const Options& o) {
+    if (o.keys || o.keysFile || !o.shell || o.nest) return false;
+    auto terminal = ZuInFrontOfThisTerminal();
+    if (!terminal) return false;
+    std::cerr << "zu: zu runs in front of this terminal (" << *terminal
+              << ") already; zu --shell --nest starts another one inside it\n";
+    return true;
+}
+
 int RunShellMode(const Options& o) {
+    if (RefusesToNest(o)) return RefusedStatus;
     zu::shell::ShellRequest request = ShellRequestFor(o);
     if (!o.keys && !o.keysFile) return zu::shell::RunShellInTerminal(request);
     std::string text = StreamsScript(o) ? ReadScriptFile(*o.keysFile) : KeyScriptText(o);
@@ -509,6 +568,12 @@ int Run(const Options& o) {
     return zu::terminal::RunInTerminal(machine, ZuProgramName, tail);
 }
 
+std::string VersionText() {
+    std::string text = "zu " ZU_VERSION;
+    if (zu::BuildRevision[0] != '\0') text += std::string(" (git ") + zu::BuildRevision + ")";
+    return text + "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -519,7 +584,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (options.version) {
-            std::cout << "zu " << ZU_VERSION << "\n";
+            std::cout << VersionText();
             return 0;
         }
         return Run(options);

@@ -61,18 +61,21 @@ private:
     posix_spawn_file_actions_t actions_{};
 };
 
-// zu's environment with the request's settings in place of any of the same name.
-std::vector<std::string> ChildEnvironment(const SpawnRequest& request) {
+// zu's environment with the request's settings in place of any of the same
+// name, and ZU, which names the program's terminal: start-up files (and zu)
+// can tell from it that zu runs in front of them.
+std::vector<std::string> ChildEnvironment(const SpawnRequest& request, const char* terminal) {
     std::vector<std::string> entries;
     for (char** e = environ; *e != nullptr; ++e) {
         std::string_view entry(*e);
-        bool replaced = false;
+        bool replaced = entry.starts_with("ZU=");
         for (const auto& setting : request.environment)
             replaced =
                 replaced || (entry.starts_with(setting.first) && entry.substr(setting.first.size()).starts_with("="));
         if (!replaced) entries.emplace_back(entry);
     }
     for (const auto& [name, value] : request.environment) entries.push_back(name + "=" + value);
+    entries.push_back(std::string("ZU=") + terminal);
     return entries;
 }
 
@@ -106,13 +109,12 @@ std::optional<SpawnedProgram> SpawnOnPty(const SpawnRequest& request, std::strin
     fcntl(slave, F_SETFD, FD_CLOEXEC);
     fcntl(master, F_SETFD, FD_CLOEXEC);
     std::vector<char*> argv = Pointers(request.command);
-    std::vector<std::string> environment = ChildEnvironment(request);
-    std::vector<char*> envp = Pointers(environment);
     pid_t pid = -1;
     std::array<char, SlavePathSize> path{};
-    int failure = ptsname_r(master, path.data(), path.size()) != 0
-                      ? errno
-                      : SpawnSetup(path.data()).Spawn(pid, argv.data(), envp.data());
+    int failure = ptsname_r(master, path.data(), path.size()) != 0 ? errno : 0;
+    std::vector<std::string> environment = ChildEnvironment(request, path.data());
+    std::vector<char*> envp = Pointers(environment);
+    if (failure == 0) failure = SpawnSetup(path.data()).Spawn(pid, argv.data(), envp.data());
     if (failure != 0) {
         error = "cannot run \"" + request.command[0] + "\": " + std::strerror(failure);
         close(master);

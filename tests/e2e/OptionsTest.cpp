@@ -1,12 +1,15 @@
 // zu's own options: help, version, and the mistakes that stop it before it runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 
 #include "e2e/RunZu.hpp"
 #include "kit/TestMachine.hpp"
+#include "kit/TmuxPane.hpp"
 
 namespace zu::e2e {
 namespace {
@@ -21,13 +24,33 @@ std::string ProjectVersion() {
     return match[1];
 }
 
+// Whether git knows the revision in the source checkout; none outside one.
+std::optional<bool> CheckoutHasRevision(const std::string& revision) {
+    auto source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::string git = "git -c safe.directory='*' -C " + test::Quote(source.string());
+    if (std::system((git + " rev-parse --show-toplevel >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
+    return std::system((git + " rev-parse -q --verify " + test::Quote(revision + "^{commit}") + " >/dev/null").c_str()) ==
+           0;
+}
+
+// The project's version, and in a git checkout the revision built.
 TEST(OptionsTest, VersionIsTheProjectVersion) {
     std::string version = ProjectVersion();
     ASSERT_FALSE(version.empty()) << "no project version in the top CMakeLists.txt";
     ZuResult r = RunZu({"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "zu " + version + "\n");
     EXPECT_EQ(r.err, "");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(r.out, match, std::regex(R"(zu ([0-9.]+)(?: \(git ([^ ()]+?)(-dirty)?\))?\n)")))
+        << r.out;
+    EXPECT_EQ(match[1], version);
+    std::optional<bool> known = CheckoutHasRevision(match[2]);
+    if (known) {
+        EXPECT_TRUE(match[2].matched) << "no revision in a git checkout: " << r.out;
+        EXPECT_TRUE(*known) << r.out;
+    } else {
+        EXPECT_FALSE(match[2].matched) << r.out;
+    }
 }
 
 TEST(OptionsTest, HelpTellsOptionsKeysMetaCommandsAndTheDictionary) {
@@ -74,6 +97,7 @@ TEST(OptionsTest, MistakesStopBeforeAnythingRuns) {
         {{"--root", rootText, "--keys-file", missing}, "missing"},
         {{"--root", rootText, "--keys", "", "ONE.ZU", "TWO.ZU"}, "TWO.ZU"},
         {{"--root", rootText, "--keys", "", "MY DICT.ZU"}, "MY DICT.ZU"},
+        {{"--root", rootText, "--nest", "--keys", ""}, "--nest is for --shell"},
     };
     for (const auto& c : cases) {
         std::string shown;

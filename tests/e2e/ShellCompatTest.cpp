@@ -69,8 +69,9 @@ TEST(ShellCompatTest, ProgramsWithAnEditorOrTerminalOfTheirOwn) {
         // ssh's client: a password read on /dev/tty with echo off, then a raw
         // relay to a shell on a pty of its own (no sshd here to log into).
         {"script", "sh ssh-standin{Enter}pw{Enter}echo remote{Enter}exit{Enter}", {"sh ssh-standin"}, "remote"},
-        // zu inside zu: the inner one edits, the outer one passes through.
-        {"dash", zu + " --shell dash{Enter}echo inner{Left}X{Enter}exit{Enter}", {zu + " --shell dash"}, "inneXr"},
+        // zu inside zu, asked for: the inner one edits, the outer one passes through.
+        {"dash", zu + " --shell dash --nest{Enter}echo inner{Left}X{Enter}exit{Enter}", {zu + " --shell dash --nest"},
+         "inneXr"},
     };
     WriteHostFile(home.Home() / ".bashrc", "PS1='zu> '\n");
     WriteHostFile(home.Home() / "ssh-standin",
@@ -115,7 +116,8 @@ TEST(ShellCompatTest, FullScreenProgramsInATerminal) {
         const char* drawn;  // on the screen once it runs
         const char* keys;   // tmux key names that end it
     } cases[] = {
-        {"vim", "vim -u NONE -N -n -i NONE note.txt", "note.txt", "i h e l l o Escape : w q Enter"},
+        // vim names the new file in quotes; the typed line has the name without.
+        {"vim", "vim -u NONE -N -n -i NONE note.txt", "\"note.txt\"", "i h e l l o Escape : w q Enter"},
         {"less", "seq 200 | less", "24", "Space q"},
         {"top", "top -d 1", "load average", "q"},
     };
