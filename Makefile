@@ -14,7 +14,9 @@ FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RELEASEBUILD ?= build-release
 PREFIX ?= /usr/local
-RELEASE_OPTIONS ?= -DZU_LIBRARY_ARCHIVES=ON
+# The installed zu links libtinfo and libvterm as shared libraries, so the
+# package depends on their runtime packages and gets their security updates.
+RELEASE_OPTIONS ?= -DZU_LIBRARY_ARCHIVES=OFF
 RELEASE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DZU_TESTS=OFF -DZU_BENCH=OFF $(RELEASE_OPTIONS)
 
 # Debian packages the build and the tests need, and a file each one installs.
