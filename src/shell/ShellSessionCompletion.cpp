@@ -122,6 +122,8 @@ void ShellSession::AnswerListQuestion(const ShellKey& key) {
 
 // The search's label takes the prompt's place; the line found follows it.
 void ShellSession::StartSearch() {
+    // Lines other sessions added since the prompt, too; Up then starts afresh.
+    if (shellLine_ && history_.Refresh()) editor_.RecallFrom(history_.Size(), editor_.Text());
     search_.Begin(editor_.History(), editor_.Text(), editor_.CursorByte());
     HideLine();
     hidden_ = false;

@@ -55,15 +55,29 @@ TEST(ShellHistoryTest, KeepsTheNewestThousandLines) {
     EXPECT_EQ(h.At(999), "line 1005");
 }
 
-TEST_F(ShellHistoryFileTest, SavesAndLoadsOneLinePerLine) {
+TEST_F(ShellHistoryFileTest, KeepsEachLineInTheFileAsItIsKept) {
     ShellHistory h;
-    for (const char* line : {"echo 中文", "ls -l", "  spaced  "}) h.Add(line);
-    ASSERT_TRUE(h.Save(path_));
+    ASSERT_TRUE(h.Load(path_));
+    for (const char* line : {"echo 中文", "ls -l", "  spaced  "}) h.Keep(line, true);
+    h.Keep("in memory only", false);
     EXPECT_EQ(Read(), "echo 中文\nls -l\n  spaced  \n");
-    EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
+    EXPECT_EQ(Lines(h).back(), "in memory only");
     ShellHistory loaded;
     ASSERT_TRUE(loaded.Load(path_));
-    EXPECT_EQ(Lines(loaded), Lines(h));
+    EXPECT_EQ(Lines(loaded), (std::vector<std::string>{"echo 中文", "ls -l", "  spaced  "}));
+}
+
+// One record per entry: its newlines are stored as carriage returns, which
+// no typed line holds, so that a file of one line per line reads as before.
+TEST_F(ShellHistoryFileTest, AnEntryOfSeveralLinesIsOneRecord) {
+    Write("old \\\nline\n");
+    ShellHistory h;
+    ASSERT_TRUE(h.Load(path_));
+    h.Keep("for i in 1 2; do\necho i=$i\ndone", true);
+    EXPECT_EQ(Read(), "old \\\nline\nfor i in 1 2; do\recho i=$i\rdone\n");
+    ShellHistory loaded;
+    ASSERT_TRUE(loaded.Load(path_));
+    EXPECT_EQ(Lines(loaded), (std::vector<std::string>{"old \\", "line", "for i in 1 2; do\necho i=$i\ndone"}));
 }
 
 TEST_F(ShellHistoryFileTest, AMissingFileIsAnEmptyHistory) {
@@ -84,13 +98,15 @@ TEST_F(ShellHistoryFileTest, ALongFileKeepsItsLastThousandLines) {
     EXPECT_EQ(h.At(999), "no newline at the end");
 }
 
-TEST_F(ShellHistoryFileTest, AFailedSaveLeavesTheOldFile) {
-    Write("kept\n");
+TEST_F(ShellHistoryFileTest, AFailedTrimLeavesTheOldFile) {
+    std::string bytes;
+    for (int i = 1; i <= 1200; ++i) bytes += "cmd " + std::to_string(i) + "\n";
+    Write(bytes);
     ShellHistory h;
-    h.Add("new");
+    ASSERT_TRUE(h.Load(path_));
     std::filesystem::create_directory(path_ + "." + std::to_string(getpid()) + ".tmp");  // the temporary cannot be made
-    EXPECT_FALSE(h.Save(path_));
-    EXPECT_EQ(Read(), "kept\n");
+    EXPECT_FALSE(h.Finish());
+    EXPECT_EQ(Read(), bytes);
 }
 
 TEST_F(ShellHistoryFileTest, AnUnreadableFileLeavesTheHistory) {
