@@ -68,7 +68,8 @@ ShellEntry ParseShellEntry(std::string_view listing) {
     std::size_t at = static_cast<std::size_t>(end - listing.data());
     if (error != std::errc() || at == 0 || listing.size() < at + Gap) return {};
     entry.text = listing.substr(at + Gap);
-    if (entry.text.ends_with('\n')) entry.text.pop_back();
+    // bash ends a here-document's entry with its newline, and the listing its line.
+    while (entry.text.ends_with('\n')) entry.text.pop_back();
     entry.known = true;
     return entry;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -115,6 +116,94 @@ TEST_F(ShellHistoryFileTest, AnUnreadableFileLeavesTheHistory) {
     h.Add("kept");
     EXPECT_FALSE(h.Load(path_));
     EXPECT_EQ(Lines(h), std::vector<std::string>{"kept"});
+}
+
+std::vector<std::string> Records(const std::string& bytes) {
+    std::vector<std::string> records;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) records.push_back(line);
+    return records;
+}
+
+// Sessions at once, each keeping its lines: every line of every session is
+// in the file once, in its session's order; past the file's capacity the
+// trims lose only the oldest lines of each, never a newer one.
+TEST_F(ShellHistoryFileTest, FourSessionsAtOnceLoseNoLine) {
+    for (int perSession : {200, 400}) {
+        std::filesystem::remove(path_);
+        std::vector<pid_t> sessions;
+        for (int k = 0; k < 4; ++k) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ShellHistory h;
+                bool loaded = h.Load(path_);
+                for (int i = 0; i < perSession; ++i) h.Keep("s" + std::to_string(k) + " " + std::to_string(i), true);
+                _exit(loaded && h.Finish() ? 0 : 1);
+            }
+            sessions.push_back(pid);
+        }
+        for (pid_t pid : sessions) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        std::vector<std::string> records = Records(Read());
+        std::size_t total = 4 * static_cast<std::size_t>(perSession);
+        EXPECT_EQ(records.size(), std::min(total, ShellHistory::Capacity)) << perSession;
+        for (int k = 0; k < 4; ++k) {
+            std::vector<int> numbers;
+            for (const std::string& record : records)
+                if (record.starts_with("s" + std::to_string(k) + " ")) numbers.push_back(std::stoi(record.substr(3)));
+            if (perSession * 4 <= static_cast<int>(ShellHistory::Capacity))
+                EXPECT_EQ(numbers.size(), static_cast<std::size_t>(perSession)) << k;
+            // A run of the session's newest lines, none missing (a session
+            // that ran well before the others may have none left).
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                EXPECT_EQ(numbers[i], perSession - static_cast<int>(numbers.size() - i)) << k << " " << perSession;
+        }
+    }
+}
+
+// Up walks this session's lines before other sessions', and both sessions
+// see each other's lines as they are added.
+TEST_F(ShellHistoryFileTest, ThisSessionsLinesComeFirst) {
+    Write("old\n");
+    ShellHistory a, b;
+    ASSERT_TRUE(a.Load(path_));
+    ASSERT_TRUE(b.Load(path_));
+    a.Keep("a one", true);
+    b.Keep("b one", true);
+    a.Keep("a two", true);
+    EXPECT_TRUE(a.Refresh());
+    EXPECT_EQ(Lines(a), (std::vector<std::string>{"old", "b one", "a one", "a two"}));
+    EXPECT_TRUE(b.Refresh());
+    EXPECT_EQ(Lines(b), (std::vector<std::string>{"old", "a one", "a two", "b one"}));
+    EXPECT_FALSE(b.Refresh());  // nothing new
+    b.Keep("b two", true);
+    EXPECT_FALSE(b.Refresh()) << "its own line needs no reading";
+    EXPECT_EQ(Read(), "old\na one\nb one\na two\nb two\n");
+}
+
+TEST_F(ShellHistoryFileTest, TemporariesOfEndedSessionsGo) {
+    std::string ended = path_ + ".999999999.tmp", running = path_ + "." + std::to_string(getppid()) + ".tmp";
+    for (const std::string& file : {ended, running, path_ + ".notapid.tmp"}) std::ofstream(file) << "x";
+    ShellHistory h;
+    ASSERT_TRUE(h.Load(path_));
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(path_ + ".notapid.tmp"));
+}
+
+TEST(ShellHistoryTest, TheShellsBoundAndErasedDuplicates) {
+    ShellHistory h;
+    for (const char* line : {"a", "b", "c", "b"}) h.Keep(line, false);
+    h.SetLimit(2);
+    EXPECT_EQ(Lines(h), (std::vector<std::string>{"c", "b"}));
+    h.SetLimit(1000);
+    h.SetEraseDuplicates(true);
+    h.Keep("a", false);
+    EXPECT_EQ(Lines(h), (std::vector<std::string>{"b", "c", "b", "a"}) ) << "only the kept line's earlier copies go";
 }
 
 }  // namespace
