@@ -155,8 +155,9 @@ TEST_F(ShellHistoryFileTest, FourSessionsAtOnceLoseNoLine) {
             std::vector<int> numbers;
             for (const std::string& record : records)
                 if (record.starts_with("s" + std::to_string(k) + " ")) numbers.push_back(std::stoi(record.substr(3)));
-            if (perSession * 4 <= static_cast<int>(ShellHistory::Capacity))
+            if (total <= ShellHistory::Capacity) {
                 EXPECT_EQ(numbers.size(), static_cast<std::size_t>(perSession)) << k;
+            }
             // A run of the session's newest lines, none missing (a session
             // that ran well before the others may have none left).
             for (std::size_t i = 0; i < numbers.size(); ++i)
