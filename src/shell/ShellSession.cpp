@@ -50,8 +50,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       editor_(history, macros),
       writer_(setup.program.master),
       commands_(setup.reporting),
-      entries_(setup.reporting.kind),
-      launchedAs_(ProgramCommandLine(setup.program.pid)) {
+      entries_(setup.reporting.kind) {
     terminalOut_.reserve(readBuffer_.size() + 4096);
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
@@ -187,6 +186,8 @@ void ShellSession::OnMark(const screen::Mark& mark) {
     if (mark.kind == screen::MarkKind::InputStart) {
         collectingPrompt_ = false;
         lineRequested_ = true;
+        // The shell as it runs zu's start-up file, long past its exec.
+        if (!marksSeen_) launchedAs_ = ProgramCommandLine(program_);
         marksSeen_ = true;
         continuation_ = false;
         continuationsToSkip_ = 0;

@@ -214,7 +214,7 @@ private:
     ProgramHistories programs_;                // the lines other programs read, this session only
     EntryRecorder entries_;                    // the shell's lines until it tells what it kept
     std::size_t continuationsToSkip_ = 0;      // second prompts of a line handed over with its newlines
-    std::string launchedAs_;                   // the program's command line, changed by an exec
+    std::string launchedAs_;                   // the shell's command line at its first prompt, changed by an exec
     bool toldReplaced_ = false;
     HistorySearch search_;
     bool searching_ = false;

@@ -21,6 +21,12 @@ constexpr std::string_view Osc = "\x1b]133;";
 constexpr char Bel[] = "\x07";
 
 std::string Mark(std::string_view letter) { return std::string(Osc) + std::string(letter) + std::string(Bel); }
+// Expanded with PS1 and PS0 (before each command): zu's hook back in its
+// slot when it is missing, in a marker zu takes out of the output.
+std::string HookBack() {
+    return privatemark::Marker(std::string(privatemark::Hooks) + "${PROMPT_COMMAND[" + std::string(BashHookSlot) +
+                               "]:=__zu_prompt}");
+}
 std::string ContinuationMark() { return privatemark::Marker(privatemark::Continuation); }
 
 // The not-found report goes to the terminal itself, never into a pipe or a
@@ -94,13 +100,11 @@ StartupScript BashStartup() {
     s.promptMarks = "__zu_status() { local s=$?; __zu_told=1; printf '" + Mark("D;%s") +
                     "' \"$s\"; return $s; }\n"
                     "__zu_marks() { local s=$?; case $PS1 in *'133;B'*) ;; *) PS1='\\[" +
-                    Mark("A") + privatemark::Marker(std::string(privatemark::Hooks) + "${PROMPT_COMMAND[" +
-                                                    std::string(BashHookSlot) + "]:=__zu_prompt}") +
-                    "\\]'\"$PS1\"'\\[" + Mark("B") +
+                    Mark("A") + HookBack() + "\\]'\"$PS1\"'\\[" + Mark("B") +
                     "\\]' ;; esac; case $PS2 in *'6973;'*) ;; *) PS2=\"$PS2\"'\\[" + ContinuationMark() +
                     "\\]' ;; esac; return $s; }\n"
                     "PS0='" +
-                    Mark("C") + "'\"$PS0\"\n";
+                    Mark("C") + HookBack() + "'\"$PS0\"\n";
     s.notFoundHook = BashNotFoundHook();
     return s;
 }
@@ -130,12 +134,15 @@ std::string PromptHooks(ShellKind kind) {
                "fi\n";
     }
     if (kind == ShellKind::Zsh) {
-        // Each hook puts the other back: preexec before every command, precmd at every prompt.
+        // Each hook puts the others back: one as each line is read, one
+        // before each command, one at each prompt.
         return "__zu_prompt() { local s=$?; __zu_marks; __zu_commands; __zu_history; __zu_hooks; return $s }\n"
+               "__zu_line() { __zu_hooks; return 0 }\n"
                "__zu_hooks() {\n"
                "  [[ ${precmd_functions[1]-} == __zu_status && ${precmd_functions[(Ie)__zu_prompt]} -gt 0 ]] ||\n"
                "    precmd_functions=(__zu_status ${precmd_functions:#__zu_(status|prompt)} __zu_prompt)\n"
                "  (( ${preexec_functions[(Ie)__zu_output]} )) || preexec_functions+=(__zu_output)\n"
+               "  (( ${zshaddhistory_functions[(Ie)__zu_line]} )) || zshaddhistory_functions+=(__zu_line)\n"
                "}\n"
                "__zu_hooks\n";
     }
