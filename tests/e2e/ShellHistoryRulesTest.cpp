@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/HostFiles.hpp"
+#include "e2e/PtyZu.hpp"
 #include "e2e/RunZu.hpp"
 #include "e2e/ShellHome.hpp"
 
@@ -134,30 +135,58 @@ TEST_F(ShellHistoryRulesTest, FourSessionsAtOnceLoseNoLine) {
     }
 }
 
+// Two terminals at once: each finds the other's line with Ctrl-R while both
+// run, and the history keeps both lines whoever ends first.
+TEST_F(ShellHistoryRulesTest, TwoSessionsSeeAndKeepEachOthersLines) {
+    WriteHostFile(home_.Home() / ".bashrc", "PS1='zu> '\n");
+    PtyZu first({"--shell", "bash"});
+    ASSERT_TRUE(first.Await("zu> ")) << first.Output();
+    first.Type("echo HA-one\r");
+    ASSERT_TRUE(first.Await("\nHA-one")) << first.Output();
+    ASSERT_TRUE(first.Await("zu> ")) << first.Output();
+    ZuResult second = Run("bash", "echo HB-two{Enter}{Ctrl-R}HA-{Enter}");
+    EXPECT_EQ(second.Inputs(), (std::vector<std::string>{"echo HB-two", "echo HA-one"})) << second.out;
+    first.Type("\x12HB-\r");
+    ASSERT_TRUE(first.Await("\nHB-two")) << first.Output();
+    ASSERT_TRUE(first.Await("zu> ")) << first.Output();
+    first.Type("exit\r");
+    ASSERT_TRUE(first.Wait());
+    EXPECT_EQ(Records(HistoryFile()),
+              (std::vector<std::string>{"echo HA-one", "echo HB-two", "echo HA-one", "echo HB-two", "exit"}));
+}
+
 // Up brings a command of several lines back whole, its newlines shown, and
 // Enter hands the same text over; each run of it is one entry in the file.
 TEST_F(ShellHistoryRulesTest, ACommandOfSeveralLinesIsOneEntry) {
     struct Case {
         const char* shell;
+        const char* lines;
         const char* entry;  // as the report escapes it
+        const char* output;
     };
+    const char* loop = "for i in 1 2; do{Enter}echo i=$i{Enter}done{Enter}";
+    const char* hereDocument = "tr a-z A-Z <<EOF{Enter}hello{Enter}EOF{Enter}";
     const Case cases[] = {
-        {"bash", "for i in 1 2; do echo i=$i; done"},
-        {"zsh", "for i in 1 2; do\\x0Aecho i=$i\\x0Adone"},
-        {"dash", "for i in 1 2; do\\x0Aecho i=$i\\x0Adone"},
-        {"mksh", "for i in 1 2; do\\x0Aecho i=$i\\x0Adone"},
+        {"bash", loop, "for i in 1 2; do echo i=$i; done", "i=2"},
+        {"bash", hereDocument, "tr a-z A-Z <<EOF\\x0Ahello\\x0AEOF", "HELLO"},
+        {"zsh", loop, "for i in 1 2; do\\x0Aecho i=$i\\x0Adone", "i=2"},
+        {"zsh", hereDocument, "tr a-z A-Z <<EOF\\x0Ahello\\x0AEOF", "HELLO"},
+        {"dash", loop, "for i in 1 2; do\\x0Aecho i=$i\\x0Adone", "i=2"},
+        {"mksh", loop, "for i in 1 2; do\\x0Aecho i=$i\\x0Adone", "i=2"},
     };
     for (const Case& c : cases) {
         if (!Installed(c.shell)) continue;
         ShellHome home;
         WriteHostFile(home.Home() / ".zshrc", "HISTFILE=~/.zsh_history\nSAVEHIST=100\n");
-        ZuResult result = RunZu({"--shell", c.shell, "--keys",
-                                 "for i in 1 2; do{Enter}echo i=$i{Enter}done{Enter}echo between{Enter}{Up}{Up}{Enter}"});
+        ZuResult result =
+            RunZu({"--shell", c.shell, "--keys", std::string(c.lines) + "echo between{Enter}{Up}{Up}{Enter}"});
         std::vector<std::string> inputs = result.Inputs();
         ASSERT_EQ(inputs.size(), 5u) << c.shell << "\n" << result.out;
         EXPECT_EQ(inputs.back(), c.entry) << c.shell << "\n" << result.out;
         auto rows = result.Rows();
-        EXPECT_EQ(std::count(rows.begin(), rows.end(), "i=2"), 2) << c.shell << "\n" << result.out;
+        // The second run's output follows the second prompts the newlines bring.
+        EXPECT_EQ(std::ranges::count_if(rows, [&](const std::string& row) { return row.ends_with(c.output); }), 2)
+            << c.shell << "\n" << result.out;
         std::vector<std::string> records = Records(home.Home() / ".local" / "share" / "zu" / "shell_history");
         EXPECT_EQ(records.size(), 3u) << c.shell << "\n" << ReadHostFile(home.Home() / ".local/share/zu/shell_history");
     }
