@@ -134,18 +134,23 @@ bool HistoryFile::Append(std::string_view entry) {
     std::string record = EncodeRecord(entry);
     bool written = false;
     {
-        LockedFile file(path_, O_WRONLY | O_APPEND | O_CREAT);
+        LockedFile file(path_, O_RDWR | O_APPEND | O_CREAT);
         if (file.Fd() < 0) return false;
         struct stat before{}, after{};
         bool known = fstat(file.Fd(), &before) == 0 && StampOf(before) == seen_;
+        // A file whose last line has no end (made by hand, or cut short)
+        // keeps that line to itself.
+        char last = RecordEnd;
+        if (before.st_size > 0 && pread(file.Fd(), &last, 1, before.st_size - 1) == 1 && last != RecordEnd)
+            record.insert(record.begin(), RecordEnd);
         // One write: a record is whole in the file or not in it.
         ssize_t n = write(file.Fd(), record.data(), record.size());
         written = n == static_cast<ssize_t>(record.size());
         if (n > 0 && !written && ftruncate(file.Fd(), before.st_size) != 0) known = false;
-        if (written && known && fstat(file.Fd(), &after) == 0) {
-            seen_ = StampOf(after);
-            ++records_;
-        }
+        // Other sessions' lines since the last read are counted at the next;
+        // a trim reads the file and counts anew.
+        if (written) ++records_;
+        if (written && known && fstat(file.Fd(), &after) == 0) seen_ = StampOf(after);
     }
     if (written && records_ > Capacity + TrimSlack) Trim();
     return written;

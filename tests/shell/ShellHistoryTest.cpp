@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -79,6 +80,14 @@ TEST_F(ShellHistoryFileTest, AnEntryOfSeveralLinesIsOneRecord) {
     ShellHistory loaded;
     ASSERT_TRUE(loaded.Load(path_));
     EXPECT_EQ(Lines(loaded), (std::vector<std::string>{"old \\", "line", "for i in 1 2; do\necho i=$i\ndone"}));
+}
+
+TEST_F(ShellHistoryFileTest, ALastLineWithoutItsEndStaysALineOfItsOwn) {
+    Write("old");
+    ShellHistory h;
+    ASSERT_TRUE(h.Load(path_));
+    h.Keep("new", true);
+    EXPECT_EQ(Read(), "old\nnew\n");
 }
 
 TEST_F(ShellHistoryFileTest, AMissingFileIsAnEmptyHistory) {
@@ -205,6 +214,38 @@ TEST(ShellHistoryTest, TheShellsBoundAndErasedDuplicates) {
     h.SetEraseDuplicates(true);
     h.Keep("a", false);
     EXPECT_EQ(Lines(h), (std::vector<std::string>{"b", "c", "b", "a"}) ) << "only the kept line's earlier copies go";
+}
+
+// Sessions killed at any moment, trims included, leave a file of lines
+// each of one entry: whole, or cut short where SIGKILL stopped the kernel
+// in the middle of its write, never run together with the next; and the
+// next session takes away their temporaries.
+TEST_F(ShellHistoryFileTest, KilledSessionsLeaveWholeLines) {
+    std::vector<std::string> bytes(1, std::string(5000, 'x'));
+    for (int round = 0; round < 20; ++round) {
+        std::vector<pid_t> sessions;
+        for (int k = 0; k < 3; ++k) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ShellHistory h;
+                h.Load(path_);
+                for (int i = 0;; ++i) h.Keep("s" + std::to_string(k) + " " + std::to_string(i) + " " + bytes[0], true);
+            }
+            sessions.push_back(pid);
+        }
+        usleep(static_cast<useconds_t>(1000 + 997 * round % 20000));
+        for (pid_t pid : sessions) kill(pid, SIGKILL);
+        for (pid_t pid : sessions) waitpid(pid, nullptr, 0);
+        for (const std::string& record : Records(Read())) {
+            ASSERT_TRUE(record.starts_with('s')) << round;
+            ASSERT_EQ(record.find('s', 1), std::string::npos) << round;
+        }
+    }
+    ShellHistory next;
+    ASSERT_TRUE(next.Load(path_));
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
 }
 
 }  // namespace
