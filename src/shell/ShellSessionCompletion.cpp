@@ -48,9 +48,13 @@ bool ShellSession::ApplyShellKey(const ShellKey& key) {
     return false;
 }
 
+// The shell's second prompt walks the shell's history too: its lines
+// become part of the entry of the line before.
 ShellHistory& ShellSession::HistoryFor(bool shellLine) {
     if (shellLine) return history_;
-    return programs_.For(ProgramName(ReadSlaveState(master_).foreground));
+    pid_t foreground = ReadSlaveState(master_).foreground;
+    if (continuation_ && foreground == program_) return history_;
+    return programs_.For(ProgramName(foreground));
 }
 
 // ---- Tab

@@ -192,5 +192,19 @@ TEST_F(ShellHistoryRulesTest, ACommandOfSeveralLinesIsOneEntry) {
     }
 }
 
+// At the shell's second prompt Up walks the shell's history, and the lines
+// typed there go into the entry of the line they continue.
+TEST_F(ShellHistoryRulesTest, TheSecondPromptWalksTheShellsHistory) {
+    for (const char* shell : {"bash", "dash"}) {
+        ShellHome home;
+        ZuResult result = RunZu({"--shell", shell, "--keys", "echo one{Enter}for i in 1; do{Enter}{Up}{Enter}done{Enter}"});
+        EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"echo one", "for i in 1; do", "echo one", "done"}))
+            << shell << "\n" << result.out;
+        std::vector<std::string> records = Records(home.Home() / ".local" / "share" / "zu" / "shell_history");
+        ASSERT_EQ(records.size(), 2u) << shell;
+        EXPECT_TRUE(records[1].starts_with("for i in 1; do")) << shell << ": " << records[1];
+    }
+}
+
 }  // namespace
 }  // namespace zu::e2e
