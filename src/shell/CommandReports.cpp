@@ -48,15 +48,13 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
         return "__zu_commands() { local s=$? k=\"$PATH:${#BASH_ALIASES[@]}\"; if [ \"$k\" != \"${__zu_known-}\" ]; "
                "then __zu_known=$k; "
                "{ printf 'PATH=%s\\n' \"$PATH\"; compgen -abk -A function; } >| " +
-               file + " 2>/dev/null; printf '" + mark +
-               "'; fi; return $s; }\n";
+               file + " 2>/dev/null; printf '" + mark + "'; fi; return $s; }\n";
     }
     if (kind == ShellKind::Zsh) {
         return "__zu_commands() { local s=$? k=$PATH:${#aliases}:${#functions}; if [[ $k != ${__zu_known-} ]]; then "
                "__zu_known=$k; "
                "print -rl -- ${(k)commands} ${(k)builtins} ${(k)aliases} ${(k)functions} ${(k)reswords} >| " +
-               file + " 2>/dev/null; print -rn -- '" + mark +
-               "'; fi; return $s }\n";
+               file + " 2>/dev/null; print -rn -- '" + mark + "'; fi; return $s }\n";
     }
     if (kind == ShellKind::Mksh) {
         // ${ ...; } runs in the shell itself: no fork at a prompt.

@@ -33,9 +33,9 @@ public:
         for (int tries = 0; tries < 100; ++tries) {
             fd_ = open(path.c_str(), flags | O_CLOEXEC, 0600);
             if (fd_ < 0) return;
-            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-            struct stat opened{}, named{};
+            while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+            struct stat opened {
+            }, named{};
             if (fstat(fd_, &opened) == 0 && stat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
                 opened.st_dev == named.st_dev)
                 return;
@@ -116,7 +116,7 @@ bool HistoryFile::ReadLocked(int fd, std::vector<std::string>& records) {
         return errno == ENOENT;
     }
     std::string bytes;
-    struct stat status{};
+    struct stat status {};
     if (fstat(fd, &status) != 0 || lseek(fd, 0, SEEK_SET) != 0 || !ReadAll(fd, bytes)) return false;
     SplitRecords(bytes, records);
     seen_ = StampOf(status);
@@ -125,7 +125,7 @@ bool HistoryFile::ReadLocked(int fd, std::vector<std::string>& records) {
 }
 
 bool HistoryFile::Changed() const {
-    struct stat status{};
+    struct stat status {};
     if (stat(path_.c_str(), &status) != 0) return seen_.size >= 0;
     return !(StampOf(status) == seen_);
 }
@@ -136,7 +136,8 @@ bool HistoryFile::Append(std::string_view entry) {
     {
         LockedFile file(path_, O_RDWR | O_APPEND | O_CREAT);
         if (file.Fd() < 0) return false;
-        struct stat before{}, after{};
+        struct stat before {
+        }, after{};
         bool known = fstat(file.Fd(), &before) == 0 && StampOf(before) == seen_;
         // A file whose last line has no end (made by hand, or cut short)
         // keeps that line to itself.
@@ -174,7 +175,7 @@ bool HistoryFile::Rewrite(const std::vector<std::string>& records) {
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool written = terminal::WriteAll(fd, bytes) && fsync(fd) == 0;
-    struct stat status{};
+    struct stat status {};
     written = fstat(fd, &status) == 0 && written;
     written = close(fd) == 0 && written;
     if (written && std::rename(temporary.c_str(), path_.c_str()) == 0) {
@@ -195,7 +196,8 @@ void HistoryFile::RemoveStaleTemporaries() const {
         std::string name = entry.path().filename().string();
         if (!name.starts_with(prefix) || !name.ends_with(TemporaryEnd)) continue;
         std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - TemporaryEnd.size());
-        if (digits.empty() || digits.size() > 9 || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        if (digits.empty() || digits.size() > 9 ||
+            !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         if (ProcessGone(static_cast<pid_t>(std::stol(digits)))) fs::remove(entry.path(), ec);
     }

@@ -3,9 +3,9 @@
 #include "shell/PrivateMarks.hpp"
 
 #include <charconv>
-#include <utility>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace zu::shell {
 

@@ -21,11 +21,11 @@ namespace zu::shell {
 
 struct HistoryRules {
     bool historyOn = true;
-    bool ignoreSpace = false;       // a line that begins with a space is not kept
-    bool eraseDuplicates = false;   // a kept line takes the place of the earlier ones like it
-    bool noStore = false;           // zsh: a history listing (history, fc -l) is not kept
-    bool ignorePatterns = false;    // bash: HISTIGNORE, which only bash can tell
-    bool toFile = true;             // a history file is written
+    bool ignoreSpace = false;         // a line that begins with a space is not kept
+    bool eraseDuplicates = false;     // a kept line takes the place of the earlier ones like it
+    bool noStore = false;             // zsh: a history listing (history, fc -l) is not kept
+    bool ignorePatterns = false;      // bash: HISTIGNORE, which only bash can tell
+    bool toFile = true;               // a history file is written
     std::optional<std::size_t> size;  // bash: HISTSIZE
 };
 

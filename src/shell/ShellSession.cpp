@@ -250,9 +250,7 @@ void ShellSession::TellShellReadsItself() {
 
 // exec: the same process runs another program, or the shell anew without
 // zu's start-up file.
-bool ShellSession::ShellReplaced() const {
-    return !launchedAs_.empty() && ProgramCommandLine(program_) != launchedAs_;
-}
+bool ShellSession::ShellReplaced() const { return !launchedAs_.empty() && ProgramCommandLine(program_) != launchedAs_; }
 
 // Once, and from then on its lines are served as those of any program
 // without prompt marks: edited where its terminal is canonical, passed

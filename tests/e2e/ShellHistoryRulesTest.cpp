@@ -49,25 +49,24 @@ TEST_F(ShellHistoryRulesTest, EachRuleOfBashAndZsh) {
         bool inMemory;  // kept for the session, written nowhere
     };
     const Case cases[] = {
-        {"bash", "HISTCONTROL=ignorespace{Enter}echo kept{Enter} echo secretword{Enter}{Up}", "echo kept",
-         "secretword", false},
+        {"bash", "HISTCONTROL=ignorespace{Enter}echo kept{Enter} echo secretword{Enter}{Up}", "echo kept", "secretword",
+         false},
         {"bash", "HISTCONTROL=ignoreboth{Enter}echo kept{Enter} export MYTOKEN2=secretword{Enter}{Up}", "echo kept",
          "secretword", false},
         {"bash", "HISTCONTROL=ignoredups{Enter}echo secretword{Enter}echo secretword{Enter}{Up}{Up}",
          "HISTCONTROL=ignoredups", "nosuchword", false},
         {"bash", "HISTCONTROL=erasedups{Enter}echo a{Enter}echo b{Enter}echo a{Enter}{Up}{Up}{Up}",
          "HISTCONTROL=erasedups", "nosuchword", false},
-        {"bash", "HISTIGNORE='echo sec*'{Enter}echo kept{Enter}echo secretword{Enter}{Up}", "echo kept",
-         "secretword", false},
-        {"bash", "set +o history{Enter}echo secretword{Enter}set -o history{Enter}{Up}", "set +o history",
-         "secretword", false},
-        {"bash", "unset HISTFILE{Enter}echo memoryword{Enter}{Up}", "echo memoryword", "memoryword", true},
-        {"bash", "HISTSIZE=2{Enter}echo a{Enter}echo b{Enter}echo c{Enter}{Up}{Up}{Up}", "echo b", "nosuchword",
+        {"bash", "HISTIGNORE='echo sec*'{Enter}echo kept{Enter}echo secretword{Enter}{Up}", "echo kept", "secretword",
          false},
-        {"zsh", "setopt histignorespace{Enter}echo kept{Enter} echo secretword{Enter}{Up}", "echo kept",
-         "secretword", false},
-        {"zsh", "setopt histignoredups{Enter}echo a{Enter}echo a{Enter}{Up}{Up}", "setopt histignoredups",
-         "nosuchword", false},
+        {"bash", "set +o history{Enter}echo secretword{Enter}set -o history{Enter}{Up}", "set +o history", "secretword",
+         false},
+        {"bash", "unset HISTFILE{Enter}echo memoryword{Enter}{Up}", "echo memoryword", "memoryword", true},
+        {"bash", "HISTSIZE=2{Enter}echo a{Enter}echo b{Enter}echo c{Enter}{Up}{Up}{Up}", "echo b", "nosuchword", false},
+        {"zsh", "setopt histignorespace{Enter}echo kept{Enter} echo secretword{Enter}{Up}", "echo kept", "secretword",
+         false},
+        {"zsh", "setopt histignoredups{Enter}echo a{Enter}echo a{Enter}{Up}{Up}", "setopt histignoredups", "nosuchword",
+         false},
         {"zsh", "setopt histignorealldups{Enter}echo a{Enter}echo b{Enter}echo a{Enter}{Up}{Up}{Up}",
          "setopt histignorealldups", "nosuchword", false},
         {"zsh", "setopt histnostore{Enter}echo kept{Enter}fc -l -1{Enter}{Up}", "echo kept", "fc -l", false},
@@ -100,7 +99,8 @@ TEST_F(ShellHistoryRulesTest, EachRuleOfBashAndZsh) {
 // it ran, and is in no file and not on Up.
 TEST_F(ShellHistoryRulesTest, ASecretWithASpaceBeforeItIsNotKept) {
     WriteHostFile(home_.Home() / ".bashrc", "HISTCONTROL=ignoreboth\n");
-    ZuResult result = Run("bash", "echo before{Enter} export MYTOKEN2=secret{Enter}echo \"[$MYTOKEN2]\"{Enter}{Up}{Up}{Enter}");
+    ZuResult result =
+        Run("bash", "echo before{Enter} export MYTOKEN2=secret{Enter}echo \"[$MYTOKEN2]\"{Enter}{Up}{Up}{Enter}");
     EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"echo before", " export MYTOKEN2=secret",
                                                          "echo \\\"[$MYTOKEN2]\\\"", "echo before"}))
         << result.out;
@@ -186,7 +186,8 @@ TEST_F(ShellHistoryRulesTest, ACommandOfSeveralLinesIsOneEntry) {
         auto rows = result.Rows();
         // The second run's output follows the second prompts the newlines bring.
         EXPECT_EQ(std::ranges::count_if(rows, [&](const std::string& row) { return row.ends_with(c.output); }), 2)
-            << c.shell << "\n" << result.out;
+            << c.shell << "\n"
+            << result.out;
         std::vector<std::string> records = Records(home.Home() / ".local" / "share" / "zu" / "shell_history");
         EXPECT_EQ(records.size(), 3u) << c.shell << "\n" << ReadHostFile(home.Home() / ".local/share/zu/shell_history");
     }
@@ -197,9 +198,11 @@ TEST_F(ShellHistoryRulesTest, ACommandOfSeveralLinesIsOneEntry) {
 TEST_F(ShellHistoryRulesTest, TheSecondPromptWalksTheShellsHistory) {
     for (const char* shell : {"bash", "dash"}) {
         ShellHome home;
-        ZuResult result = RunZu({"--shell", shell, "--keys", "echo one{Enter}for i in 1; do{Enter}{Up}{Enter}done{Enter}"});
+        ZuResult result =
+            RunZu({"--shell", shell, "--keys", "echo one{Enter}for i in 1; do{Enter}{Up}{Enter}done{Enter}"});
         EXPECT_EQ(result.Inputs(), (std::vector<std::string>{"echo one", "for i in 1; do", "echo one", "done"}))
-            << shell << "\n" << result.out;
+            << shell << "\n"
+            << result.out;
         std::vector<std::string> records = Records(home.Home() / ".local" / "share" / "zu" / "shell_history");
         ASSERT_EQ(records.size(), 2u) << shell;
         EXPECT_TRUE(records[1].starts_with("for i in 1; do")) << shell << ": " << records[1];

@@ -35,8 +35,8 @@ TEST(ShellHooksTest, LearningGoesOnAfterTheUsersAssignments) {
     for (const Case& c : cases) {
         if (!Installed(c.shell)) continue;
         ShellHome home;
-        ZuResult result = RunZu({"--shell", c.shell, "--keys",
-                                 std::string(c.assignment) + "{Enter}true{Enter}ehco hi{Enter}{Enter}"});
+        ZuResult result = RunZu(
+            {"--shell", c.shell, "--keys", std::string(c.assignment) + "{Enter}true{Enter}ehco hi{Enter}{Enter}"});
         std::vector<std::string> inputs = result.Inputs();
         ASSERT_FALSE(inputs.empty()) << c.assignment << "\n" << result.out;
         EXPECT_EQ(inputs.back(), "echo hi") << c.shell << ": " << c.assignment << "\n" << result.out;

@@ -47,8 +47,8 @@ TEST(HistoryRulesTest, TheShellsEntryTellsWhatWasKept) {
         {"HISTSIZE=0", ShellKind::Bash, "ow", Entry(3, "ls"), ShellEntry{}, "echo x", std::nullopt},
         {"zsh's lingering space line", ShellKind::Zsh, "osw", Entry(3, "ls"), Entry(4, ""), " echo secret",
          std::nullopt},
-        {"zsh's lingering history listing", ShellKind::Zsh, "onw", Entry(3, "ls"), Entry(4, "fc -lr 1"),
-         "fc -lr 1", std::nullopt},
+        {"zsh's lingering history listing", ShellKind::Zsh, "onw", Entry(3, "ls"), Entry(4, "fc -lr 1"), "fc -lr 1",
+         std::nullopt},
         {"zsh keeps a space line without the option", ShellKind::Zsh, "ow", Entry(3, "ls"), Entry(4, " echo x"),
          " echo x", " echo x"},
     };

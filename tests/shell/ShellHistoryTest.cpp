@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -213,7 +213,7 @@ TEST(ShellHistoryTest, TheShellsBoundAndErasedDuplicates) {
     h.SetLimit(1000);
     h.SetEraseDuplicates(true);
     h.Keep("a", false);
-    EXPECT_EQ(Lines(h), (std::vector<std::string>{"b", "c", "b", "a"}) ) << "only the kept line's earlier copies go";
+    EXPECT_EQ(Lines(h), (std::vector<std::string>{"b", "c", "b", "a"})) << "only the kept line's earlier copies go";
 }
 
 // Sessions killed at any moment, trims included, leave a file of lines
