@@ -34,8 +34,8 @@ public:
             fd_ = open(path.c_str(), flags | O_CLOEXEC, 0600);
             if (fd_ < 0) return;
             while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
-            struct stat opened {
-            }, named{};
+            struct stat opened {};
+            struct stat named {};
             if (fstat(fd_, &opened) == 0 && stat(path.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
                 opened.st_dev == named.st_dev)
                 return;
@@ -136,8 +136,8 @@ bool HistoryFile::Append(std::string_view entry) {
     {
         LockedFile file(path_, O_RDWR | O_APPEND | O_CREAT);
         if (file.Fd() < 0) return false;
-        struct stat before {
-        }, after{};
+        struct stat before {};
+        struct stat after {};
         bool known = fstat(file.Fd(), &before) == 0 && StampOf(before) == seen_;
         // A file whose last line has no end (made by hand, or cut short)
         // keeps that line to itself.
