@@ -144,7 +144,7 @@ bool HistoryFile::Append(std::string_view entry) {
         char last = RecordEnd;
         if (before.st_size > 0 && pread(file.Fd(), &last, 1, before.st_size - 1) == 1 && last != RecordEnd)
             record.insert(record.begin(), RecordEnd);
-        // One write: a record is whole in the file or not in it.
+        // One write, under the lock: no other session's bytes come between its own.
         ssize_t n = write(file.Fd(), record.data(), record.size());
         written = n == static_cast<ssize_t>(record.size());
         if (n > 0 && !written && ftruncate(file.Fd(), before.st_size) != 0) known = false;
@@ -157,13 +157,20 @@ bool HistoryFile::Append(std::string_view entry) {
     return written;
 }
 
+// Lines of other sessions it reads are still to be read by the history:
+// unless the file was as last read, it counts as changed afterwards.
 bool HistoryFile::Trim() {
     LockedFile file(path_, O_RDONLY);
+    struct stat status {};
+    bool current = file.Fd() >= 0 && fstat(file.Fd(), &status) == 0 && StampOf(status) == seen_;
     std::vector<std::string> records;
-    if (!ReadLocked(file.Fd(), records)) return false;
-    if (records.size() <= Capacity) return true;
-    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(Capacity));
-    return Rewrite(records);
+    bool trimmed = ReadLocked(file.Fd(), records);
+    if (trimmed && records.size() > Capacity) {
+        records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(Capacity));
+        trimmed = Rewrite(records);
+    }
+    if (!current) seen_ = {};
+    return trimmed;
 }
 
 // Through PATH.PID.tmp and a rename, so a crash leaves the old file or the

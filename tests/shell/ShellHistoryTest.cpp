@@ -195,6 +195,23 @@ TEST_F(ShellHistoryFileTest, ThisSessionsLinesComeFirst) {
     EXPECT_EQ(Read(), "old\na one\nb one\na two\nb two\n");
 }
 
+// A trim that reads another session's new lines leaves them for the next
+// Refresh to show.
+TEST_F(ShellHistoryFileTest, ATrimLeavesOtherSessionsLinesToBeRead) {
+    std::string bytes;
+    for (int i = 1; i <= 1100; ++i) bytes += "cmd " + std::to_string(i) + "\n";
+    Write(bytes);
+    ShellHistory a, b;
+    ASSERT_TRUE(a.Load(path_));
+    ASSERT_TRUE(b.Load(path_));
+    b.Keep("from b", true);
+    a.Keep("from a", true);  // 1102 lines: a trims
+    EXPECT_EQ(Records(Read()).size(), ShellHistory::Capacity);
+    EXPECT_TRUE(a.Refresh());
+    EXPECT_EQ(Lines(a).back(), "from a");
+    EXPECT_EQ(Lines(a)[Lines(a).size() - 2], "from b");
+}
+
 TEST_F(ShellHistoryFileTest, TemporariesOfEndedSessionsGo) {
     std::string ended = path_ + ".999999999.tmp", running = path_ + "." + std::to_string(getppid()) + ".tmp";
     for (const std::string& file : {ended, running, path_ + ".notapid.tmp"}) std::ofstream(file) << "x";
