@@ -10,6 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view ListFileName = "commands";
+constexpr std::string_view HistoryFileName = "history";
 constexpr std::string_view PathLine = "PATH=";  // no command's name holds "="
 
 // A file name as a single-quoted shell word.
@@ -47,20 +48,13 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
         return "__zu_commands() { local s=$? k=\"$PATH:${#BASH_ALIASES[@]}\"; if [ \"$k\" != \"${__zu_known-}\" ]; "
                "then __zu_known=$k; "
                "{ printf 'PATH=%s\\n' \"$PATH\"; compgen -abk -A function; } >| " +
-               file + " 2>/dev/null; printf '" + mark +
-               "'; fi; return $s; }\n"
-               "if " +
-               std::string(BashHasPromptCommandArray()) +
-               "; then PROMPT_COMMAND+=(__zu_commands); "
-               "else PROMPT_COMMAND=\"${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_commands\"; fi\n";
+               file + " 2>/dev/null; printf '" + mark + "'; fi; return $s; }\n";
     }
     if (kind == ShellKind::Zsh) {
         return "__zu_commands() { local s=$? k=$PATH:${#aliases}:${#functions}; if [[ $k != ${__zu_known-} ]]; then "
                "__zu_known=$k; "
                "print -rl -- ${(k)commands} ${(k)builtins} ${(k)aliases} ${(k)functions} ${(k)reswords} >| " +
-               file + " 2>/dev/null; print -rn -- '" + mark +
-               "'; fi; return $s }\n"
-               "precmd_functions+=(__zu_commands)\n";
+               file + " 2>/dev/null; print -rn -- '" + mark + "'; fi; return $s }\n";
     }
     if (kind == ShellKind::Mksh) {
         // ${ ...; } runs in the shell itself: no fork at a prompt.
@@ -76,6 +70,32 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
     return {};
 }
 
+// bash's own rules and its newest entry as `history 1` lists it, without
+// the time a HISTTIMEFORMAT would add; zsh's in the same form. A line zsh
+// lets linger though its rules drop it is not written even here.
+std::string HistoryReportingScript(ShellKind kind, const fs::path& folder) {
+    std::string file = Quoted(ReportingFor(kind, folder).historyFile.string());
+    std::string mark = std::string(privatemark::Start) + std::string(privatemark::History);
+    if (kind == ShellKind::Bash) {
+        return "__zu_history() { local f= h=\":${HISTCONTROL-}:\" n=${HISTSIZE-}; [[ -o history ]] && f+=o; "
+               "[[ $h == *:ignorespace:* || $h == *:ignoreboth:* ]] && f+=s; [[ $h == *:erasedups:* ]] && f+=e; "
+               "[ -n \"${HISTIGNORE-}\" ] && f+=i; [ -n \"${HISTFILE-}\" ] && f+=w; "
+               "case $n in ''|*[!0-9]*) n= ;; esac; "
+               "{ HISTTIMEFORMAT= builtin history 1 >| " +
+               file + "; } 2>/dev/null; printf '" + mark + "%s;%s\a' \"$f\" \"$n\"; }\n";
+    }
+    if (kind == ShellKind::Zsh) {
+        return "zmodload -i zsh/parameter 2>/dev/null\n"
+               "__zu_history() { local f=o n=$((HISTCMD - 1)) h; [[ -o histignorespace ]] && f+=s; "
+               "[[ -o histignorealldups ]] && f+=e; [[ -o histnostore ]] && f+=n; "
+               "[[ -n ${HISTFILE-} && ${SAVEHIST-0} == <1-> ]] && f+=w; h=${history[$n]-}; "
+               "[[ $f == *s* && $h == ' '* ]] && h=; "
+               "{ print -r -- \"$n  $h\" >| " +
+               file + "; } 2>/dev/null; print -rn -- '" + mark + "'$f';\a'; }\n";
+    }
+    return {};
+}
+
 std::vector<std::string> BuiltinsOf(ShellKind kind) {
     std::vector<std::string> names;
     if (kind != ShellKind::Dash && kind != ShellKind::Mksh) return names;
@@ -87,6 +107,8 @@ std::vector<std::string> BuiltinsOf(ShellKind kind) {
 CommandReporting ReportingFor(ShellKind kind, const fs::path& folder) {
     CommandReporting how;
     if (kind != ShellKind::Dash && kind != ShellKind::Other) how.listFile = folder / ListFileName;
+    if (kind == ShellKind::Bash || kind == ShellKind::Zsh) how.historyFile = folder / HistoryFileName;
+    how.kind = kind;
     how.builtins = BuiltinsOf(kind);
     return how;
 }

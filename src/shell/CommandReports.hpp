@@ -20,10 +20,14 @@ namespace zu::shell {
 struct CommandReporting {
     std::filesystem::path listFile;     // bash, zsh, mksh: the names, one a line
     std::vector<std::string> builtins;  // dash, mksh: added to what PATH holds
+    std::filesystem::path historyFile;  // bash, zsh: the shell's newest history entry
+    ShellKind kind = ShellKind::Other;
 };
 
 // The lines the start-up file of that shell ends with, for zu's folder.
 std::string CommandListingScript(ShellKind kind, const std::filesystem::path& folder);
+// The lines that report the shell's history rules and newest entry (bash, zsh).
+std::string HistoryReportingScript(ShellKind kind, const std::filesystem::path& folder);
 std::vector<std::string> BuiltinsOf(ShellKind kind);
 CommandReporting ReportingFor(ShellKind kind, const std::filesystem::path& folder);
 
@@ -33,6 +37,7 @@ public:
     // A private marker's payload; false when it was none of these.
     bool Take(std::string_view payload);
     const KnownCommands& Commands() const { return commands_; }
+    const CommandReporting& Reporting() const { return how_; }
 
 private:
     void ReadList();

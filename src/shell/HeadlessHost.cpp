@@ -140,6 +140,7 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     if (guard.PendingEnd() == 0)
         out << ScreenRows(session.Model()) << inputs.report << CursorLine(session)
             << (status ? "-- exited " + std::to_string(*status) + "\n" : std::string("-- running\n")) << std::flush;
+    session.SettleHistory();
     close(session.Master());
     if (!status) EndProgram(launched->program.pid);
     memory.Save();

@@ -129,7 +129,9 @@ void LineEditor::SetText(std::string_view utf8) {
         char32_t c = DecodeUtf8(utf8, at);
         if (c == NoCharacter) continue;
         CharacterKind kind = KindOf(c);
-        if (kind == CharacterKind::Refused) continue;
+        // A history entry of several lines keeps its newlines, shown as ^J,
+        // so that Enter hands the same text over; no key types one.
+        if (kind == CharacterKind::Refused && c != '\n') continue;
         if (kind == CharacterKind::Mark) {
             if (!cells_.empty()) AddMark(cells_.size() - 1, c);
         } else if (!InsertCharacter(cells_.size(), c)) {

@@ -77,7 +77,8 @@ public:
     ShellHistory& History() const { return *history_; }
     // The text between bytes from and to replaced; the cursor after it.
     void ReplaceBytes(std::size_t from, std::size_t to, std::string_view utf8);
-    // A new text with the cursor at a byte of it, drawn at the next RedrawAt.
+    // A new text with the cursor at a byte of it, drawn at the next RedrawAt;
+    // its newlines (a history entry of several lines) stay, shown as ^J.
     void SetLine(std::string_view utf8, std::size_t cursorByte);
     // Up and Down go on from history line `index`; past the newest line, `typed` comes back.
     void RecallFrom(std::size_t index, std::string_view typed);

@@ -16,6 +16,10 @@ inline constexpr std::string_view Continuation = "continuation";
 inline constexpr std::string_view NotFound = "notfound";
 // The shell's commands have been listed anew into zu's file.
 inline constexpr std::string_view CommandList = "commands";
+// In bash's PS1: zu's hook put back, ignored by zu.
+inline constexpr std::string_view Hooks = "hooks=";
+// The shell's history rules, and its newest entry written to zu's folder.
+inline constexpr std::string_view History = "history;";
 // Before each prompt of a shell that cannot list them: "path=" and its PATH.
 inline constexpr std::string_view PathPrefix = "path=";
 

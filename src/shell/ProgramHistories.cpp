@@ -1,6 +1,7 @@
 #include "shell/ProgramHistories.hpp"
 
 #include <fstream>
+#include <iterator>
 
 namespace zu::shell {
 
@@ -16,6 +17,12 @@ std::string ProgramName(pid_t process) {
     std::string name;
     std::getline(comm, name);
     return name;
+}
+
+std::string ProgramCommandLine(pid_t process) {
+    if (process <= 0) return {};
+    std::ifstream cmdline("/proc/" + std::to_string(process) + "/cmdline", std::ios::binary);
+    return {std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace zu::shell

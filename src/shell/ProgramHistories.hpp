@@ -25,5 +25,7 @@ private:
 
 // The name the kernel gives a process (its /proc/PID/comm); empty when unknown.
 std::string ProgramName(pid_t process);
+// Its arguments as the kernel keeps them (/proc/PID/cmdline); empty when unknown.
+std::string ProgramCommandLine(pid_t process);
 
 }  // namespace zu::shell

@@ -18,11 +18,13 @@ bool RunMemory::Load(const ShellRequest& request) {
     return true;
 }
 
-// When the history cannot be saved (a full disk), the old file stays as it
-// was and zu says so.
+// Each line went to the history file as it was kept; what is left is the
+// trim. When a line or the trim could not be written (a full disk), the
+// file has whole lines only, and zu says so.
 void RunMemory::Save() {
-    if (historyPath_ && !history_.Save(*historyPath_))
-        std::cerr << "zu: could not save the shell history " << *historyPath_ << "; the old file is kept\n";
+    if (historyPath_ && !history_.Finish())
+        std::cerr << "zu: could not save the shell history " << *historyPath_
+                  << " whole; the lines it holds are as they were kept\n";
     if (learning_ && !learning_->Save())
         std::cerr << "zu: could not save the dictionary " << learning_->Dictionary().Path() << "\n";
 }

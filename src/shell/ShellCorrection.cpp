@@ -97,7 +97,6 @@ ShellCorrection::ShellCorrection(ShellDictionary& dictionary, MacroTexts& macros
 
 ShellCorrection::Submission ShellCorrection::Submit(std::string_view typed) {
     Dictionary& d = dictionary_.Data();
-    StoreInHistory(d.history, Line(typed));
     ShellLine line = SplitShellLine(typed);
     Submission s;
     if (IsMetaCommand(line.word) && !LearnsPlainWord(Trim(typed))) {
@@ -133,6 +132,8 @@ ShellCorrection::Submission ShellCorrection::Submit(std::string_view typed) {
     s.output = console_.Take();
     return s;
 }
+
+void ShellCorrection::Remember(std::string_view typed) { StoreInHistory(dictionary_.Data().history, Line(typed)); }
 
 // As EXIT and the F10 macro's word save in the virtual PC.
 void ShellCorrection::SaveOnCommand(const std::string& word) {

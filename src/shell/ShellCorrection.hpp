@@ -49,6 +49,9 @@ public:
     };
     // Enter on a line the shell reads at its prompt.
     Submission Submit(std::string_view typed);
+    // A line the history kept (the shell's rules decide), into the
+    // dictionary's ring of the last lines.
+    void Remember(std::string_view typed);
 
     // What became of the last line: the hook's report, and the status (with
     // the rows above the prompt, for a shell without a hook).

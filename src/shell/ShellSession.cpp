@@ -23,6 +23,9 @@ constexpr std::string_view RawShellMessage =
     "zu: the shell's terminal is raw at its prompt (its own line editor is on, or a program left it so); "
     "zu passes the keys through.";
 
+constexpr std::string_view ReplacedShellMessage =
+    "zu: the shell was replaced (exec) by one without zu's start-up file; zu learns nothing from it now.";
+
 int MillisecondsUntil(Clock::time_point at, Clock::time_point now) {
     if (at <= now) return 0;
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(at - now).count());
@@ -46,7 +49,8 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
       history_(history),
       editor_(history, macros),
       writer_(setup.program.master),
-      commands_(setup.reporting) {
+      commands_(setup.reporting),
+      entries_(setup.reporting.kind) {
     terminalOut_.reserve(readBuffer_.size() + 4096);
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
@@ -182,16 +186,31 @@ void ShellSession::OnMark(const screen::Mark& mark) {
     if (mark.kind == screen::MarkKind::InputStart) {
         collectingPrompt_ = false;
         lineRequested_ = true;
+        // The shell as it runs zu's start-up file, long past its exec.
+        if (!marksSeen_) launchedAs_ = ProgramCommandLine(program_);
         marksSeen_ = true;
         continuation_ = false;
-    }
-    if (mark.kind == screen::MarkKind::Private && mark.payload == privatemark::Continuation) {
-        lineRequested_ = true;
-        continuation_ = true;
+        continuationsToSkip_ = 0;
+        SettleHistory();  // a line the shell said nothing of (dash, mksh)
     }
     if (mark.kind == screen::MarkKind::OutputStart) lineRequested_ = false;
-    if (mark.kind == screen::MarkKind::Private && mark.payload != privatemark::Continuation)
-        commandReports_.emplace_back(mark.payload);
+    if (mark.kind == screen::MarkKind::Private) OnPrivateMark(mark.payload);
+}
+
+void ShellSession::OnPrivateMark(std::string_view payload) {
+    if (payload == privatemark::Continuation) {
+        // A line handed over with newlines in it brings one second prompt for each.
+        if (continuationsToSkip_ > 0) {
+            --continuationsToSkip_;
+            return;
+        }
+        lineRequested_ = true;
+        continuation_ = true;
+    } else if (payload.starts_with(privatemark::History)) {
+        OnHistoryReport(payload);
+    } else if (!payload.starts_with(privatemark::Hooks)) {
+        commandReports_.emplace_back(payload);
+    }
 }
 
 // Looking through PATH takes milliseconds: done once the prompt is on the
@@ -229,6 +248,23 @@ void ShellSession::TellShellReadsItself() {
     FlushTerminal();
 }
 
+// exec: the same process runs another program, or the shell anew without
+// zu's start-up file.
+bool ShellSession::ShellReplaced() const { return !launchedAs_.empty() && ProgramCommandLine(program_) != launchedAs_; }
+
+// Once, and from then on its lines are served as those of any program
+// without prompt marks: edited where its terminal is canonical, passed
+// through where its own editor is on.
+void ShellSession::TellShellReplaced() {
+    if (toldReplaced_) return;
+    toldReplaced_ = true;
+    marksExpected_ = false;
+    SettleHistory();
+    Say(ReplacedShellMessage);
+    if (lineTailKnown_) Show(lineTail_);
+    FlushTerminal();
+}
+
 void ShellSession::StartEditing(bool shellLine) {
     editing_ = true;
     hidden_ = false;
@@ -237,6 +273,7 @@ void ShellSession::StartEditing(bool shellLine) {
     shellLine_ = shellLine;
     searching_ = tabbed_ = false;
     toList_.clear();
+    if (shellLine) history_.Refresh();  // lines other sessions added meanwhile
     editor_.UseHistory(HistoryFor(shellLine));
     promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
     // A prompt of several lines is drawn again whole under background output.
@@ -288,6 +325,7 @@ void ShellSession::CheckQuietRequest(Clock::time_point now) {
     // A shell that never marked a prompt and reads its terminal raw: its
     // start-up files turned its own editor on (or started another shell).
     if (UnmarkedRawShell(state) && WaitsForInput(program_)) TellShellReadsItself();
+    if (marksExpected_ && marksSeen_ && state.foreground == program_ && ShellReplaced()) TellShellReplaced();
     if (state.mode != SlaveMode::Edit || !ReadsAfresh(state.foreground)) return;
     // Output written before the read began is all on the master by now.
     if (BytesWaiting(master_) > 0) return;

@@ -19,6 +19,7 @@
 #include "screen/ScreenModel.hpp"
 #include "shell/CommandReports.hpp"
 #include "shell/Completion.hpp"
+#include "shell/HistoryRules.hpp"
 #include "shell/HistorySearch.hpp"
 #include "shell/LineEditor.hpp"
 #include "shell/MasterWriter.hpp"
@@ -90,6 +91,9 @@ public:
     // zu ends with a line being edited (a signal, the program gone): the
     // line stays, and what the terminal shows next starts a row of its own.
     void EndBelowLine();
+    // The run ends: a line the shell has not yet reported on is kept or
+    // dropped by its rules as last told.
+    void SettleHistory();
 
     int Master() const { return master_; }
     // Once the program has ended: the master then ends when every other
@@ -110,6 +114,7 @@ private:
     void ShowTerminalOnly(std::string_view bytes);
     void FlushTerminal();
     void OnMark(const screen::Mark& mark);
+    void OnPrivateMark(std::string_view payload);
     void TakeCommandReports();
     void KeepLineTail(std::string_view bytes);
     void StartPromptTail();
@@ -123,6 +128,8 @@ private:
     bool MayStartAtKey(const SlaveState& state) const;
     bool ReadsAfresh(pid_t foreground) const;
     void CheckQuietRequest(Clock::time_point now);
+    bool ShellReplaced() const;
+    void TellShellReplaced();
     void HideLine();
     void LeaveLine();
     void ShowPrompt();
@@ -164,6 +171,12 @@ private:
     void TakePastedLine();
     void DropInput(std::size_t bytes);
 
+    // The history's side (ShellSessionHistory.cpp).
+    void RecordHandedOver(std::string_view line, std::string_view typed);
+    void OnHistoryReport(std::string_view payload);
+    void KeepMetaLine(std::string_view line);
+    void Keep(std::optional<KeptLine> kept);
+
     // Keys of the shell mode's own: Tab, Ctrl-R and the search's keys.
     bool ApplyShellKey(const ShellKey& key);
     ShellHistory& HistoryFor(bool shellLine);
@@ -199,6 +212,10 @@ private:
     CommandReports commands_;
     std::vector<std::string> commandReports_;  // the shell's reports, taken once the prompt is shown
     ProgramHistories programs_;                // the lines other programs read, this session only
+    EntryRecorder entries_;                    // the shell's lines until it tells what it kept
+    std::size_t continuationsToSkip_ = 0;      // second prompts of a line handed over with its newlines
+    std::string launchedAs_;                   // the shell's command line at its first prompt, changed by an exec
+    bool toldReplaced_ = false;
     HistorySearch search_;
     bool searching_ = false;
     int searchLabelRows_ = 0;        // rows of the search's label above the line's start

@@ -48,9 +48,13 @@ bool ShellSession::ApplyShellKey(const ShellKey& key) {
     return false;
 }
 
+// The shell's second prompt walks the shell's history too: its lines
+// become part of the entry of the line before.
 ShellHistory& ShellSession::HistoryFor(bool shellLine) {
     if (shellLine) return history_;
-    return programs_.For(ProgramName(ReadSlaveState(master_).foreground));
+    pid_t foreground = ReadSlaveState(master_).foreground;
+    if (continuation_ && foreground == program_) return history_;
+    return programs_.For(ProgramName(foreground));
 }
 
 // ---- Tab
@@ -122,6 +126,8 @@ void ShellSession::AnswerListQuestion(const ShellKey& key) {
 
 // The search's label takes the prompt's place; the line found follows it.
 void ShellSession::StartSearch() {
+    // Lines other sessions added since the prompt, too; Up then starts afresh.
+    if (shellLine_ && history_.Refresh()) editor_.RecallFrom(history_.Size(), editor_.Text());
     search_.Begin(editor_.History(), editor_.Text(), editor_.CursorByte());
     HideLine();
     hidden_ = false;

@@ -142,7 +142,7 @@ bool ShellSession::AnswerSubmission(std::string& line) {
     if (corrected_ || !shellLine_ || correction_ == nullptr) return true;
     ShellCorrection::Submission s = correction_->Submit(editor_.Text());
     if (s.meta) {
-        history_.Add(editor_.Text());
+        KeepMetaLine(editor_.Text());
         ShowAfterLine(s.output);
         PromptAgain();
         return false;

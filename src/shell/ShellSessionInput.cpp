@@ -180,8 +180,7 @@ void ShellSession::HandOver() {
     // The program may not have woken to the line yet: quiet counts from here.
     lastOutput_ = Clock::now();
     quietCheckPending_ = true;
-    if (shellLine_) history_.Add(line);  // only the shell's own lines
-    else editor_.History().Add(line);    // the program's own, for this session
+    RecordHandedOver(line, editor_.Text());
     if (events_ != nullptr) events_->OnLineHandedOver(line, shellLine_);
     Wipe(toProgram_);
 }

@@ -21,6 +21,12 @@ constexpr std::string_view Osc = "\x1b]133;";
 constexpr char Bel[] = "\x07";
 
 std::string Mark(std::string_view letter) { return std::string(Osc) + std::string(letter) + std::string(Bel); }
+// Expanded with PS1 and PS0 (before each command): zu's hook back in its
+// slot when it is missing, in a marker zu takes out of the output.
+std::string HookBack() {
+    return privatemark::Marker(std::string(privatemark::Hooks) + "${PROMPT_COMMAND[" + std::string(BashHookSlot) +
+                               "]:=__zu_prompt}");
+}
 std::string ContinuationMark() { return privatemark::Marker(privatemark::Continuation); }
 
 // The not-found report goes to the terminal itself, never into a pipe or a
@@ -88,24 +94,59 @@ StartupScript BashStartup() {
     s.sourceUserFile = "[ -f ~/.bashrc ] && . ~/.bashrc\n";
     s.editorOff = "set +o emacs +o vi\n";
     // The status first, before anything else changes $?; the marks wrap PS1
-    // again whenever something (a prompt theme) sets it anew.
-    s.promptMarks = "__zu_status() { local s=$?; printf '" + Mark("D;%s") +
+    // again whenever something (a prompt theme) sets it anew, and PS1 puts
+    // zu's hook back in its slot of PROMPT_COMMAND when the user's
+    // assignments (or an unset) removed it.
+    s.promptMarks = "__zu_status() { local s=$?; __zu_told=1; printf '" + Mark("D;%s") +
                     "' \"$s\"; return $s; }\n"
                     "__zu_marks() { local s=$?; case $PS1 in *'133;B'*) ;; *) PS1='\\[" +
-                    Mark("A") + "\\]'\"$PS1\"'\\[" + Mark("B") +
+                    Mark("A") + HookBack() + "\\]'\"$PS1\"'\\[" + Mark("B") +
                     "\\]' ;; esac; case $PS2 in *'6973;'*) ;; *) PS2=\"$PS2\"'\\[" + ContinuationMark() +
                     "\\]' ;; esac; return $s; }\n"
-                    "if " +
-                    std::string(BashHasPromptCommandArray()) +
-                    "; then\n"
-                    "  PROMPT_COMMAND=(__zu_status \"${PROMPT_COMMAND[@]}\" __zu_marks)\n"
-                    "else\n"
-                    "  PROMPT_COMMAND=\"__zu_status;${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_marks\"\n"
-                    "fi\n"
                     "PS0='" +
-                    Mark("C") + "'\"$PS0\"\n";
+                    Mark("C") + HookBack() + "'\"$PS0\"\n";
     s.notFoundHook = BashNotFoundHook();
     return s;
+}
+
+// After the functions that the hooks call are defined. The status is
+// reported by __zu_prompt itself at a prompt where __zu_status did not run.
+std::string PromptHooks(ShellKind kind) {
+    if (kind == ShellKind::Bash) {
+        std::string slot(BashHookSlot);
+        return "__zu_prompt() { local s=$?; [ -n \"${__zu_told-}\" ] || printf '" + Mark("D;%s") +
+               "' \"$s\"; __zu_told=; __zu_marks; __zu_commands; __zu_history; __zu_hooks; return $s; }\n"
+               "if " +
+               std::string(BashHasPromptCommandArray()) +
+               "; then\n"
+               "  __zu_hooks() { local c r=(); case ${PROMPT_COMMAND[0]-} in __zu_status*) [ \"${PROMPT_COMMAND[" +
+               slot +
+               "]-}\" = __zu_prompt ] && return ;; esac\n"
+               "    for c in \"${PROMPT_COMMAND[@]}\"; do case $c in __zu_status|__zu_prompt) ;; *) r+=(\"$c\") ;; "
+               "esac; done\n"
+               "    PROMPT_COMMAND=(__zu_status \"${r[@]}\"); PROMPT_COMMAND[" +
+               slot +
+               "]=__zu_prompt; }\n"
+               "  __zu_hooks\n"
+               "else\n"
+               "  __zu_hooks() { :; }\n"
+               "  PROMPT_COMMAND=\"__zu_status;${PROMPT_COMMAND:+$PROMPT_COMMAND;}__zu_prompt\"\n"
+               "fi\n";
+    }
+    if (kind == ShellKind::Zsh) {
+        // Each hook puts the others back: one as each line is read, one
+        // before each command, one at each prompt.
+        return "__zu_prompt() { local s=$?; __zu_marks; __zu_commands; __zu_history; __zu_hooks; return $s }\n"
+               "__zu_line() { __zu_hooks; return 0 }\n"
+               "__zu_hooks() {\n"
+               "  [[ ${precmd_functions[1]-} == __zu_status && ${precmd_functions[(Ie)__zu_prompt]} -gt 0 ]] ||\n"
+               "    precmd_functions=(__zu_status ${precmd_functions:#__zu_(status|prompt)} __zu_prompt)\n"
+               "  (( ${preexec_functions[(Ie)__zu_output]} )) || preexec_functions+=(__zu_output)\n"
+               "  (( ${zshaddhistory_functions[(Ie)__zu_line]} )) || zshaddhistory_functions+=(__zu_line)\n"
+               "}\n"
+               "__zu_hooks\n";
+    }
+    return {};
 }
 
 // Neither has a hook before a command runs: the status and the prompt come
@@ -152,10 +193,7 @@ StartupScript ZshStartup() {
                     ContinuationMark() +
                     "%}'; return $s }\n"
                     "__zu_output() { print -rn -- '" +
-                    Mark("C") +
-                    "' }\n"
-                    "precmd_functions=(__zu_status $precmd_functions __zu_marks)\n"
-                    "preexec_functions+=(__zu_output)\n";
+                    Mark("C") + "'; __zu_hooks }\n";
     s.notFoundHook = ZshNotFoundHook();
     return s;
 }
@@ -170,6 +208,10 @@ bool StartupFiles::MakeFolder(std::string& error) {
     }
     folder_ = pattern;
     return true;
+}
+
+std::string StartupFiles::Reports(ShellKind kind) const {
+    return CommandListingScript(kind, folder_) + HistoryReportingScript(kind, folder_) + PromptHooks(kind);
 }
 
 bool StartupFiles::Write(const std::string& name, const std::string& text, std::string& error) {
@@ -193,15 +235,17 @@ ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error
     if (!MakeFolder(error)) return launch;
     launch.marksExpected = true;
     launch.kind = kind;
-    if (fs::path list = ReportingFor(kind, folder_).listFile; !list.empty()) files_.push_back(list);
+    CommandReporting reporting = ReportingFor(kind, folder_);
+    for (const fs::path& file : {reporting.listFile, reporting.historyFile})
+        if (!file.empty()) files_.push_back(file);
     switch (kind) {
     case ShellKind::Bash:
-        if (!Write("bashrc", BashStartup().Text() + CommandListingScript(kind, folder_), error)) return {};
+        if (!Write("bashrc", BashStartup().Text() + Reports(kind), error)) return {};
         launch.command = {name, "--noediting", "--rcfile", (folder_ / "bashrc").string(), "-i"};
         break;
     case ShellKind::Zsh:
         if (!Write(".zshenv", ZshEnvironmentFile(), error) ||
-            !Write(".zshrc", ZshStartup().Text() + CommandListingScript(kind, folder_), error))
+            !Write(".zshrc", ZshStartup().Text() + Reports(kind), error))
             return {};
         launch.command = {name, "+Z", "-i"};
         if (const char* user = std::getenv("ZDOTDIR")) launch.environment.emplace_back("ZU_USER_ZDOTDIR", user);
@@ -209,7 +253,7 @@ ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error
         break;
     case ShellKind::Mksh:
     case ShellKind::Dash:
-        if (!Write("env.sh", MkshOrDashStartup(kind).Text() + CommandListingScript(kind, folder_), error)) return {};
+        if (!Write("env.sh", MkshOrDashStartup(kind).Text() + Reports(kind), error)) return {};
         launch.command = {name, "-i"};
         if (kind == ShellKind::Mksh) launch.command = {name, "-i", "+o", "emacs", "+o", "vi"};
         if (const char* user = std::getenv("ENV")) launch.environment.emplace_back("ZU_USER_ENV", user);

@@ -37,6 +37,11 @@ struct StartupScript {
 };
 
 StartupScript BashStartup();
+// zu's hook's own element of bash's PROMPT_COMMAND, past the user's.
+inline constexpr std::string_view BashHookSlot = "99";
+// How the hooks are installed, last: where the user's own assignments do not
+// replace them, and put back at the next prompt when they went missing.
+std::string PromptHooks(ShellKind kind);
 // A bash test, true where PROMPT_COMMAND may be an array (bash 5.1 and later),
 // where zu's start-up file makes it one; it needs no subshell to tell.
 std::string_view BashHasPromptCommandArray();
@@ -64,6 +69,7 @@ public:
 
 private:
     bool MakeFolder(std::string& error);
+    std::string Reports(ShellKind kind) const;
     bool Write(const std::string& name, const std::string& text, std::string& error);
 
     std::filesystem::path folder_;

@@ -187,6 +187,7 @@ int RunShellInTerminal(const ShellRequest& request) {
 
     terminal::WriteAll(OutputFd, reset);
     tcsetattr(InputFd, TCSADRAIN, &saved);
+    session.SettleHistory();
     close(session.Master());  // the program's session gets SIGHUP if it still runs
     files.Remove();
     memory.Save();

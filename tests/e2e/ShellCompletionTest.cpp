@@ -166,6 +166,8 @@ TEST_P(ShellCompletionTest, CtrlRSearchesTheHistoryBackwards) {
 // A script's `read` is edited by zu with Up recalling its own lines; none of
 // them reaches the shell's history or any file.
 TEST_P(ShellCompletionTest, LinesOtherProgramsReadHaveAHistoryOfTheirOwn) {
+    // zsh writes no history file unless told to, and nor does zu then.
+    std::ofstream(home_.Home() / ".zshrc") << "HISTFILE=~/.zsh_history\nSAVEHIST=100\n";
     ZuResult result =
         Run("sh -c 'read a; read b; echo \"[$a|$b]\"'{Enter}readonlyword{Enter}{Up}!{Enter}{Up}{Up}{Enter}");
     EXPECT_TRUE(ShowsRow(result, "[readonlyword|readonlyword!]")) << result.out;

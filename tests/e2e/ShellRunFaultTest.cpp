@@ -188,11 +188,19 @@ TEST_F(ShellRunFaultTest, AFullDiskAtSaveKeepsTheOldFiles) {
     std::string dictionary = ReadHostFile(DictionaryFile());
     ASSERT_GT(dictionary.size(), 1500u);
     run.command.back() = twentyLines('b', 115);
-    run.fileSizeLimit = 2000;  // room for the start-up file, not for the longer lines
+    run.fileSizeLimit = 2400;  // room for the start-up file, not for the longer lines
     ChildResult result = RunChild(run);
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.Report().Inputs().size(), 20u) << result.out;
-    EXPECT_EQ(ReadHostFile(HistoryFile()), history);
+    // Each line was added as it ran, until the file took no more: whole lines only.
+    std::string added = ReadHostFile(HistoryFile());
+    ASSERT_TRUE(added.starts_with(history)) << added;
+    added.erase(0, history.size());
+    std::string lines;
+    for (int i = 0; i < 20; ++i) lines += "echo " + std::string(115, 'b') + std::to_string(10 + i) + "\n";
+    EXPECT_EQ(added, lines.substr(0, added.size()));
+    EXPECT_TRUE(added.empty() || added.ends_with('\n')) << added;
+    EXPECT_LT(added.size(), lines.size());
     EXPECT_EQ(ReadHostFile(DictionaryFile()), dictionary);
     EXPECT_NE(result.err.find("could not save the shell history"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("could not save the dictionary"), std::string::npos) << result.err;

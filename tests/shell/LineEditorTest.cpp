@@ -442,6 +442,18 @@ TEST(LineEditorHistoryTest, UpAndDownWalkNewestFirstAndKeepTheTypedLine) {
     EXPECT_EQ(shown, (std::vector<std::string>{"three", "two", "one", "one", "two", "three", "dr", "dr"}));
 }
 
+// A history entry of several lines comes back as one line, its newlines
+// shown in caret notation, and stays the same text to hand over.
+TEST(LineEditorHistoryTest, AnEntryOfSeveralLinesComesBackWhole) {
+    EditorOnScreen e;
+    e.history.Add("do\necho\ndone");
+    e.editor.Start({0, 2}, 10, 20);
+    e.Flush();
+    e.Key(Command::RecallOlder);
+    EXPECT_EQ(e.editor.Text(), "do\necho\ndone");
+    EXPECT_EQ(e.screen.RowText(0), "$ do^Jecho^Jdone");
+}
+
 TEST(LineEditorHistoryTest, AnEmptyHistoryLeavesTheLineButSetsOverwrite) {
     EditorOnScreen e;
     e.Type("ls");
