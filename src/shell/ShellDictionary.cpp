@@ -33,12 +33,28 @@ std::string FolderFiles::Resolve(std::string_view path) const {
     return folder_ + "/" + std::string(path);
 }
 
+bool FolderFiles::KeepAside(std::string_view path, BoundedString<128>& aside) {
+    std::string resolved = Resolve(path);
+    aside = BoundedString<128>(DamagedName(path));
+    return Usable() && host_.Rename(resolved, DamagedName(resolved));
+}
+
 ShellDictionary::ShellDictionary(std::string folder, std::string_view name) : files_(std::move(folder)) {
+    dictionary_.store = &store_;
     dictionary_.aliases.matching = WordMatching::ExactCase;
     dictionary_.newFileMacros = &ShellMacroDefaults();
     dictionary_.DictionaryName = Word(name);
     ResetHistory(dictionary_.history);
 }
+
+// The store follows the files it saves through to their new place.
+ShellDictionary::ShellDictionary(ShellDictionary&& other) noexcept
+    : dictionary_(other.dictionary_), files_(std::move(other.files_)), store_(other.store_) {
+    store_.Follow(files_);
+    dictionary_.store = &store_;
+}
+
+ShellDictionary ShellDictionary::Unsaved() { return ShellDictionary("", ShellDictionaryName); }
 
 std::optional<ShellDictionary> ShellDictionary::Open(const std::optional<std::string>& argument, std::string& error) {
     std::string folder;
