@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "dictionary/DictionaryPaths.hpp"
-#include "shell/DataFolder.hpp"
 
 namespace zu::shell {
 
@@ -56,7 +55,8 @@ ShellDictionary::ShellDictionary(ShellDictionary&& other) noexcept
 
 ShellDictionary ShellDictionary::Unsaved() { return ShellDictionary("", ShellDictionaryName); }
 
-std::optional<ShellDictionary> ShellDictionary::Open(const std::optional<std::string>& argument, std::string& error) {
+std::optional<ShellDictionary> ShellDictionary::Open(const std::optional<std::string>& argument, std::string& error,
+                                                     const std::optional<std::string>& dataFolder) {
     std::string folder;
     std::string name(ShellDictionaryName);
     if (argument && argument->find('/') != std::string::npos) {
@@ -69,12 +69,8 @@ std::optional<ShellDictionary> ShellDictionary::Open(const std::optional<std::st
         folder = path.parent_path().string();
         name = path.filename().string();
     } else {
-        std::optional<std::string> data = DataFolder();
-        if (!data) {
-            error = "there is no data folder for the dictionary (set HOME or XDG_DATA_HOME)";
-            return std::nullopt;
-        }
-        folder = *data;
+        if (!dataFolder) return Unsaved();
+        folder = *dataFolder;
         if (argument) name = *argument;
     }
     if (name.empty() || name.size() > Word::capacity) {

@@ -54,9 +54,12 @@ private:
 
 class ShellDictionary {
 public:
-    // argument: the first parameter, if any. None after a message in error:
-    // no data folder, or a file name longer than a dictionary name may be.
-    static std::optional<ShellDictionary> Open(const std::optional<std::string>& argument, std::string& error);
+    // argument: the first parameter, if any; a bare name is a file of the
+    // data folder, and without one the dictionary is kept in memory only.
+    // None after a message in error: a file name longer than a dictionary
+    // name may be.
+    static std::optional<ShellDictionary> Open(const std::optional<std::string>& argument, std::string& error,
+                                               const std::optional<std::string>& dataFolder = std::nullopt);
     // One that lives in memory only: there is no folder to keep it in.
     static ShellDictionary Unsaved();
     ShellDictionary(ShellDictionary&& other) noexcept;
@@ -65,6 +68,8 @@ public:
     Dictionary& Data() { return dictionary_; }
     const Dictionary& Data() const { return dictionary_; }
     DictionaryFiles& Files() { return files_; }
+    // False when it lives in memory only.
+    bool Saves() const { return files_.Usable(); }
     // Where the file is, for messages and tests.
     std::string Path() const;
 

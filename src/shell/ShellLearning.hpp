@@ -2,6 +2,7 @@
 // What a shell run learns: its dictionary, loaded (or made) at the start and
 // saved when the run ends, however it ends, and the correction over it.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shell/ShellCorrection.hpp"
@@ -13,8 +14,11 @@ namespace zu::shell {
 class ShellLearning {
 public:
     // None for a program other than a shell (error empty), or after an
-    // error: no data folder, a bad name, a malformed file.
-    static std::unique_ptr<ShellLearning> Start(const ShellRequest& request, MacroTexts& macros, std::string& error);
+    // error: a bad name, a malformed file. notice: what the user is told
+    // once of a dictionary kept aside or one that cannot be saved.
+    static std::unique_ptr<ShellLearning> Start(const ShellRequest& request,
+                                                const std::optional<std::string>& dataFolder, MacroTexts& macros,
+                                                std::string& error, std::string& notice);
 
     ShellCorrection& Correction() { return correction_; }
     ShellDictionary& Dictionary() { return dictionary_; }

@@ -305,6 +305,40 @@ TEST_F(DictionaryFile, TheBackupOfAnInterruptedSaveElsewhereIsReadAndReplaced) {
     EXPECT_EQ(Names(), std::set<std::string>{"SUB"});
 }
 
+// A file that would not be written as it was read is moved aside before
+// anything can be saved over it, and the user is told where it is; a whole
+// file stays where it is.
+TEST_F(DictionaryFile, AFileThatIsNotWholeIsKeptAsideOnce) {
+    std::string whole = Format(Learnt());
+    std::string countTooLow = whole;
+    countTooLow.replace(countTooLow.find("\r\n4\r\n") + 2, 1, "1");
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"a count lower than its entries", countTooLow},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"bytes after the last line", whole + std::string(100000, 'x')},
+        {"an Epsilon that wraps", "1234" + whole.substr(1)},
+        {"a process number", "12345\n"},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        test::TestMachine pc;
+        PcConsole screen{pc.platform()};
+        DosDictionaryFiles disk{pc.platform()};
+        std::ofstream(pc.root() / "DEFAULT.ZU", std::ios::binary) << bytes;
+        Dictionary d = dictionary;
+        LoadAndReport(screen, disk, d);
+        EXPECT_EQ(pc.Row(2), "ZU: The dictionary was not whole; it is kept as \"C:\\Default.OLD\".");
+        EXPECT_EQ(Read("DEFAULT.OLD", pc.root()), bytes);
+        ASSERT_TRUE(SaveDictionary(disk, d));
+        EXPECT_EQ(Read("DEFAULT.OLD", pc.root()), bytes);
+        EXPECT_EQ(Names(pc.root()), (std::set<std::string>{"DEFAULT.OLD", "DEFAULT.ZU"}));
+    }
+    Write("DEFAULT.ZU", whole);
+    LoadAndReport(console, files, dictionary);
+    EXPECT_EQ(machine.Row(2), "");
+    EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
+}
+
 TEST(DictionaryPaths, NamesBesideTheFileNeverMeetIt) {
     struct Case {
         const char* path;
