@@ -137,6 +137,23 @@ TEST_P(ShellCorrectionTest, AFileMadeByHandRunsNoLineUnasked) {
     EXPECT_FALSE(fs::exists(home_.Home() / "x"));
 }
 
+// zu:list shows a stored word's control bytes as the line editor does; the
+// terminal never runs them.
+TEST(ShellListTest, ControlBytesOfAWordAreShownNotRun) {
+    ShellHome home;
+    std::string file = "3\r\n";
+    for (int i = 0; i < 10; ++i) file += "\r\n";
+    file += "2\r\n   0   0 echo\r\n   1   0 x\x1b[2J\x1b]0;owned\x07y\r\n";
+    for (int i = 0; i < 20; ++i) file += "\r\n";
+    file += "1\r\n1\r\n1\r\n";
+    fs::path dictionary = home.Home() / ".local" / "share" / "zu" / "shell.zu";
+    fs::create_directories(dictionary.parent_path());
+    WriteHostFile(dictionary, file);
+    ZuResult r = RunShell("bash", "echo before{Enter}zu:list{Enter}");
+    EXPECT_NE(r.out.find("x^[[2J^[]0;owned^Gy"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nbefore\n"), std::string::npos) << r.out;
+}
+
 // Not a misspelling: a command that was found but cannot run (126), and a
 // word the shell did not find elsewhere than at the command word.
 TEST_P(ShellCorrectionTest, OnlyAMissingCommandWordIsAFailure) {
