@@ -1,6 +1,7 @@
 #include "files/HostFiles.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +175,13 @@ FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::string
     bool read = ReadAll(fd, bound, bytes);
     ::close(fd);
     return read ? FileRead::Read : FileRead::Refused;
+}
+
+bool ProcessIsGone(std::string_view number) {
+    constexpr std::size_t MostDigits = 9;
+    if (number.empty() || number.size() > MostDigits || number.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    return ::kill(static_cast<pid_t>(std::stol(std::string(number))), 0) != 0 && errno == ESRCH;
 }
 
 std::string TemporaryFileOf(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }

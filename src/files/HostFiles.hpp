@@ -26,6 +26,9 @@ enum class FileRead { Read, Missing, Refused };
 // The bytes of a regular file, up to bound; a FIFO, a device, a folder or
 // an unreadable file is refused, none of them waited for.
 FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::string& bytes);
+// Whether number (decimal) names no process: what a killed process left
+// under its number can go.
+bool ProcessIsGone(std::string_view number);
 // Where this process writes a new path before it takes the name.
 std::string TemporaryFileOf(const std::string& path);
 // Writes path anew, mode 0600: a temporary file of this process, on the

@@ -1,8 +1,5 @@
 #include "shell/MergingStore.hpp"
 
-#include <signal.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,11 +16,6 @@ namespace {
 
 constexpr int MostLinksFollowed = 40;
 
-bool ProcessGone(const std::string& digits) {
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return false;
-    return ::kill(static_cast<pid_t>(std::stol(digits)), 0) != 0 && errno == ESRCH;
-}
-
 // The temporary files of sessions killed while they saved.
 void RemoveStaleTemporaries(const std::string& path) {
     fs::path file(path);
@@ -33,7 +25,7 @@ void RemoveStaleTemporaries(const std::string& path) {
         std::string name = entry.path().filename().string();
         if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0) continue;
         if (name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
-        if (ProcessGone(name.substr(prefix.size(), name.size() - prefix.size() - 4))) fs::remove(entry.path(), ec);
+        if (ProcessIsGone(name.substr(prefix.size(), name.size() - prefix.size() - 4))) fs::remove(entry.path(), ec);
     }
 }
 
