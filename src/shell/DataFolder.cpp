@@ -37,6 +37,7 @@ DataFolderResult FindDataFolder() {
     if (!folder) return Problem("there is no data folder (set HOME or XDG_DATA_HOME)");
     std::error_code ec;
     fs::create_directories(folder->parent_path(), ec);
+    if (ec) return CannotMake(*folder, ec.value());
     if (::mkdir(folder->c_str(), PrivateFolder) != 0 && errno != EEXIST) return CannotMake(*folder, errno);
     struct stat info {};
     if (::stat(folder->c_str(), &info) != 0) return CannotMake(*folder, errno);

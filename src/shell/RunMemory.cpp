@@ -34,7 +34,7 @@ bool RunMemory::Load(const ShellRequest& request) {
 void RunMemory::Save() {
     if (historyPath_ && !history_.Save(*historyPath_))
         std::cerr << "zu: could not save the shell history " << *historyPath_ << "; the old file is kept\n";
-    if (learning_ && learning_->Dictionary().Saves() && !learning_->Save())
+    if (learning_ && learning_->SavesAtTheEnd() && !learning_->Save())
         std::cerr << "zu: could not save the dictionary " << learning_->Dictionary().Path() << "\n";
 }
 

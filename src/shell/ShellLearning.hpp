@@ -24,6 +24,9 @@ public:
     ShellDictionary& Dictionary() { return dictionary_; }
     // False when the file could not be written.
     bool Save();
+    // Whether the end of the run saves: not when there is nowhere to, or
+    // the start already said the file cannot be replaced.
+    bool SavesAtTheEnd() const { return dictionary_.Saves() && !refused_; }
 
     ShellLearning(ShellDictionary dictionary, MacroTexts& macros, const std::string& shellName);
     ShellLearning(const ShellLearning&) = delete;
@@ -32,6 +35,7 @@ public:
 private:
     ShellDictionary dictionary_;
     ShellCorrection correction_;
+    bool refused_ = false;
 };
 
 }  // namespace zu::shell
