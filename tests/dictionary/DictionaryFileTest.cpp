@@ -1,5 +1,7 @@
 #include "dictionary/DictionaryFile.hpp"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -337,6 +339,17 @@ TEST_F(DictionaryFile, AFileThatIsNotWholeIsKeptAsideOnce) {
     LoadAndReport(console, files, dictionary);
     EXPECT_EQ(machine.Row(2), "");
     EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
+}
+
+// A FIFO in the dictionary's place is no dictionary: the load does not wait
+// for it, and no save replaces it.
+TEST_F(DictionaryFile, AFifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo((machine.root() / "DEFAULT.ZU").c_str(), 0600), 0);
+    LoadAndReport(console, files, dictionary);
+    EXPECT_EQ(machine.Row(3), "ZU: Unable to save your dictionary to \"C:\\Default.ZU\".");
+    EXPECT_TRUE(fs::is_fifo(machine.root() / "DEFAULT.ZU"));
+    EXPECT_FALSE(SaveDictionary(files, dictionary));
+    EXPECT_TRUE(fs::is_fifo(machine.root() / "DEFAULT.ZU"));
 }
 
 TEST(DictionaryPaths, NamesBesideTheFileNeverMeetIt) {
