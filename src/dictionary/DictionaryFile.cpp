@@ -120,6 +120,9 @@ private:
 
 LoadOutcome CreateMissing(DictionaryFiles& files, Dictionary& dictionary) {
     dictionary.filePath = CreatePath(dictionary);
+    // Nothing of this file was read: all the new one holds is a change, and
+    // none of an earlier file's (before a SWITCH) is.
+    if (dictionary.store != nullptr) dictionary.store->Remember(Dictionary{});
     if (dictionary.newFileMacros != nullptr) dictionary.macros = *dictionary.newFileMacros;
     else SetDefaultMacros(dictionary.macros);
     dictionary.Epsilon = DefaultEpsilon;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -235,6 +236,37 @@ TEST_F(ShellRunFaultTest, NoDataFolderIsNamedAndTheRunGoesOn) {
                                           fs::perms::others_exec);
     }
     fs::permissions(home_.Home(), fs::perms::owner_all);
+}
+
+// Four sessions at once, each learning words and saving as it goes: the
+// dictionary ends with every word of every session, and loads whole.
+TEST_F(ShellRunFaultTest, FourSessionsAtOnceKeepEveryWord) {
+    constexpr int Sessions = 4, Words = 25;
+    std::vector<ChildResult> results(Sessions);
+    std::vector<std::thread> runs;
+    for (int s = 0; s < Sessions; ++s) {
+        runs.emplace_back([&results, s] {
+            std::string keys;
+            for (int w = 0; w < Words; ++w)
+                keys += "zu:learn s" + std::to_string(s) + "w" + std::to_string(w) + " = ls{Enter}zu:save{Enter}";
+            ChildRun run;
+            run.command = {ZuBinary().string(), "--shell", "bash", "--keys", keys};
+            results[s] = RunChild(run);
+        });
+    }
+    for (std::thread& run : runs) run.join();
+    for (const ChildResult& result : results) EXPECT_EQ(result.exitCode, 0) << result.Describe();
+    std::string file = ReadHostFile(DictionaryFile());
+    for (int s = 0; s < Sessions; ++s)
+        for (int w = 0; w < Words; ++w) {
+            std::string word = " s" + std::to_string(s) + "w" + std::to_string(w) + "\r\n";
+            EXPECT_NE(file.find(word), std::string::npos) << word;
+        }
+    ChildRun again;
+    again.command = {ZuBinary().string(), "--shell", "bash", "--keys", "echo hi{Enter}"};
+    ChildResult loaded = RunChild(again);
+    EXPECT_EQ(loaded.err, "");
+    EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
 }
 
 // A shell.zu that is not whole is kept aside and zu says where, once; one
