@@ -32,8 +32,9 @@ std::string FolderFiles::Resolve(std::string_view path) const {
     return folder_ + "/" + std::string(path);
 }
 
+// Through a link, the file it names steps aside and the link stays.
 bool FolderFiles::KeepAside(std::string_view path, BoundedString<128>& aside) {
-    std::string resolved = Resolve(path);
+    std::string resolved = SavedThrough(Resolve(path));
     aside = BoundedString<128>(DamagedName(path));
     return Usable() && host_.Rename(resolved, DamagedName(resolved));
 }

@@ -33,7 +33,7 @@ std::unique_ptr<ShellLearning> ShellLearning::Start(const ShellRequest& request,
         return nullptr;
     }
     if (!loaded.keptAside.Empty())
-        notice = "the dictionary " + path + " was not whole; it is kept as " + DamagedName(path);
+        notice = "the dictionary " + path + " was not whole; it is kept as " + DamagedName(SavedThrough(path));
     // A FIFO, a device or an unreadable file in the dictionary's place.
     if (loaded.outcome == LoadOutcome::CreatedUnsaved && learning->dictionary_.Saves()) {
         notice = "the dictionary " + path + " is not a file zu can read and replace; what is learnt is not saved";

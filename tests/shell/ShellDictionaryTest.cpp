@@ -193,6 +193,15 @@ TEST_F(ShellDictionaryTest, ALinkedDictionaryIsSavedThroughTheLink) {
     ASSERT_TRUE(SaveDictionary(d.Files(), d.Data()));
     EXPECT_TRUE(fs::is_symlink(folder_ / "words.zu"));
     EXPECT_NE(Read(folder_ / "kept" / "real.zu").find(" mkae\r\n"), std::string::npos);
+
+    // One that is not whole steps aside beside the file it is; the link stays.
+    Write(folder_ / "kept" / "real.zu", "3\r\n");
+    ShellDictionary damaged = OpenAt("words.zu");
+    ASSERT_FALSE(LoadDictionary(damaged.Files(), damaged.Data()).keptAside.Empty());
+    ASSERT_TRUE(SaveDictionary(damaged.Files(), damaged.Data()));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "words.zu"));
+    EXPECT_EQ(Read(folder_ / "kept" / "real.zu.damaged"), "3\r\n");
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "kept" / "real.zu"));
 }
 
 // What zu writes in its folder is the user's alone, whatever the umask, and
