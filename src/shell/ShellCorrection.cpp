@@ -97,7 +97,9 @@ ShellCorrection::ShellCorrection(ShellDictionary& dictionary, MacroTexts& macros
 
 ShellCorrection::Submission ShellCorrection::Submit(std::string_view typed) {
     Dictionary& d = dictionary_.Data();
-    StoreInHistory(d.history, Line(typed));
+    // The file holds one line per slot: a command of several rows is the
+    // shell history's alone.
+    if (typed.find_first_of("\r\n") == std::string_view::npos) StoreInHistory(d.history, Line(typed));
     ShellLine line = SplitShellLine(typed);
     Submission s;
     if (IsMetaCommand(line.word) && !LearnsPlainWord(Trim(typed))) {

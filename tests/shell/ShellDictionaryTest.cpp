@@ -330,6 +330,22 @@ TEST_F(ShellDictionaryTest, SaversKilledAtAnyMomentLeaveAWholeFile) {
     EXPECT_GT(reads, 0);
 }
 
+// The file keeps one line per history slot: a command of several rows
+// handed to the shell does not break it into lines that shift the rest.
+TEST_F(ShellDictionaryTest, ACommandOfSeveralRowsLeavesTheFileWhole) {
+    ShellDictionary d = OpenAt("words.zu");
+    LoadDictionary(d.Files(), d.Data());
+    MacroTexts macros;
+    ShellCorrection correction(d, macros, "bash", false);
+    correction.Submit("for i in 1 2; do\necho $i\ndone");
+    correction.Submit("echo one");
+    ASSERT_TRUE(SaveDictionary(d.Files(), d.Data()));
+    ShellDictionary again = OpenAt("words.zu");
+    LoadResult loaded = LoadDictionary(again.Files(), again.Data());
+    EXPECT_TRUE(loaded.keptAside.Empty()) << Read(folder_ / "words.zu.damaged");
+    EXPECT_EQ(again.Data().history.Slot(1).View(), "echo one");
+}
+
 TEST_F(ShellDictionaryTest, NamesAloneAreInTheDictionarysFolder) {
     ShellDictionary d = OpenAt("words.zu");
     FolderFiles& files = static_cast<FolderFiles&>(d.Files());
