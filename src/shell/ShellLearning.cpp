@@ -9,6 +9,10 @@ bool ReadsScreenForFailures(const std::string& shellName) {
     ShellKind kind = KindOfShell(shellName);
     return kind != ShellKind::Bash && kind != ShellKind::Zsh;
 }
+std::string LoadNotice(const LoadResult& loaded, const std::string& path) {
+    if (loaded.keptAside.Empty()) return {};
+    return "the dictionary " + path + " was not whole; it is kept as " + DamagedName(SavedThrough(path));
+}
 }  // namespace
 
 ShellLearning::ShellLearning(ShellDictionary dictionary, MacroTexts& macros, const std::string& shellName)
@@ -32,13 +36,11 @@ std::unique_ptr<ShellLearning> ShellLearning::Start(const ShellRequest& request,
                 "); it was left as it is";
         return nullptr;
     }
-    if (!loaded.keptAside.Empty())
-        notice = "the dictionary " + path + " was not whole; it is kept as " + DamagedName(SavedThrough(path));
+    notice = LoadNotice(loaded, path);
     // A FIFO, a device or an unreadable file in the dictionary's place.
-    if (loaded.outcome == LoadOutcome::CreatedUnsaved && learning->dictionary_.Saves()) {
+    learning->refused_ = loaded.outcome == LoadOutcome::CreatedUnsaved && learning->dictionary_.Saves();
+    if (learning->refused_)
         notice = "the dictionary " + path + " is not a file zu can read and replace; what is learnt is not saved";
-        learning->refused_ = true;
-    }
     learning->dictionary_.CopyMacros(macros);
     return learning;
 }
