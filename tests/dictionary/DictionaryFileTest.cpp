@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -341,15 +342,32 @@ TEST_F(DictionaryFile, AFileThatIsNotWholeIsKeptAsideOnce) {
     EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
 }
 
-// A FIFO in the dictionary's place is no dictionary: the load does not wait
-// for it, and no save replaces it.
-TEST_F(DictionaryFile, AFifoIsRefusedWithoutWaiting) {
-    ASSERT_EQ(mkfifo((machine.root() / "DEFAULT.ZU").c_str(), 0600), 0);
-    LoadAndReport(console, files, dictionary);
-    EXPECT_EQ(machine.Row(3), "ZU: Unable to save your dictionary to \"C:\\Default.ZU\".");
-    EXPECT_TRUE(fs::is_fifo(machine.root() / "DEFAULT.ZU"));
-    EXPECT_FALSE(SaveDictionary(files, dictionary));
-    EXPECT_TRUE(fs::is_fifo(machine.root() / "DEFAULT.ZU"));
+// What is no file in the dictionary's place is no dictionary: the load does
+// not wait for it, and no save replaces it.
+TEST_F(DictionaryFile, WhatIsNoFileIsRefusedWithoutWaiting) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        fs::file_type type;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         fs::file_type::character},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestMachine pc;
+        PcConsole screen{pc.platform()};
+        DosDictionaryFiles disk{pc.platform()};
+        c.make(pc.root() / "DEFAULT.ZU");
+        Dictionary d = dictionary;
+        LoadAndReport(screen, disk, d);
+        EXPECT_EQ(pc.Row(3), "ZU: Unable to save your dictionary to \"C:\\Default.ZU\".");
+        EXPECT_FALSE(SaveDictionary(disk, d));
+        EXPECT_EQ(fs::status(pc.root() / "DEFAULT.ZU").type(), c.type);
+    }
 }
 
 TEST(DictionaryPaths, NamesBesideTheFileNeverMeetIt) {

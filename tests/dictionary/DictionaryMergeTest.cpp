@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "TableText.hpp"
 #include "dictionary/Relations.hpp"
+#include "dictionary/WordOrder.hpp"
 
 namespace zu {
 namespace {
@@ -104,6 +108,49 @@ TEST(DictionaryMerge, AFullTableMakesRoomForThisSessionsWord) {
     MergeChanges(base, mine, file);
     EXPECT_EQ(file.aliases.count, AliasTable::Capacity);
     EXPECT_TRUE(FindWord(file.aliases, Word("zz")).found);
+}
+
+// Whatever three sessions' tables are, the merged one keeps the table's
+// rules: sorted, links to entries, every chain ending.
+TEST(DictionaryMerge, AnyTablesMergeIntoAWholeTable) {
+    std::mt19937 random(7);
+    auto table = [&random] {
+        Dictionary d;
+        d.aliases.matching = WordMatching::ExactCase;
+        int words = static_cast<int>(random() % 40);
+        for (int i = 0; i < words; ++i) {
+            Word word(("w" + std::to_string(random() % 60)).c_str());
+            Word target(("w" + std::to_string(random() % 60)).c_str());
+            Relate(d.aliases, target, word, static_cast<std::uint8_t>(random() % 4));
+            if (random() % 5 == 0) ForgetWord(d.aliases, FindWord(d.aliases, word).position);
+        }
+        return d;
+    };
+    for (int round = 0; round < 500; ++round) {
+        Dictionary base = table(), mine = table(), file = table();
+        MergeChanges(base, mine, file);
+        const AliasTable& t = file.aliases;
+        for (std::uint16_t p = 1; p <= t.count; ++p) {
+            ASSERT_LE(t.Entry(p).link, t.count) << round;
+            ASSERT_NE(t.Entry(p).link, p) << round;
+            if (p > 1) {
+                ASSERT_LT(CompareWords(t.Entry(p - 1).word, t.Entry(p).word, t.matching), 0) << round;
+            }
+            std::uint16_t at = p;
+            for (int steps = 0; t.Entry(at).link != 0; ++steps) {
+                ASSERT_LE(steps, t.count) << "a ring, round " << round;
+                at = t.Entry(at).link;
+            }
+        }
+        for (std::uint16_t p = 1; p <= mine.aliases.count; ++p) {
+            const AliasEntry& e = mine.aliases.Entry(p);
+            FoundWord before = FindWord(base.aliases, e.word);
+            bool changed = !before.found || base.aliases.Entry(before.position).uses != e.uses;
+            if (changed) {
+                EXPECT_TRUE(FindWord(t, e.word).found) << e.word.View() << " round " << round;
+            }
+        }
+    }
 }
 
 }  // namespace
