@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace zu {
 
@@ -206,13 +208,17 @@ bool ReplacePrivateFile(const std::string& path, std::string_view bytes) {
 FolderLock::FolderLock(const std::string& path) {
     fd_ = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
+    // A save holds it for a moment; one that holds it for long (a process
+    // stopped in the middle) fails this save rather than hang this zu.
+    constexpr int Tries = 300;
+    constexpr auto Pause = std::chrono::milliseconds(10);
+    for (int i = 0; i < Tries; ++i) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        std::this_thread::sleep_for(Pause);
     }
+    ::close(fd_);
+    fd_ = -1;
 }
 
 FolderLock::~FolderLock() {

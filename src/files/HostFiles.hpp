@@ -37,7 +37,8 @@ std::string TemporaryFileOf(const std::string& path);
 bool ReplacePrivateFile(const std::string& path, std::string_view bytes);
 
 // An exclusive lock on the folder a path is in, held while it lives: the
-// folder, so that no lock file is left beside the file.
+// folder, so that no lock file is left beside the file. Not held when
+// another process keeps it for seconds.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& path);

@@ -1,6 +1,8 @@
 #include "shell/ShellDictionary.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -344,6 +346,36 @@ TEST_F(ShellDictionaryTest, ACommandOfSeveralRowsLeavesTheFileWhole) {
     LoadResult loaded = LoadDictionary(again.Files(), again.Data());
     EXPECT_TRUE(loaded.keptAside.Empty()) << Read(folder_ / "words.zu.damaged");
     EXPECT_EQ(again.Data().history.Slot(1).View(), "echo one");
+}
+
+// A save waits for another session's, but one that never lets go (stopped
+// in the middle) fails this save instead of holding zu; the file stays.
+TEST_F(ShellDictionaryTest, ASaveDoesNotWaitForEverForAnother) {
+    ShellDictionary d = OpenAt("words.zu");
+    LoadDictionary(d.Files(), d.Data());
+    const std::string bytes = Read(folder_ / "words.zu");
+    Relate(d.Data().aliases, Word("git"), Word("gti"), 0);
+    int folder = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        flock(folder, LOCK_EX);
+        pause();
+        _exit(0);
+    }
+    close(folder);
+    while (true) {  // until the holder has it
+        int probe = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        bool taken = flock(probe, LOCK_EX | LOCK_NB) != 0;
+        close(probe);
+        if (taken) break;
+    }
+    bool saved = SaveDictionary(d.Files(), d.Data());
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Read(folder_ / "words.zu"), bytes);
+    EXPECT_TRUE(SaveDictionary(d.Files(), d.Data()));
 }
 
 TEST_F(ShellDictionaryTest, NamesAloneAreInTheDictionarysFolder) {
