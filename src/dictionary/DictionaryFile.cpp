@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "dictionary/DictionaryPaths.hpp"
 #include "dictionary/DictionaryReader.hpp"
@@ -73,19 +74,31 @@ private:
     std::string_view bytes_;
 };
 
+// Keeps what it read, to compare it with what the dictionary would be
+// written as; it stops at a bound, so that no file can keep a load reading.
 class FileSource final : public ByteSource {
 public:
     FileSource(DictionaryFiles& files, std::uint16_t handle) : files_(files), handle_(handle) {}
     SourceWindow Next() override {
+        if (read_.size() >= MaxDictionaryReadBytes) return {};
         FileResult read = files_.Read(handle_, buffer_.data(), DictionaryFiles::ChunkBytes);
         if (!read.ok) return {{}, true};
-        return {{reinterpret_cast<const char*>(buffer_.data()), read.value}};
+        std::string_view bytes(reinterpret_cast<const char*>(buffer_.data()), read.value);
+        read_.append(bytes);
+        return {bytes};
+    }
+    // The file's bytes, read on to its end (or the bound).
+    const std::string& WholeFile() {
+        for (SourceWindow window = Next(); !window.failed && !window.bytes.empty(); window = Next()) {
+        }
+        return read_;
     }
 
 private:
     DictionaryFiles& files_;
     std::uint16_t handle_;
     std::array<std::uint8_t, DictionaryFiles::ChunkBytes> buffer_{};
+    std::string read_;
 };
 
 class BufferSink final : public ByteSink {
@@ -107,6 +120,9 @@ private:
 
 LoadOutcome CreateMissing(DictionaryFiles& files, Dictionary& dictionary) {
     dictionary.filePath = CreatePath(dictionary);
+    // Nothing of this file was read: all the new one holds is a change, and
+    // none of an earlier file's (before a SWITCH) is.
+    if (dictionary.store != nullptr) dictionary.store->Remember(Dictionary{});
     if (dictionary.newFileMacros != nullptr) dictionary.macros = *dictionary.newFileMacros;
     else SetDefaultMacros(dictionary.macros);
     dictionary.Epsilon = DefaultEpsilon;
@@ -161,18 +177,34 @@ std::size_t FormatDictionary(const Dictionary& dictionary, char* out, std::size_
     return sink.Size();
 }
 
+bool ReadsBackWhole(const Dictionary& dictionary, std::string_view bytes) {
+    if (bytes.size() > MaxDictionaryBytes) return false;
+    std::string written(MaxDictionaryBytes, '\0');
+    std::size_t size = FormatDictionary(dictionary, written.data(), written.size());
+    return size == bytes.size() && written.compare(0, size, bytes) == 0;
+}
+
+bool DictionaryFiles::KeepAside(std::string_view path, BoundedString<128>& aside) {
+    aside = AsidePath(path);
+    Delete(aside.View());
+    return Rename(path, aside.View());
+}
+
 LoadResult LoadDictionary(DictionaryFiles& files, Dictionary& dictionary) {
     FileResult opened = OpenDictionary(files, dictionary);
-    if (!opened.ok) return {CreateMissing(files, dictionary), {}};
+    if (!opened.ok) return {CreateMissing(files, dictionary), {}, {}};
     FileSource source(files, opened.value);
     DictionaryReader reader(source);
-    LoadResult result{LoadOutcome::Read, {}};
+    LoadResult result{LoadOutcome::Read, {}, {}};
     try {
         ReadDictionary(reader, dictionary);
     } catch (const RuntimeError& error) {
-        result = {LoadOutcome::Malformed, error};
+        result = {LoadOutcome::Malformed, error, {}};
     }
+    bool whole = result.outcome != LoadOutcome::Read || ReadsBackWhole(dictionary, source.WholeFile());
     files.Close(opened.value);
+    if (!whole && !files.KeepAside(SavePath(dictionary).View(), result.keptAside)) result.keptAside.Clear();
+    if (result.outcome == LoadOutcome::Read && dictionary.store != nullptr) dictionary.store->Remember(dictionary);
     return result;
 }
 

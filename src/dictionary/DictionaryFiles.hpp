@@ -34,6 +34,9 @@ public:
     virtual bool Rename(std::string_view from, std::string_view to) = 0;
     // The full path of a name, with existing parts spelt as the disk keeps them.
     virtual bool TrueName(std::string_view path, BoundedString<127>& full) = 0;
+    // Moves a file that is not whole out of a save's way, to a name that
+    // says so (DOS: the extension OLD, an older one of that name replaced).
+    virtual bool KeepAside(std::string_view path, BoundedString<128>& aside);
 
 protected:
     DictionaryFiles() = default;

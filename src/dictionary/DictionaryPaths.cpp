@@ -12,6 +12,8 @@ constexpr std::string_view TemporaryExtension = "ZU$";
 constexpr std::string_view TemporaryAlternative = "ZT$";
 constexpr std::string_view BackupExtension = "ZU~";
 constexpr std::string_view BackupAlternative = "ZB~";
+constexpr std::string_view AsideExtension = "OLD";
+constexpr std::string_view AsideAlternative = "OL~";
 
 bool HasOwnPlace(std::string_view name) {
     return (name.size() >= 2 && name[1] == ':') || (!name.empty() && name[0] == '\\');
@@ -61,5 +63,7 @@ DictionaryPath SaveName(const Dictionary& dictionary) {
 DictionaryPath TemporaryPath(std::string_view path) { return Sibling(path, TemporaryExtension, TemporaryAlternative); }
 
 DictionaryPath BackupPath(std::string_view path) { return Sibling(path, BackupExtension, BackupAlternative); }
+
+DictionaryPath AsidePath(std::string_view path) { return Sibling(path, AsideExtension, AsideAlternative); }
 
 }  // namespace zu

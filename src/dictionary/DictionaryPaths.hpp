@@ -19,5 +19,7 @@ DictionaryPath SaveName(const Dictionary& dictionary);
 DictionaryPath TemporaryPath(std::string_view path);
 // The old file while the new one takes its name; a load falls back to it.
 DictionaryPath BackupPath(std::string_view path);
+// A file that did not read back whole, kept for the user.
+DictionaryPath AsidePath(std::string_view path);
 
 }  // namespace zu

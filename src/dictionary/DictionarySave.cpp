@@ -79,6 +79,7 @@ bool ReplaceWith(DictionaryFiles& files, std::string_view path, std::string_view
 }  // namespace
 
 bool SaveDictionary(DictionaryFiles& files, const Dictionary& dictionary) {
+    if (dictionary.store != nullptr) return dictionary.store->Save(files, dictionary);
     DictionaryPath path = SavePath(dictionary);
     DictionaryPath temporary = TemporaryPath(path.View());
     DictionaryPath backup = BackupPath(path.View());

@@ -28,12 +28,23 @@ void ReportSaveFailure(Console& console, const Dictionary& dictionary) {
     WriteText(console, message);
 }
 
+// Once, when the load moved the file out of the way of the next save.
+void ReportKeptAside(Console& console, const DictionaryPath& aside) {
+    if (aside.Empty()) return;
+    Message message("ZU: The dictionary was not whole; it is kept as \"");
+    message.Append(aside);
+    message.Append("\".\n\r");
+    WriteText(console, message);
+}
+
 }  // namespace
 
 void LoadAndReport(Console& console, DictionaryFiles& files, Dictionary& dictionary) {
     LoadResult result = LoadDictionary(files, dictionary);
     switch (result.outcome) {
-    case LoadOutcome::Read: return ReportUse(console, dictionary.DictionaryName);
+    case LoadOutcome::Read:
+        ReportUse(console, dictionary.DictionaryName);
+        return ReportKeptAside(console, result.keptAside);
     case LoadOutcome::Malformed: ReportUse(console, dictionary.DictionaryName); throw result.error;
     case LoadOutcome::Created:
     case LoadOutcome::CreatedUnsaved:

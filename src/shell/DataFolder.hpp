@@ -1,13 +1,19 @@
 #pragma once
 // Where the shell mode keeps its files: $XDG_DATA_HOME/zu, by default
-// ~/.local/share/zu, made when missing.
+// ~/.local/share/zu, made when missing. It holds what the user typed, so it
+// is the user's alone: mode 0700, and one owned by someone else is not used.
 #include <optional>
 #include <string>
 
 namespace zu::shell {
 
-// The folder, made with its parents when missing; none when there is no
-// home to put it in or it cannot be made.
+struct DataFolderResult {
+    std::optional<std::string> path;  // none: problem says why
+    std::string problem;
+};
+
+// The folder, made with its parents when missing and narrowed to 0700.
+DataFolderResult FindDataFolder();
 std::optional<std::string> DataFolder();
 
 // The shell history's file in it.

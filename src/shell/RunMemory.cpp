@@ -1,5 +1,6 @@
 #include "shell/RunMemory.hpp"
 
+#include <filesystem>
 #include <iostream>
 
 #include "shell/DataFolder.hpp"
@@ -7,13 +8,23 @@
 namespace zu::shell {
 
 bool RunMemory::Load(const ShellRequest& request) {
+    DataFolderResult data = FindDataFolder();
     std::string learningError;
-    learning_ = ShellLearning::Start(request, macros_, learningError);
+    std::string notice;
+    learning_ = ShellLearning::Start(request, data.path, macros_, learningError, notice);
     if (!learningError.empty()) {
         std::cerr << "zu: " << learningError << "\n";
         return false;
     }
-    historyPath_ = ShellHistoryPath();
+    if (!notice.empty()) std::cerr << "zu: " << notice << "\n";
+    if (!data.path) {
+        bool dictionarySaved = learning_ && learning_->Dictionary().Saves();
+        std::cerr << "zu: " << data.problem << "; "
+                  << (dictionarySaved || !learning_ ? "the shell history is saved nowhere"
+                                                    : "nothing of this session is saved")
+                  << "\n";
+    }
+    if (data.path) historyPath_ = (std::filesystem::path(*data.path) / "shell_history").string();
     if (historyPath_) history_.Load(*historyPath_);
     return true;
 }
@@ -25,7 +36,7 @@ void RunMemory::Save() {
     if (historyPath_ && !history_.Finish())
         std::cerr << "zu: could not save the shell history " << *historyPath_
                   << " whole; the lines it holds are as they were kept\n";
-    if (learning_ && !learning_->Save())
+    if (learning_ && learning_->SavesAtTheEnd() && !learning_->Save())
         std::cerr << "zu: could not save the dictionary " << learning_->Dictionary().Path() << "\n";
 }
 

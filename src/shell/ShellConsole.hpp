@@ -3,8 +3,8 @@
 // and the dictionary's reports write is gathered as bytes for the user's
 // terminal (and the screen model), which the session shows in one piece.
 // The double line of the listings' headers (code page 437's 205) becomes
-// its Unicode character; every other byte goes on as it is, since words may
-// be UTF-8. Nothing reads keys through it: the shell's dialog is the
+// its Unicode character; control bytes other than line ends are shown as
+// ^X; every other byte goes on as it is, since words may be UTF-8. Nothing reads keys through it: the shell's dialog is the
 // session's.
 #include <string>
 

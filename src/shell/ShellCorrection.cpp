@@ -119,7 +119,9 @@ ShellCorrection::Submission ShellCorrection::Submit(std::string_view typed) {
         s.output = console_.Take();
         return s;
     }
-    if (Fits(line.word)) {
+    // A word the shell finds now is that command, whatever was learnt of it
+    // before it existed.
+    if (Fits(line.word) && !ShellFinds(line.word)) {
         Line word(line.word);
         TranslateCommandWord(d.aliases, word, d.Epsilon);
         // A word learnt elsewhere (a file made by hand) that is no command
@@ -133,11 +135,16 @@ ShellCorrection::Submission ShellCorrection::Submit(std::string_view typed) {
     return s;
 }
 
-void ShellCorrection::Remember(std::string_view typed) { StoreInHistory(dictionary_.Data().history, Line(typed)); }
+// The file holds one line per slot: of a command of several rows the ring
+// keeps the first.
+void ShellCorrection::Remember(std::string_view typed) {
+    StoreInHistory(dictionary_.Data().history, Line(typed.substr(0, typed.find_first_of("\r\n"))));
+}
 
 // As EXIT and the F10 macro's word save in the virtual PC.
 void ShellCorrection::SaveOnCommand(const std::string& word) {
     const Dictionary& d = dictionary_.Data();
+    if (!dictionary_.Saves()) return;  // said once at the start
     if (word == "exit" || word == "logout" || (!word.empty() && word == d.macros.Macro(10).View()))
         SaveAndReport(console_, dictionary_.Files(), d);
 }
@@ -196,6 +203,7 @@ ShellCorrection::Step ShellCorrection::OpenDialog() {
 ShellCorrection::Step ShellCorrection::Answer(std::string_view reply) {
     std::string_view answer = Trim(reply);
     bool asking = assessment_.band == Band::Ask && !guess_;
+    if (answer.find_first_of(Blanks) != std::string_view::npos) return MoveOn(reply);
     if (answer.empty()) {
         if (asking) return {};
         return guess_ ? Correct(*guess_, true) : Correct({}, false);
@@ -210,6 +218,32 @@ ShellCorrection::Step ShellCorrection::Answer(std::string_view reply) {
 void ShellCorrection::Leave() {
     guess_.reset();
     due_ = false;
+}
+
+void ShellCorrection::Refuse() {
+    bool proposed = assessment_.found && assessment_.band != Band::Ask && !guess_;
+    Leave();
+    if (!proposed) return;
+    AliasTable& table = dictionary_.Data().aliases;
+    FoundWord found = FindWord(table, Word(failed_.word));
+    if (found.found) table.Entry(found.position).uses = 0;
+}
+
+bool ShellCorrection::ShellFinds(std::string_view word) const {
+    return known_ != nullptr && std::binary_search(known_->begin(), known_->end(), word);
+}
+
+// A whole line at the question is the next command: nothing is learnt from
+// it unless its command word is one the shell finds, near enough the failed
+// one to be the answer a first guess could have been.
+ShellCorrection::Step ShellCorrection::MoveOn(std::string_view line) {
+    std::string word = SplitShellLine(Trim(line)).word;
+    if (IsCommandWord(word) && Fits(word) && ShellFinds(word) && word != failed_.word &&
+        EditDistance(word, failed_.word) <= FarthestGuess &&
+        Relate(dictionary_.Data().aliases, Word(word), Word(failed_.word), 0) == RelateOutcome::TableFull)
+        ReportTableFull(console_);
+    guess_.reset();
+    return {Step::Kind::MoveOn, console_.Take(), std::string(line)};
 }
 
 // The word goes on through the link the table now holds, as the virtual PC

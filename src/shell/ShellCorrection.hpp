@@ -62,20 +62,27 @@ public:
     bool DialogDue() const { return due_; }
 
     struct Step {
-        enum class Kind : std::uint8_t { Read, HandOver } kind = Kind::Read;
+        // MoveOn: the user went on to another line; it goes to the shell as
+        // any line typed at the prompt.
+        enum class Kind : std::uint8_t { Read, HandOver, MoveOn } kind = Kind::Read;
         std::string text;  // to show: the question, a hint, a message
-        std::string line;  // HandOver: the corrected line
+        std::string line;  // HandOver: the corrected line; MoveOn: the line as typed
     };
     // Read: show text and read a reply; HandOver: the certain correction.
     Step OpenDialog();
     // A reply. Read: ask again (text: the hint, empty after an empty reply
     // to the question); HandOver: the line as corrected, learnt from.
     Step Answer(std::string_view reply);
-    // Esc: nothing learnt, the line dropped.
+    // The dialog not held (pasted lines): nothing learnt, the line dropped.
     void Leave();
+    // Esc or Ctrl-C at the dialog: as Leave, and a proposal refused counts
+    // the word's uses from 0 again, so that it never becomes silent.
+    void Refuse();
 
 private:
     Step Correct(const std::string& chosen, bool learn);
+    Step MoveOn(std::string_view line);
+    bool ShellFinds(std::string_view word) const;
     void NoteHandedOver(const ShellLine& line);
     void SaveOnCommand(const std::string& word);
 

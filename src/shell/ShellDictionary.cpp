@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "dictionary/DictionaryPaths.hpp"
-#include "shell/DataFolder.hpp"
 
 namespace zu::shell {
 
@@ -33,14 +32,32 @@ std::string FolderFiles::Resolve(std::string_view path) const {
     return folder_ + "/" + std::string(path);
 }
 
+// Through a link, the file it names steps aside and the link stays.
+bool FolderFiles::KeepAside(std::string_view path, BoundedString<128>& aside) {
+    std::string resolved = SavedThrough(Resolve(path));
+    aside = BoundedString<128>(DamagedName(path));
+    return Usable() && host_.Rename(resolved, DamagedName(resolved));
+}
+
 ShellDictionary::ShellDictionary(std::string folder, std::string_view name) : files_(std::move(folder)) {
+    dictionary_.store = &store_;
     dictionary_.aliases.matching = WordMatching::ExactCase;
     dictionary_.newFileMacros = &ShellMacroDefaults();
     dictionary_.DictionaryName = Word(name);
     ResetHistory(dictionary_.history);
 }
 
-std::optional<ShellDictionary> ShellDictionary::Open(const std::optional<std::string>& argument, std::string& error) {
+// The store follows the files it saves through to their new place.
+ShellDictionary::ShellDictionary(ShellDictionary&& other) noexcept
+    : dictionary_(other.dictionary_), files_(std::move(other.files_)), store_(other.store_) {
+    store_.Follow(files_);
+    dictionary_.store = &store_;
+}
+
+ShellDictionary ShellDictionary::Unsaved() { return ShellDictionary("", ShellDictionaryName); }
+
+std::optional<ShellDictionary> ShellDictionary::Open(const std::optional<std::string>& argument, std::string& error,
+                                                     const std::optional<std::string>& dataFolder) {
     std::string folder;
     std::string name(ShellDictionaryName);
     if (argument && argument->find('/') != std::string::npos) {
@@ -53,12 +70,8 @@ std::optional<ShellDictionary> ShellDictionary::Open(const std::optional<std::st
         folder = path.parent_path().string();
         name = path.filename().string();
     } else {
-        std::optional<std::string> data = DataFolder();
-        if (!data) {
-            error = "there is no data folder for the dictionary (set HOME or XDG_DATA_HOME)";
-            return std::nullopt;
-        }
-        folder = *data;
+        if (!dataFolder) return Unsaved();
+        folder = *dataFolder;
         if (argument) name = *argument;
     }
     if (name.empty() || name.size() > Word::capacity) {

@@ -11,6 +11,7 @@
 #include "dictionary/DictionaryFile.hpp"
 #include "files/HostFiles.hpp"
 #include "shell/LineEditor.hpp"
+#include "shell/MergingStore.hpp"
 
 namespace zu::shell {
 
@@ -20,12 +21,18 @@ inline constexpr std::string_view ShellDictionaryName = "shell.zu";
 // a missing file), in place of the DOS ones.
 void SetShellMacros(MacroTable& macros);
 
-// Host files with bare names taken in one folder.
+// Host files with bare names taken in one folder. Without a folder (none
+// could be made) nothing is read or written.
 class FolderFiles final : public DictionaryFiles {
 public:
     explicit FolderFiles(std::string folder) : folder_(std::move(folder)) {}
-    FileResult Open(std::string_view path) override { return host_.Open(Resolve(path)); }
-    FileResult Create(std::string_view path) override { return host_.Create(Resolve(path)); }
+    bool Usable() const { return !folder_.empty(); }
+    FileResult Open(std::string_view path) override {
+        return Usable() ? host_.Open(Resolve(path)) : FileResult{false, 0};
+    }
+    FileResult Create(std::string_view path) override {
+        return Usable() ? host_.Create(Resolve(path)) : FileResult{false, 0};
+    }
     FileResult Read(std::uint16_t handle, std::uint8_t* dest, std::uint16_t count) override {
         return host_.Read(handle, dest, count);
     }
@@ -36,6 +43,7 @@ public:
         return host_.Rename(Resolve(from), Resolve(to));
     }
     bool TrueName(std::string_view path, BoundedString<127>& full) override { return host_.TrueName(path, full); }
+    bool KeepAside(std::string_view path, BoundedString<128>& aside) override;
 
     std::string Resolve(std::string_view path) const;
 
@@ -46,13 +54,22 @@ private:
 
 class ShellDictionary {
 public:
-    // argument: the first parameter, if any. None after a message in error:
-    // no data folder, or a file name longer than a dictionary name may be.
-    static std::optional<ShellDictionary> Open(const std::optional<std::string>& argument, std::string& error);
+    // argument: the first parameter, if any; a bare name is a file of the
+    // data folder, and without one the dictionary is kept in memory only.
+    // None after a message in error: a file name longer than a dictionary
+    // name may be.
+    static std::optional<ShellDictionary> Open(const std::optional<std::string>& argument, std::string& error,
+                                               const std::optional<std::string>& dataFolder = std::nullopt);
+    // One that lives in memory only: there is no folder to keep it in.
+    static ShellDictionary Unsaved();
+    ShellDictionary(ShellDictionary&& other) noexcept;
+    ShellDictionary& operator=(ShellDictionary&&) = delete;
 
     Dictionary& Data() { return dictionary_; }
     const Dictionary& Data() const { return dictionary_; }
     DictionaryFiles& Files() { return files_; }
+    // False when it lives in memory only.
+    bool Saves() const { return files_.Usable(); }
     // Where the file is, for messages and tests.
     std::string Path() const;
 
@@ -64,6 +81,7 @@ private:
 
     Dictionary dictionary_;
     FolderFiles files_;
+    MergingStore store_{files_};
 };
 
 }  // namespace zu::shell

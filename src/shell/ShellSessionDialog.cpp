@@ -103,11 +103,18 @@ void ShellSession::DialogReply() {
     ShowAfterLine(step.text);
     EndDialog();
     PromptAgain();
+    if (step.kind == ShellCorrection::Step::Kind::MoveOn) {
+        // Typed at the prompt, as it were: translated and kept as any line.
+        editor_.Paste(step.line);
+        DrawEditor();
+        HandOver();
+        return;
+    }
     HandOverCorrected(step.line);
 }
 
 void ShellSession::LeaveDialog() {
-    correction_->Leave();
+    correction_->Refuse();
     ShowAfterLine({});
     EndDialog();
     PromptAgain();

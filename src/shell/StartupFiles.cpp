@@ -1,5 +1,8 @@
 #include "shell/StartupFiles.hpp"
 
+#include <sys/stat.h>
+
+#include "files/HostFiles.hpp"
 #include "shell/CommandReports.hpp"
 #include "shell/PrivateMarks.hpp"
 
@@ -200,8 +203,34 @@ StartupScript ZshStartup() {
 
 StartupFiles::~StartupFiles() { Remove(); }
 
+namespace {
+
+constexpr std::string_view FolderPrefix = "zu-shell-";
+
+// The folders of this user's zu processes that were killed before they
+// could remove them: zu-shell-PID-XXXXXX.
+void RemoveStaleFolders(const fs::path& temporary) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary, ec)) {
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with(FolderPrefix)) continue;
+        std::string_view rest = std::string_view(name).substr(FolderPrefix.size());
+        std::size_t dash = rest.find('-');
+        struct stat info {};
+        if (dash == std::string_view::npos || ::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid() || !ProcessIsGone(rest.substr(0, dash)))
+            continue;
+        fs::remove_all(entry.path(), ec);
+    }
+}
+
+}  // namespace
+
 bool StartupFiles::MakeFolder(std::string& error) {
-    std::string pattern = (fs::path(EnvironmentOr("TMPDIR", "/tmp")) / "zu-shell-XXXXXX").string();
+    fs::path temporary = EnvironmentOr("TMPDIR", "/tmp");
+    RemoveStaleFolders(temporary);
+    std::string pattern =
+        (temporary / (std::string(FolderPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         error = "cannot make a temporary folder for the shell's start-up files: " + std::string(std::strerror(errno));
         return false;

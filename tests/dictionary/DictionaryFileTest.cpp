@@ -1,10 +1,13 @@
 #include "dictionary/DictionaryFile.hpp"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -303,6 +306,68 @@ TEST_F(DictionaryFile, TheBackupOfAnInterruptedSaveElsewhereIsReadAndReplaced) {
     ASSERT_TRUE(SaveAndReport(console, files, dictionary));
     EXPECT_EQ(Names(machine.root() / "SUB"), std::set<std::string>{"SUBDICT.ZU"});
     EXPECT_EQ(Names(), std::set<std::string>{"SUB"});
+}
+
+// A file that would not be written as it was read is moved aside before
+// anything can be saved over it, and the user is told where it is; a whole
+// file stays where it is.
+TEST_F(DictionaryFile, AFileThatIsNotWholeIsKeptAsideOnce) {
+    std::string whole = Format(Learnt());
+    std::string countTooLow = whole;
+    countTooLow.replace(countTooLow.find("\r\n4\r\n") + 2, 1, "1");
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"a count lower than its entries", countTooLow},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"bytes after the last line", whole + std::string(100000, 'x')},
+        {"an Epsilon that wraps", "1234" + whole.substr(1)},
+        {"a process number", "12345\n"},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        test::TestMachine pc;
+        PcConsole screen{pc.platform()};
+        DosDictionaryFiles disk{pc.platform()};
+        std::ofstream(pc.root() / "DEFAULT.ZU", std::ios::binary) << bytes;
+        Dictionary d = dictionary;
+        LoadAndReport(screen, disk, d);
+        EXPECT_EQ(pc.Row(2), "ZU: The dictionary was not whole; it is kept as \"C:\\Default.OLD\".");
+        EXPECT_EQ(Read("DEFAULT.OLD", pc.root()), bytes);
+        ASSERT_TRUE(SaveDictionary(disk, d));
+        EXPECT_EQ(Read("DEFAULT.OLD", pc.root()), bytes);
+        EXPECT_EQ(Names(pc.root()), (std::set<std::string>{"DEFAULT.OLD", "DEFAULT.ZU"}));
+    }
+    Write("DEFAULT.ZU", whole);
+    LoadAndReport(console, files, dictionary);
+    EXPECT_EQ(machine.Row(2), "");
+    EXPECT_EQ(Names(), std::set<std::string>{"DEFAULT.ZU"});
+}
+
+// What is no file in the dictionary's place is no dictionary: the load does
+// not wait for it, and no save replaces it.
+TEST_F(DictionaryFile, WhatIsNoFileIsRefusedWithoutWaiting) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        fs::file_type type;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         fs::file_type::character},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestMachine pc;
+        PcConsole screen{pc.platform()};
+        DosDictionaryFiles disk{pc.platform()};
+        c.make(pc.root() / "DEFAULT.ZU");
+        Dictionary d = dictionary;
+        LoadAndReport(screen, disk, d);
+        EXPECT_EQ(pc.Row(3), "ZU: Unable to save your dictionary to \"C:\\Default.ZU\".");
+        EXPECT_FALSE(SaveDictionary(disk, d));
+        EXPECT_EQ(fs::status(pc.root() / "DEFAULT.ZU").type(), c.type);
+    }
 }
 
 TEST(DictionaryPaths, NamesBesideTheFileNeverMeetIt) {

@@ -181,14 +181,17 @@ TEST(SaveFaultTest, FolderInTheWayOfASaveLeavesTheOldFileWhole) {
     }
 }
 
+// Root writes into a read-only folder all the same: as root, zu runs as
+// another user, for whom the folder is read-only too.
 TEST(SaveFaultTest, ReadOnlyFolderLeavesTheOldFileWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "as root a read-only folder takes new files all the same";
     test::TempFolder root;
     std::string old = FormatModel(LargeDictionary());
     WriteHostFile(root.path / MainName, old);
     fs::permissions(root.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    ZuResult r = RunChild(HeadlessKeys(root.path, TwoFailingSaves)).Report();
+    ChildRun run = HeadlessKeys(root.path, TwoFailingSaves);
+    if (geteuid() == 0) run.user = 65534;
+    ZuResult r = RunChild(run).Report();
     fs::permissions(root.path, fs::perms::owner_all);
     ExpectOldFileKept(root.path, r, old);
 }

@@ -93,7 +93,7 @@ TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
 }
 
 // A reply is one command word: what could make a learnt word run more than
-// a command (spaces, redirections, pipes, separators, what the shell
+// a command (redirections, pipes, separators, what the shell
 // expands into other words) is refused with a hint, and an empty reply to
 // the question asks again; Ctrl-X erases the whole reply. A zu: word is
 // zu's own and no command for the shell either. Esc leaves the
@@ -102,7 +102,7 @@ TEST_P(ShellCorrectionTest, WordsKeepTheirCaseAndMatchExactly) {
 TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
     ZuResult r = RunShell(
         GetParam(),
-        "xyzzyq 1{Enter}rm -rf x{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}{{}rm,-rf,x}{Enter}r*{Enter}!!{Enter}"
+        "xyzzyq 1{Enter}echo>f{Enter}echo|cat{Enter}a;b{Enter}{{}rm,-rf,x}{Enter}r*{Enter}!!{Enter}"
         "zu:save{Enter}"
         "abcdefghijklmnopqrstuvwxyz{Enter}{Enter}junk{Ctrl-X}echo{Enter}"
         "qqzzyx 2{Enter}{Esc}echo fresh{Enter}"
@@ -110,13 +110,14 @@ TEST_P(ShellCorrectionTest, RepliesAreOneCommandWord) {
         "zu:list{Enter}");
     EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"xyzzyq 1", "echo 1", "qqzzyx 2", "echo fresh", "qqzzyx 3"}))
         << r.out;
-    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 8) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "A single command word, please (no spaces, redirections or pipes): "), 7) << r.out;
     EXPECT_EQ(Occurrences(r.out, "ZU: Word two must be one command word (no spaces, redirections or pipes)."), 3)
         << r.out;
     EXPECT_EQ(Occurrences(r.out, "A word of at most 24 characters, please: "), 1) << r.out;
     EXPECT_EQ(Occurrences(r.out, Question("qqzzyx", GetParam())), 2) << r.out;  // Esc learnt nothing
     const std::string file = ReadHostFile(Dictionary());
-    EXPECT_NE(file.find("exit\r\n2\r\n   0   1 echo\r\n   1   0 xyzzyq\r\n"), std::string::npos) << file;
+    // echo is a command the shell finds: it is neither translated nor counted.
+    EXPECT_NE(file.find("exit\r\n2\r\n   0   0 echo\r\n   1   0 xyzzyq\r\n"), std::string::npos) << file;
 }
 
 // A word that stands for more than a command in a file made by hand is not
@@ -134,6 +135,23 @@ TEST_P(ShellCorrectionTest, AFileMadeByHandRunsNoLineUnasked) {
     EXPECT_NE(r.out.find("I assume you meant to say \"echo made >x\" instead of \"xyzzyq.\""), std::string::npos)
         << r.out;
     EXPECT_FALSE(fs::exists(home_.Home() / "x"));
+}
+
+// zu:list shows a stored word's control bytes as the line editor does; the
+// terminal never runs them.
+TEST(ShellListTest, ControlBytesOfAWordAreShownNotRun) {
+    ShellHome home;
+    std::string file = "3\r\n";
+    for (int i = 0; i < 10; ++i) file += "\r\n";
+    file += "2\r\n   0   0 echo\r\n   1   0 x\x1b[2J\x1b]0;owned\x07y\r\n";
+    for (int i = 0; i < 20; ++i) file += "\r\n";
+    file += "1\r\n1\r\n1\r\n";
+    fs::path dictionary = home.Home() / ".local" / "share" / "zu" / "shell.zu";
+    fs::create_directories(dictionary.parent_path());
+    WriteHostFile(dictionary, file);
+    ZuResult r = RunShell("bash", "echo before{Enter}zu:list{Enter}");
+    EXPECT_NE(r.out.find("x^[[2J^[]0;owned^Gy"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nbefore\n"), std::string::npos) << r.out;
 }
 
 // Not a misspelling: a command that was found but cannot run (126), and a
@@ -189,6 +207,53 @@ TEST_P(ShellCorrectionTest, TheFirstGuessIsTheNearestKnownCommand) {
     EXPECT_EQ(Occurrences(r.out, Think("echo", "ehco")), 2) << r.out;
     EXPECT_EQ(Occurrences(r.out, Question("zuxc", GetParam())), 1) << r.out;
     EXPECT_NE(ReadHostFile(Dictionary()).find("   1   1 ehco\r\n"), std::string::npos) << ReadHostFile(Dictionary());
+}
+
+// A whole line at the question is the user moving on: nothing is learnt and
+// the line goes to the shell as typed; when its command word is one the
+// shell finds, near the failed one, it is the answer. Ctrl-C leaves as Esc.
+TEST_P(ShellCorrectionTest, ALineAtTheQuestionIsTheNextCommand) {
+    ZuResult r = RunShell(GetParam(),
+                          "mkae all{Enter}grep -c x /dev/null{Enter}"
+                          "ehco one{Enter}echo one{Enter}"
+                          "xyzzyq 2{Enter}{Ctrl-C}echo after{Enter}"
+                          "zu:list{Enter}");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"mkae all", "grep -c x /dev/null", "ehco one", "echo one",
+                                                    "xyzzyq 2", "echo after"}))
+        << r.out;
+    EXPECT_EQ(Occurrences(r.out, "A single command word, please"), 0) << r.out;
+    EXPECT_NE(r.out.find("\n0\n"), std::string::npos) << r.out;
+    const std::string file = ReadHostFile(Dictionary());
+    EXPECT_NE(file.find("   1   0 ehco\r\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find(" mkae\r\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find(" xyzzyq\r\n"), std::string::npos) << file;
+}
+
+// A proposal left with Esc counts the word's uses from 0 again: refused
+// twice, the fourth time is still a question, never silent.
+TEST_P(ShellCorrectionTest, AProposalRefusedNeverBecomesSilent) {
+    ZuResult r = RunShell(GetParam(),
+                          "whomai{Enter}{Enter}"
+                          "whomai{Enter}{Esc}"
+                          "whomai{Enter}{Esc}"
+                          "whomai{Enter}{Esc}");
+    EXPECT_EQ(r.Inputs(), (std::vector<std::string>{"whomai", "whoami", "whomai", "whomai", "whomai"})) << r.out;
+    EXPECT_EQ(Occurrences(r.out, Think("whoami", "whomai")), 4) << r.out;
+}
+
+// A misspelling learnt before a command of that name existed no longer
+// hides it once the shell finds it.
+TEST_P(ShellCorrectionTest, ALearntWordNeverHidesACommand) {
+    ZuResult r = RunShell(GetParam(),
+                          "zu:learn zuxq = echo{Enter}zuxq first{Enter}"
+                          "cd; mkdir -p bin; printf '#!/bin/sh\\necho ran \"$@\"\\n' >bin/zuxq; chmod +x bin/zuxq; "
+                          "PATH=$HOME/bin:$PATH{Enter}"
+                          "zuxq second{Enter}");
+    std::vector<std::string> inputs = r.Inputs();
+    ASSERT_EQ(inputs.size(), 3u) << r.out;
+    EXPECT_EQ(inputs[0], "echo first");
+    EXPECT_EQ(inputs[2], "zuxq second");
+    EXPECT_NE(r.out.find("\nran second\n"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, ShellCorrectionTest, ::testing::Values("bash", "zsh", "dash"));

@@ -3,10 +3,13 @@
 // flood of output without a newline, a megabyte pasted at once, and a disk
 // too full for the history to be saved.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -205,6 +208,125 @@ TEST_F(ShellRunFaultTest, AFullDiskAtSaveKeepsTheOldFiles) {
     EXPECT_NE(result.err.find("could not save the shell history"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("could not save the dictionary"), std::string::npos) << result.err;
     EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// A HOME where no data folder can be made: zu names the cause, says once
+// what it does not save, and runs all the same. As root, zu runs as another
+// user, for whom the folder is read-only too.
+TEST_F(ShellRunFaultTest, NoDataFolderIsNamedAndTheRunGoesOn) {
+    std::optional<unsigned> user;
+    if (geteuid() == 0) {
+        user = 65534;
+        ASSERT_EQ(chown(home_.Temporary().c_str(), *user, *user), 0);
+    }
+    fs::permissions(home_.Home(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+    fs::path elsewhere = home_.Temporary() / "words.zu";
+    struct Case {
+        std::vector<std::string> extra;
+        const char* said;
+    };
+    for (const Case& c : {Case{{}, "; nothing of this session is saved\n"},
+                          Case{{elsewhere.string()}, "; the shell history is saved nowhere\n"}}) {
+        ChildRun run;
+        run.user = user;
+        run.command = {ZuBinary().string(), "--shell", "bash", "--keys", "zu:learn sl = ls{Enter}echo hi{Enter}"};
+        run.command.insert(run.command.end(), c.extra.begin(), c.extra.end());
+        ChildResult result = RunChild(run);
+        fs::permissions(home_.Home(), fs::perms::owner_all);
+        EXPECT_EQ(result.exitCode, 0) << result.Describe();
+        std::string cause = "zu: cannot make the data folder " + DataFolder().string() + " (Permission denied)";
+        EXPECT_EQ(result.err, cause + c.said);
+        EXPECT_EQ(result.Report().Inputs(), std::vector<std::string>{"echo hi"}) << result.out;
+        EXPECT_FALSE(fs::exists(DataFolder()));
+        EXPECT_EQ(fs::exists(elsewhere), !c.extra.empty());
+        fs::permissions(home_.Home(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    }
+    fs::permissions(home_.Home(), fs::perms::owner_all);
+}
+
+// Four sessions at once, each learning words and saving as it goes: the
+// dictionary ends with every word of every session, and loads whole.
+TEST_F(ShellRunFaultTest, FourSessionsAtOnceKeepEveryWord) {
+    constexpr int Sessions = 4, Words = 25;
+    std::vector<ChildResult> results(Sessions);
+    std::vector<std::thread> runs;
+    for (int s = 0; s < Sessions; ++s) {
+        runs.emplace_back([&results, s] {
+            std::string keys;
+            for (int w = 0; w < Words; ++w)
+                keys += "zu:learn s" + std::to_string(s) + "w" + std::to_string(w) + " = ls{Enter}zu:save{Enter}";
+            ChildRun run;
+            run.command = {ZuBinary().string(), "--shell", "bash", "--keys", keys};
+            results[s] = RunChild(run);
+        });
+    }
+    for (std::thread& run : runs) run.join();
+    for (const ChildResult& result : results) EXPECT_EQ(result.exitCode, 0) << result.Describe();
+    std::string file = ReadHostFile(DictionaryFile());
+    for (int s = 0; s < Sessions; ++s)
+        for (int w = 0; w < Words; ++w) {
+            std::string word = " s" + std::to_string(s) + "w" + std::to_string(w) + "\r\n";
+            EXPECT_NE(file.find(word), std::string::npos) << word;
+        }
+    ChildRun again;
+    again.command = {ZuBinary().string(), "--shell", "bash", "--keys", "echo hi{Enter}"};
+    ChildResult loaded = RunChild(again);
+    EXPECT_EQ(loaded.err, "");
+    EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// A shell.zu that is not whole is kept aside and zu says where, once; one
+// that is no file is refused without waiting for it; the run goes on.
+TEST_F(ShellRunFaultTest, AHostileDictionaryIsKeptAsideOrRefused) {
+    struct Case {
+        const char* what;
+        bool fifo;
+        const char* said;
+    };
+    for (const Case& c : {Case{"cut short", false, " was not whole; it is kept as "},
+                          Case{"a FIFO", true, " is not a file zu can read and replace; what is learnt is not saved"}}) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(DataFolder());
+        fs::remove(DictionaryFile());
+        if (c.fifo) ASSERT_EQ(mkfifo(DictionaryFile().c_str(), 0600), 0);
+        else WriteHostFile(DictionaryFile(), "3\r\n\r\n\r\n");
+        ChildRun run;
+        run.command = {ZuBinary().string(), "--shell", "bash", "--keys", "echo hi{Enter}"};
+        ChildResult result = RunChild(run);
+        EXPECT_EQ(result.exitCode, 0) << result.Describe();
+        std::string said = "zu: the dictionary " + DictionaryFile().string() + c.said;
+        if (!c.fifo) said += DictionaryFile().string() + ".damaged";
+        EXPECT_EQ(result.err, said + "\n");
+        EXPECT_EQ(fs::is_fifo(DictionaryFile()), c.fifo);
+        if (!c.fifo) {
+            EXPECT_EQ(ReadHostFile(DictionaryFile().string() + ".damaged"), "3\r\n\r\n\r\n");
+        }
+    }
+}
+
+// Run with the usual umask, every file zu leaves in its data folder is the
+// user's alone, and so is the folder.
+TEST_F(ShellRunFaultTest, FilesLeftAfterARunArePrivate) {
+    mode_t old = umask(022);
+    ChildRun run;
+    run.command = {ZuBinary().string(), "--shell", "bash", "--keys", "zu:learn sl = ls{Enter}echo hi{Enter}"};
+    ChildResult result = RunChild(run);
+    umask(old);
+    ASSERT_TRUE(result.Exited()) << result.Describe();
+    auto mode = [](const fs::path& p) {
+        struct stat info {};
+        stat(p.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(DataFolder()), 0700u);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(DataFolder())) {
+        files.push_back(entry.path().filename().string());
+        EXPECT_EQ(mode(entry.path()), 0600u) << entry.path();
+    }
+    EXPECT_EQ(files.size(), 2u);
 }
 
 }  // namespace

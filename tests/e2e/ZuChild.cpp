@@ -1,6 +1,7 @@
 #include "e2e/ZuChild.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -42,8 +43,8 @@ using Clock = std::chrono::steady_clock;
 }
 
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void StartChild(char* const* argv, const char* directory, int out, int err,
-                             const std::optional<unsigned long>& fileSizeLimit) {
+[[noreturn]] void StartChild(char* const* argv, const char* directory, int out, int err, const ChildRun& run) {
+    const std::optional<unsigned long>& fileSizeLimit = run.fileSizeLimit;
     if (dup2(err, 2) < 0) _exit(127);
     int in = open("/dev/null", O_RDONLY);
     if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) ChildFailed("no standard files: errno");
@@ -55,6 +56,8 @@ using Clock = std::chrono::steady_clock;
         signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFailed("setrlimit failed: errno");
     }
+    if (run.user && (setgroups(0, nullptr) != 0 || setgid(*run.user) != 0 || setuid(*run.user) != 0))
+        ChildFailed("setuid failed: errno");
     execv(argv[0], argv);
     ChildFailed("exec failed: errno");
 }
@@ -114,7 +117,7 @@ ChildResult RunChild(const ChildRun& run) {
     auto start = Clock::now();
     pid_t child = fork();
     if (child == 0)
-        StartChild(argv.data(), directory.empty() ? nullptr : directory.c_str(), out[1], err[1], run.fileSizeLimit);
+        StartChild(argv.data(), directory.empty() ? nullptr : directory.c_str(), out[1], err[1], run);
     close(out[1]);
     close(err[1]);
     if (child < 0) {

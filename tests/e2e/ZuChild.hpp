@@ -19,6 +19,7 @@ struct ChildRun {
     std::chrono::milliseconds patience{20000};
     std::optional<std::chrono::microseconds> killAfter;  // SIGKILL this long after the start
     std::optional<unsigned long> fileSizeLimit;          // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
+    std::optional<unsigned> user;                        // run as this user and group (a test run as root)
     bool watchPeak = false;                              // follow the child's VmHWM while it runs
     std::function<void(int pid)> watch;                  // called about once a millisecond while it runs
 };

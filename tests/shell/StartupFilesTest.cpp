@@ -1,6 +1,9 @@
 #include "shell/StartupFiles.hpp"
 
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -53,6 +56,34 @@ TEST(StartupFilesTest, PrivateFilesThatGoAway) {
         files.Remove();
         EXPECT_FALSE(fs::exists(folder)) << shell;
     }
+}
+
+// The folder of a zu that was killed goes when the next one starts; those
+// of running processes and names zu does not give stay.
+TEST(StartupFilesTest, FoldersOfKilledProcessesGo) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zu-tmpdir-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path tmp = pattern;
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    for (std::string name : {"zu-shell-" + std::to_string(gone) + "-abcdef",
+                             "zu-shell-" + std::to_string(getpid()) + "-abcdef", std::string("zu-shell-Qx3aBc")})
+        std::filesystem::create_directory(tmp / name);
+    const char* old = getenv("TMPDIR");
+    std::string saved = old != nullptr ? old : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    {
+        StartupFiles files;
+        std::string error;
+        files.Prepare("bash", error);
+        EXPECT_FALSE(std::filesystem::exists(tmp / ("zu-shell-" + std::to_string(gone) + "-abcdef")));
+        EXPECT_TRUE(std::filesystem::exists(tmp / ("zu-shell-" + std::to_string(getpid()) + "-abcdef")));
+        EXPECT_TRUE(std::filesystem::exists(tmp / "zu-shell-Qx3aBc"));
+    }
+    if (old != nullptr) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    std::filesystem::remove_all(tmp);
 }
 
 TEST(StartupFilesTest, EachShellHasItsEditorOff) {
