@@ -1,0 +1,81 @@
+#pragma once
+// A set of history lines, each with its rank in one context (everywhere, a
+// folder, after a command), that gives the lines starting with a prefix best
+// first. The lines are kept in the order of their texts with a tree of the
+// best rank over each span of them, so each answer costs the logarithm of
+// the set's size, however many lines share the prefix.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zu::suggest {
+
+using LineId = std::uint32_t;
+
+// How often, then how recently a line ran; order (of the runs as they were
+// counted) breaks ties of time.
+struct Rank {
+    std::uint32_t count = 0;
+    std::int64_t time = 0;
+    std::uint64_t order = 0;
+    auto operator<=>(const Rank&) const = default;
+};
+
+// The texts of the lines, by id: the one copy every set refers to.
+using TextOf = std::vector<std::string_view>;
+
+class RankedSet {
+public:
+    // The most lines one walk offers: a history full of lines that no longer
+    // run costs no more than this per key.
+    static constexpr std::size_t MostWalked = 32;
+
+    // A run of the line: its count grows by runs, time and order become these.
+    void Count(LineId id, std::uint32_t runs, std::int64_t time, std::uint64_t order);
+    std::size_t Size() const { return members_.size(); }
+
+    // The lines starting with a prefix, best first.
+    class Walk {
+    public:
+        std::optional<LineId> Next();
+
+    private:
+        friend class RankedSet;
+        struct Span {
+            std::uint32_t from, to, best;  // positions: [from, to), best within
+        };
+        void Push(std::uint32_t from, std::uint32_t to);
+
+        const RankedSet* set_ = nullptr;
+        std::array<Span, MostWalked + 1> heap_{};
+        std::size_t size_ = 0;
+        std::size_t walked_ = 0;
+    };
+    Walk Lines(std::string_view prefix, const TextOf& texts) const;
+
+private:
+    struct Member {
+        LineId id;
+        Rank rank;
+    };
+
+    void Tidy(const TextOf& texts) const;
+    void Raise(std::uint32_t slot) const;
+    bool Better(std::uint32_t slot, std::uint32_t than) const;
+    std::uint32_t BestBetween(std::uint32_t from, std::uint32_t to) const;
+
+    std::vector<Member> members_;  // in the order they came
+    std::unordered_map<LineId, std::uint32_t> slotOf_;
+    // Derived from members_, remade when a line came in since.
+    mutable std::vector<std::uint32_t> byText_;   // slots in the order of their texts
+    mutable std::vector<std::uint32_t> placeOf_;  // slot -> its position in byText_
+    mutable std::vector<std::uint32_t> tree_;     // best slot of each node; leaves from leaves_ on
+    mutable std::size_t leaves_ = 0;
+    mutable bool untidy_ = false;
+};
+
+}  // namespace zu::suggest
