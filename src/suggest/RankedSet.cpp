@@ -8,17 +8,43 @@ namespace {
 constexpr std::uint32_t NoSlot = UINT32_MAX;
 }
 
-void RankedSet::Count(LineId id, std::uint32_t runs, std::int64_t time, std::uint64_t order) {
+void RankedSet::Count(LineId id, std::uint32_t runs, std::int64_t time, std::uint64_t order, const TextOf& texts) {
     auto [at, added] = slotOf_.try_emplace(id, static_cast<std::uint32_t>(members_.size()));
     if (added) members_.push_back({id, {}});
     Rank& rank = members_[at->second].rank;
     rank.count += runs;
     rank.time = std::max(rank.time, time);
     rank.order = std::max(rank.order, order);
-    if (added)
+    if (untidy_ || members_.size() == 1)
         untidy_ = true;
-    else if (!untidy_)
+    else if (added)
+        Place(at->second, texts);
+    else
         Raise(at->second);
+}
+
+void RankedSet::Place(std::uint32_t slot, const TextOf& texts) {
+    const std::string_view text = texts[members_[slot].id];
+    const auto at = std::lower_bound(byText_.begin(), byText_.end(), text,
+                                     [&](std::uint32_t other, std::string_view t) { return texts[members_[other].id] < t; });
+    const std::size_t from = static_cast<std::size_t>(at - byText_.begin());
+    byText_.insert(at, slot);
+    Renumber(from);
+    BuildTree();
+}
+
+void RankedSet::Renumber(std::size_t from) const {
+    placeOf_.resize(members_.size());
+    for (std::size_t place = from; place < byText_.size(); ++place) placeOf_[byText_[place]] = static_cast<std::uint32_t>(place);
+}
+
+void RankedSet::BuildTree() const {
+    leaves_ = 1;
+    while (leaves_ < byText_.size()) leaves_ *= 2;
+    tree_.assign(2 * leaves_, NoSlot);
+    std::copy(byText_.begin(), byText_.end(), tree_.begin() + static_cast<std::ptrdiff_t>(leaves_));
+    for (std::size_t node = leaves_ - 1; node >= 1; --node)
+        tree_[node] = Better(tree_[2 * node + 1], tree_[2 * node]) ? tree_[2 * node + 1] : tree_[2 * node];
 }
 
 bool RankedSet::Better(std::uint32_t slot, std::uint32_t than) const {
@@ -41,14 +67,8 @@ void RankedSet::Tidy(const TextOf& texts) const {
     for (std::uint32_t slot = 0; slot < members_.size(); ++slot) byText_[slot] = slot;
     std::sort(byText_.begin(), byText_.end(),
               [&](std::uint32_t a, std::uint32_t b) { return texts[members_[a].id] < texts[members_[b].id]; });
-    placeOf_.resize(members_.size());
-    for (std::uint32_t place = 0; place < byText_.size(); ++place) placeOf_[byText_[place]] = place;
-    leaves_ = 1;
-    while (leaves_ < byText_.size()) leaves_ *= 2;
-    tree_.assign(2 * leaves_, NoSlot);
-    std::copy(byText_.begin(), byText_.end(), tree_.begin() + static_cast<std::ptrdiff_t>(leaves_));
-    for (std::size_t node = leaves_ - 1; node >= 1; --node)
-        tree_[node] = Better(tree_[2 * node + 1], tree_[2 * node]) ? tree_[2 * node + 1] : tree_[2 * node];
+    Renumber(0);
+    BuildTree();
     untidy_ = false;
 }
 

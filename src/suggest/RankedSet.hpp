@@ -35,7 +35,7 @@ public:
     static constexpr std::size_t MostWalked = 32;
 
     // A run of the line: its count grows by runs, time and order become these.
-    void Count(LineId id, std::uint32_t runs, std::int64_t time, std::uint64_t order);
+    void Count(LineId id, std::uint32_t runs, std::int64_t time, std::uint64_t order, const TextOf& texts);
     std::size_t Size() const { return members_.size(); }
 
     // The lines starting with a prefix, best first.
@@ -64,13 +64,17 @@ private:
     };
 
     void Tidy(const TextOf& texts) const;
+    void Place(std::uint32_t slot, const TextOf& texts);
+    void Renumber(std::size_t from) const;
+    void BuildTree() const;
     void Raise(std::uint32_t slot) const;
     bool Better(std::uint32_t slot, std::uint32_t than) const;
     std::uint32_t BestBetween(std::uint32_t from, std::uint32_t to) const;
 
     std::vector<Member> members_;  // in the order they came
     std::unordered_map<LineId, std::uint32_t> slotOf_;
-    // Derived from members_, remade when a line came in since.
+    // Derived from members_: a line that comes into a sorted set is put in
+    // its place; lines that come before the first walk are sorted at once.
     mutable std::vector<std::uint32_t> byText_;   // slots in the order of their texts
     mutable std::vector<std::uint32_t> placeOf_;  // slot -> its position in byText_
     mutable std::vector<std::uint32_t> tree_;     // best slot of each node; leaves from leaves_ on

@@ -28,9 +28,9 @@ void SuggestionIndex::Add(const HistoryEntry& entry) {
     if (entry.text.empty() || entry.count == 0) return;
     const LineId id = IdOf(entry.text);
     const std::uint64_t order = ++runs_;
-    everywhere_.Count(id, entry.count, entry.time, order);
-    if (!entry.folder.empty()) byFolder_[Keep(entry.folder)].Count(id, entry.count, entry.time, order);
-    if (!entry.previous.empty()) byPrevious_[Keep(entry.previous)].Count(id, entry.count, entry.time, order);
+    everywhere_.Count(id, entry.count, entry.time, order, texts_);
+    if (!entry.folder.empty()) byFolder_[Keep(entry.folder)].Count(id, entry.count, entry.time, order, texts_);
+    if (!entry.previous.empty()) byPrevious_[Keep(entry.previous)].Count(id, entry.count, entry.time, order, texts_);
     Refresh();
 }
 

@@ -142,7 +142,7 @@ TEST(RankedSet, WalksAsSortingEveryLineDoes) {
         const LineId id = static_cast<LineId>(random() % texts.size());
         const std::uint32_t runs = 1 + random() % 2;
         const std::int64_t time = static_cast<std::int64_t>(random() % 50);
-        set.Count(id, runs, time, order);
+        set.Count(id, runs, time, order, texts);
         ranks[id] = {ranks[id].count + runs, std::max(ranks[id].time, time), order};
         in[id] = true;
         if (order % 7 != 0) continue;
