@@ -38,12 +38,12 @@ std::size_t FindNoCase(std::string_view line, std::string_view lowerText, std::s
     return None;
 }
 
-// A value written out, not one the shell fills in ($TOKEN, "$(pass x)"):
-// only a literal is plainly a secret.
+// A value written out, not one the shell fills in ($TOKEN, "$(pass x)")
+// nor none at all (PASSWORD=; ...): only a literal is plainly a secret.
 bool IsLiteralValue(std::string_view value) {
     std::size_t at = 0;
     while (at < value.size() && (value[at] == '"' || value[at] == '\'')) ++at;
-    return at < value.size() && value[at] != '$' && !IsBlank(value[at]);
+    return at < value.size() && std::string_view("$;&|()<>").find(value[at]) == None && !IsBlank(value[at]);
 }
 
 std::string_view WordAt(std::string_view line, std::size_t from) {

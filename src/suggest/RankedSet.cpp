@@ -12,7 +12,7 @@ void RankedSet::Count(LineId id, std::uint32_t runs, std::int64_t time, std::uin
     auto [at, added] = slotOf_.try_emplace(id, static_cast<std::uint32_t>(members_.size()));
     if (added) members_.push_back({id, {}});
     Rank& rank = members_[at->second].rank;
-    rank.count += runs;
+    rank.count = runs > UINT32_MAX - rank.count ? UINT32_MAX : rank.count + runs;
     rank.time = std::max(rank.time, time);
     rank.order = std::max(rank.order, order);
     if (untidy_ || members_.size() == 1)

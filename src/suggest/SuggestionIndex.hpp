@@ -32,6 +32,13 @@ using LineCheck = std::function<bool(std::string_view line)>;
 
 class SuggestionIndex {
 public:
+    SuggestionIndex() = default;
+    // Moved, never copied: its sets and tables view the texts it keeps.
+    SuggestionIndex(SuggestionIndex&&) = default;
+    SuggestionIndex& operator=(SuggestionIndex&&) = default;
+    SuggestionIndex(const SuggestionIndex&) = delete;
+    SuggestionIndex& operator=(const SuggestionIndex&) = delete;
+
     // Entries come oldest first; a later run of a line counts as more recent.
     void Add(const HistoryEntry& entry);
     void Clear();

@@ -75,6 +75,8 @@ TEST(LooksSecret, NearMissesAreKept) {
         "make --token",
         "gh --token -v",
         "xoxb-",
+        "PASSWORD=; ./ask",
+        "TOKEN=&& echo",
         "",
     };
     for (const char* line : kept) EXPECT_FALSE(LooksSecret(line)) << line;

@@ -60,6 +60,9 @@ TEST(SuggestionIndex, RecencyBreaksTiesOfCountAndTimeIsBeforeOrder) {
     EXPECT_EQ(BestOf(index, "ls"), "ls -l");  // two runs now
     index.Add({"ls -h", "", "", 500, 2});      // stands for two runs, with a time
     EXPECT_EQ(BestOf(index, "ls"), "ls -h");
+    // A count that would wrap stays the greatest.
+    const SuggestionIndex most = Index({{"ls -R", "", "", 0, UINT32_MAX}, {"ls -a", "", "", 0, 2}, {"ls -R", "", "", 0, 1}});
+    EXPECT_EQ(BestOf(most, "ls"), "ls -R");
 }
 
 TEST(SuggestionIndex, LinesThatNoLongerRunAreSkippedInEveryTier) {
