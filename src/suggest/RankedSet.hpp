@@ -1,15 +1,16 @@
 #pragma once
 // A set of history lines, each with its rank in one context (everywhere, a
 // folder, after a command), that gives the lines starting with a prefix best
-// first. The lines are kept in the order of their texts with a tree of the
-// best rank over each span of them, so each answer costs the logarithm of
-// the set's size, however many lines share the prefix.
+// first. A large set keeps its lines in the order of their texts with a tree
+// of the best rank over each span of them, so each answer costs the
+// logarithm of the set's size, however many lines share the prefix; a small
+// one (most sets of a folder or of a previous command) is looked through.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace zu::suggest {
@@ -33,6 +34,8 @@ public:
     // The most lines one walk offers: a history full of lines that no longer
     // run costs no more than this per key.
     static constexpr std::size_t MostWalked = 32;
+    // Sets up to this size are looked through line by line.
+    static constexpr std::size_t SmallSet = 16;
 
     // A run of the line: its count grows by runs, time and order become these.
     void Count(LineId id, std::uint32_t runs, std::int64_t time, std::uint64_t order, const TextOf& texts);
@@ -46,11 +49,14 @@ public:
     private:
         friend class RankedSet;
         struct Span {
-            std::uint32_t from, to, best;  // positions: [from, to), best within
+            std::uint32_t from, to, best;  // positions in text order: [from, to), best within
         };
         void Push(std::uint32_t from, std::uint32_t to);
 
         const RankedSet* set_ = nullptr;
+        bool small_ = false;
+        // A small set's lines that fit, best first; a large one's spans, as a heap.
+        std::array<std::uint32_t, SmallSet> slots_{};
         std::array<Span, MostWalked + 1> heap_{};
         std::size_t size_ = 0;
         std::size_t walked_ = 0;
@@ -62,8 +68,22 @@ private:
         LineId id;
         Rank rank;
     };
+    // What a large set keeps beside its members, derived from them: a line
+    // that comes into a sorted set is put in its place; lines that come
+    // before the first walk are sorted at once.
+    struct Ordered {
+        std::unordered_map<LineId, std::uint32_t> slotOf;
+        std::vector<std::uint32_t> byText;   // slots in the order of their texts
+        std::vector<std::uint32_t> placeOf;  // slot -> its position in byText
+        std::vector<std::uint32_t> tree;     // best slot of each node; leaves from `leaves` on
+        std::size_t leaves = 0;
+        bool unsorted = true;
+    };
 
-    void Tidy(const TextOf& texts) const;
+    std::uint32_t SlotOf(LineId id);
+    void WalkSmall(Walk& walk, std::string_view prefix, const TextOf& texts) const;
+    void WalkLarge(Walk& walk, std::string_view prefix, const TextOf& texts) const;
+    void Sort(const TextOf& texts) const;
     void Place(std::uint32_t slot, const TextOf& texts);
     void Renumber(std::size_t from) const;
     void BuildTree() const;
@@ -72,14 +92,7 @@ private:
     std::uint32_t BestBetween(std::uint32_t from, std::uint32_t to) const;
 
     std::vector<Member> members_;  // in the order they came
-    std::unordered_map<LineId, std::uint32_t> slotOf_;
-    // Derived from members_: a line that comes into a sorted set is put in
-    // its place; lines that come before the first walk are sorted at once.
-    mutable std::vector<std::uint32_t> byText_;   // slots in the order of their texts
-    mutable std::vector<std::uint32_t> placeOf_;  // slot -> its position in byText_
-    mutable std::vector<std::uint32_t> tree_;     // best slot of each node; leaves from leaves_ on
-    mutable std::size_t leaves_ = 0;
-    mutable bool untidy_ = false;
+    mutable std::unique_ptr<Ordered> ordered_;  // once the set is no longer small
 };
 
 }  // namespace zu::suggest

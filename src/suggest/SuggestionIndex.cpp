@@ -26,20 +26,28 @@ LineId SuggestionIndex::IdOf(std::string_view text) {
 
 void SuggestionIndex::Add(const HistoryEntry& entry) {
     if (entry.text.empty() || entry.count == 0) return;
+    const auto after = idOf_.find(entry.previous);  // before IdOf, which may rehash the table
+    const std::optional<LineId> previous = after == idOf_.end() ? std::nullopt : std::optional(after->second);
     const LineId id = IdOf(entry.text);
     const std::uint64_t order = ++runs_;
     everywhere_.Count(id, entry.count, entry.time, order, texts_);
     if (!entry.folder.empty()) byFolder_[Keep(entry.folder)].Count(id, entry.count, entry.time, order, texts_);
-    if (!entry.previous.empty()) byPrevious_[Keep(entry.previous)].Count(id, entry.count, entry.time, order, texts_);
+    if (previous) byPrevious_[*previous].Count(id, entry.count, entry.time, order, texts_);
     Refresh();
 }
 
 void SuggestionIndex::Clear() { *this = SuggestionIndex(); }
 
-const RankedSet* SuggestionIndex::Find(const Sets& sets, std::string_view key) {
-    if (key.empty()) return nullptr;
-    const auto found = sets.find(key);
-    return found == sets.end() ? nullptr : &found->second;
+const RankedSet* SuggestionIndex::InFolder(std::string_view folder) const {
+    const auto found = byFolder_.find(folder);
+    return found == byFolder_.end() ? nullptr : &found->second;
+}
+
+const RankedSet* SuggestionIndex::After(std::string_view previous) const {
+    const auto line = idOf_.find(previous);
+    if (line == idOf_.end()) return nullptr;
+    const auto found = byPrevious_.find(line->second);
+    return found == byPrevious_.end() ? nullptr : &found->second;
 }
 
 std::optional<LineId> SuggestionIndex::BestIn(const RankedSet* set, std::string_view prefix, const LineCheck& check,
@@ -57,7 +65,7 @@ std::optional<LineId> SuggestionIndex::BestIn(const RankedSet* set, std::string_
 std::optional<LineId> SuggestionIndex::Search(std::string_view prefix, std::string_view folder,
                                               std::string_view previous, const LineCheck& check) const {
     Refused refused;
-    for (const RankedSet* set : {Find(byFolder_, folder), Find(byPrevious_, previous), &everywhere_})
+    for (const RankedSet* set : {InFolder(folder), After(previous), &everywhere_})
         if (std::optional<LineId> id = BestIn(set, prefix, check, refused)) return id;
     return std::nullopt;
 }

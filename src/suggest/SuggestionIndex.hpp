@@ -21,7 +21,9 @@ namespace zu::suggest {
 struct HistoryEntry {
     std::string text;
     std::string folder;     // where it ran; empty when not known
-    std::string previous;   // the line run before it in its session; empty when none or not known
+    // The line run before it in its session; empty when none or not known.
+    // Only a line the index holds counts (one kept out stays out).
+    std::string previous;
     std::int64_t time = 0;  // seconds since the epoch; 0 when not known
     std::uint32_t count = 1;  // the runs it stands for
 };
@@ -61,7 +63,8 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    using Sets = std::unordered_map<std::string_view, RankedSet>;
+    using FolderSets = std::unordered_map<std::string_view, RankedSet>;
+    using AfterSets = std::unordered_map<LineId, RankedSet>;
     // The lines a search found not to run, so that a later tier skips them.
     struct Refused {
         std::array<LineId, 3 * RankedSet::MostWalked> ids;
@@ -81,16 +84,17 @@ private:
     std::optional<LineId> BestIn(const RankedSet* set, std::string_view prefix, const LineCheck& check,
                                  Refused& refused) const;
     bool StillFits(std::string_view prefix, std::string_view folder, std::string_view previous) const;
-    static const RankedSet* Find(const Sets& sets, std::string_view key);
+    const RankedSet* InFolder(std::string_view folder) const;
+    const RankedSet* After(std::string_view previous) const;
 
-    // The one copy of each text, folder and previous line; a node's string
-    // never moves, so views of it last.
+    // The one copy of each text and folder; a node's string never moves, so
+    // views of it last.
     std::unordered_set<std::string, Hash, std::equal_to<>> kept_;
     TextOf texts_;
     std::unordered_map<std::string_view, LineId> idOf_;
     RankedSet everywhere_;
-    Sets byFolder_;
-    Sets byPrevious_;
+    FolderSets byFolder_;
+    AfterSets byPrevious_;  // by the previous line
     std::uint64_t runs_ = 0;
     mutable LastAnswer last_;
 };

@@ -23,6 +23,7 @@ std::string BestOf(const SuggestionIndex& index, std::string_view prefix, std::s
 TEST(SuggestionIndex, FolderThenPreviousThenCountThenRecency) {
     // Oldest first. make test ran most often, make clean most recently.
     const SuggestionIndex index = Index({
+        {"git pull", "/x", "", 99},
         {"make test", "/a", "", 100},
         {"make test", "/a", "", 101},
         {"make test", "/b", "", 102},
@@ -51,6 +52,12 @@ TEST(SuggestionIndex, FolderThenPreviousThenCountThenRecency) {
         {"", "", "", "make test"},
     };
     for (const Case& c : cases) EXPECT_EQ(BestOf(index, c.prefix, c.folder, c.previous), c.best) << c.prefix << " in " << c.folder << " after " << c.previous;
+}
+
+// A previous line the index does not hold (kept out of the history) gives no context.
+TEST(SuggestionIndex, OnlyALineHeldCountsAsThePreviousOne) {
+    const SuggestionIndex index = Index({{"make all", "", "", 1}, {"make all", "", "", 2}, {"make deploy", "", "export T=1", 3}});
+    EXPECT_EQ(BestOf(index, "make", "", "export T=1"), "make all");
 }
 
 TEST(SuggestionIndex, RecencyBreaksTiesOfCountAndTimeIsBeforeOrder) {
@@ -126,8 +133,9 @@ TEST(SuggestionIndex, EmptyLinesAreNotKeptAndClearEmpties) {
 }
 
 // The tree of best ranks must answer as looking at every line does, while
-// lines come in, run again and are searched between.
-TEST(RankedSet, WalksAsSortingEveryLineDoes) {
+// lines come in, run again and are searched between; so must a set small
+// enough to be looked through.
+void WalksAsSortingEveryLineDoes(std::size_t mostLines) {
     std::mt19937 random(28);
     std::vector<std::string> storage;
     for (int i = 0; i < 300; ++i) {
@@ -137,6 +145,7 @@ TEST(RankedSet, WalksAsSortingEveryLineDoes) {
     }
     std::sort(storage.begin(), storage.end());
     storage.erase(std::unique(storage.begin(), storage.end()), storage.end());
+    storage.resize(std::min(storage.size(), mostLines));
     TextOf texts(storage.begin(), storage.end());
     RankedSet set;
     std::vector<Rank> ranks(texts.size());
@@ -160,6 +169,12 @@ TEST(RankedSet, WalksAsSortingEveryLineDoes) {
         while (std::optional<LineId> line = walk.Next()) walked.push_back(*line);
         ASSERT_EQ(walked, expected) << "prefix " << prefix << " after " << order;
     }
+}
+
+TEST(RankedSet, WalksAsSortingEveryLineDoes) {
+    WalksAsSortingEveryLineDoes(1000);
+    WalksAsSortingEveryLineDoes(RankedSet::SmallSet);
+    WalksAsSortingEveryLineDoes(RankedSet::SmallSet + 1);
 }
 
 }  // namespace
