@@ -4,10 +4,12 @@
 // through (a search when the typed key leaves the suggestion, none while it
 // follows it), and a new line added with the first search after it (the
 // lines added come on top of the history, so that one grows by 2,000).
+// IndexMemory gives the heap the index holds, in bytes per distinct line.
 // Instructions per key, counted by callgrind over a fixed 20,000 keys:
 //   valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='*Bench::Key*'
 //     build-bench/bench/suggest_bench --benchmark_filter='^SearchEveryKey/10000/iterations'
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <random>
 #include <string>
@@ -103,6 +105,19 @@ void AddLineThenSearch(benchmark::State& state) {
     }
 }
 
+void IndexMemory(benchmark::State& state) {
+    const std::vector<HistoryEntry> history = MakeHistory(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        SuggestionIndex index;
+        for (const HistoryEntry& entry : history) index.Add(entry);
+        benchmark::DoNotOptimize(index.Best("g", history[0].folder, "", {}));
+        state.counters["bytes"] = static_cast<double>(mallinfo2().uordblks - before);
+        state.counters["lines"] = static_cast<double>(index.Lines());
+        state.counters["bytes_per_line"] = state.counters["bytes"] / state.counters["lines"];
+    }
+}
+
 constexpr int CountedKeys = 20000;  // a fixed count, for callgrind
 BENCHMARK(SearchEveryKey)->Arg(100)->Arg(10000);
 BENCHMARK(SearchEveryKey)->Arg(100)->Arg(10000)->Iterations(CountedKeys);
@@ -110,5 +125,6 @@ BENCHMARK(SearchEveryKeyHalfGone)->Arg(100)->Arg(10000);
 BENCHMARK(TypeLinesThrough)->Arg(100)->Arg(10000);
 BENCHMARK(TypeLinesThrough)->Arg(100)->Arg(10000)->Iterations(CountedKeys);
 BENCHMARK(AddLineThenSearch)->Arg(100)->Arg(10000)->Iterations(2000);
+BENCHMARK(IndexMemory)->Arg(100)->Arg(10000)->Iterations(1);
 
 }  // namespace
