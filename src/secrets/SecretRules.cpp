@@ -35,7 +35,7 @@ constexpr SecretRule Rules[] = {
     {.kind = K::Assignment, .text = "PASSWORD", .shown = "NAME=value or --name=value, NAME ending in PASSWORD"},
     {.kind = K::Assignment, .text = "PASSWD", .shown = "NAME=value or --name=value, NAME ending in PASSWD"},
     {.kind = K::Assignment, .text = "PASSPHRASE", .shown = "NAME=value or --name=value, NAME ending in PASSPHRASE"},
-    {.kind = K::Assignment, .text = "PASS", .wholeWord = true, .shown = "NAME=value, NAME being PASS or ending in _PASS"},
+    {.kind = K::Assignment, .text = "PASS", .wholeWord = true, .shown = "NAME=value or --name=value, NAME being PASS or ending in _PASS"},
     {.kind = K::Assignment, .text = "TOKEN", .shown = "NAME=value or --name=value, NAME ending in TOKEN"},
     {.kind = K::Assignment, .text = "SECRET", .shown = "NAME=value or --name=value, NAME ending in SECRET"},
     {.kind = K::Assignment, .text = "SECRET_KEY", .shown = "NAME=value or --name=value, NAME ending in SECRET_KEY"},

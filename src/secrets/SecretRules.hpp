@@ -40,7 +40,9 @@ std::span<const SecretRule> SecretRuleTable();
 const SecretRule* FindSecret(std::string_view line);
 inline bool LooksSecret(std::string_view line) { return FindSecret(line) != nullptr; }
 
-// The rule list for the man page, one rule a line.
+// The rule list for the man page, one rule a line. Names are matched in
+// any case and without trailing digits (MyToken2=...); a value the shell
+// fills in ($TOKEN, "$(pass show x)") is not a secret of the line.
 std::string SecretRulesText();
 
 }  // namespace zu::secrets

@@ -2,7 +2,9 @@
 // The settings file: $XDG_CONFIG_HOME/zu/zu.conf, else ~/.config/zu/zu.conf;
 // `name = value` lines, blank lines and lines starting with '#'. Read at
 // start and again whenever asked: each read starts from the defaults, so a
-// line taken out of the file takes its setting back to the default.
+// line taken out of the file takes its setting back to the default. A name
+// given twice takes the later value; '#' starts a comment only at the start
+// of a line, since a value is one word.
 #include <optional>
 #include <string>
 #include <string_view>
