@@ -1,0 +1,89 @@
+#include "keys/KeyReader.hpp"
+
+#include <algorithm>
+
+#include "keys/KeyNotation.hpp"
+#include "text/Utf8.hpp"
+
+namespace zu::keys {
+
+namespace {
+
+std::size_t Utf8Length(unsigned char lead) { return lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1; }
+
+bool IsCsiFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
+
+// The length of a terminal's control sequence at the start of bytes (Esc [
+// parameters final, or Esc O and one byte); 0 while it is not complete.
+std::size_t ControlSequenceLength(std::string_view bytes) {
+    if (bytes.size() < 3) return 0;
+    if (bytes[1] == 'O') return 3;
+    for (std::size_t at = 2; at < bytes.size(); ++at)
+        if (IsCsiFinal(static_cast<unsigned char>(bytes[at]))) return at + 1;
+    return 0;
+}
+
+bool StartsControlSequence(std::string_view bytes) {
+    return bytes.size() >= 2 && bytes[0] == Escape && (bytes[1] == '[' || bytes[1] == 'O');
+}
+
+}  // namespace
+
+KeyReader::Match KeyReader::Longest() const {
+    Match match;
+    for (std::size_t length = 1; length <= pending_.size(); ++length) {
+        Keymap::Probe probe = keymap_->Find(std::string_view(pending_).substr(0, length));
+        if (probe.exact) {
+            match.boundLength = length;
+            match.binding = probe.exact;
+        }
+        if (!probe.longer) {
+            match.failedAt = length;
+            break;
+        }
+    }
+    return match;
+}
+
+bool KeyReader::WaitsForTimeout() const {
+    Match match = Longest();
+    return match.failedAt == 0 && match.binding != nullptr;
+}
+
+std::optional<KeyEvent> KeyReader::Next(bool timedOut) {
+    if (pending_.empty()) return std::nullopt;
+    Match match = Longest();
+    bool complete = match.failedAt != 0 || timedOut;
+    if (match.binding && complete) {
+        if (match.binding == &keymap_->Printable() && match.boundLength == 1) return Character(match.binding, timedOut);
+        return Take(match.boundLength, match.binding);
+    }
+    if (match.failedAt != 0) return Unbound(match.failedAt, timedOut);
+    return std::nullopt;
+}
+
+std::optional<KeyEvent> KeyReader::Take(std::size_t length, const Binding* binding) {
+    KeyEvent event{binding, pending_.substr(0, length)};
+    pending_.erase(0, length);
+    return event;
+}
+
+// A character of several bytes inserts itself whole; a malformed or cut one
+// goes as far as it is, for the line to refuse.
+std::optional<KeyEvent> KeyReader::Character(const Binding* binding, bool timedOut) {
+    std::size_t length = Utf8Length(static_cast<unsigned char>(pending_[0]));
+    std::size_t have = 1;
+    while (have < length && have < pending_.size() && IsUtf8Continuation(pending_[have])) ++have;
+    if (have < length && have == pending_.size() && !timedOut) return std::nullopt;
+    return Take(have, binding);
+}
+
+// An unbound terminal key goes whole, so that no part of it types itself.
+std::optional<KeyEvent> KeyReader::Unbound(std::size_t failedAt, bool timedOut) {
+    if (!StartsControlSequence(pending_)) return Take(failedAt, nullptr);
+    std::size_t length = ControlSequenceLength(pending_);
+    if (length == 0) return timedOut ? Take(pending_.size(), nullptr) : std::nullopt;
+    return Take(std::max(length, failedAt), nullptr);
+}
+
+}  // namespace zu::keys

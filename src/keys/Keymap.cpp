@@ -1,0 +1,44 @@
+#include "keys/Keymap.hpp"
+
+namespace zu::keys {
+
+bool IsPrintableLead(unsigned char byte) { return (byte >= 0x20 && byte < 0x7f) || byte >= 0xc2; }
+
+Keymap::Keymap(Command printable) : printable_{printable, {}} {}
+
+void Keymap::Bind(std::string_view keys, Binding binding) {
+    if (keys.empty()) return;
+    if (!binding.Bound()) {
+        auto found = bindings_.find(keys);
+        if (found != bindings_.end()) bindings_.erase(found);
+        return;
+    }
+    bindings_.insert_or_assign(std::string(keys), std::move(binding));
+}
+
+Keymap::Probe Keymap::Find(std::string_view keys) const {
+    Probe probe;
+    auto at = bindings_.lower_bound(keys);
+    if (at != bindings_.end() && at->first == keys) {
+        probe.exact = &at->second;
+        ++at;
+    }
+    probe.longer = at != bindings_.end() && at->first.starts_with(keys);
+    if (!probe.exact && keys.size() == 1 && IsPrintableLead(static_cast<unsigned char>(keys[0])) &&
+        printable_.Bound())
+        probe.exact = &printable_;
+    return probe;
+}
+
+Keymap& Keymaps::operator[](KeymapName name) {
+    switch (name) {
+    case KeymapName::ViInsert: return viInsert;
+    case KeymapName::ViCommand: return viCommand;
+    case KeymapName::Emacs: break;
+    }
+    return emacs;
+}
+
+const Keymap& Keymaps::operator[](KeymapName name) const { return const_cast<Keymaps&>(*this)[name]; }
+
+}  // namespace zu::keys
