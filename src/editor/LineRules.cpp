@@ -95,6 +95,14 @@ std::size_t PreviousBlankWordStart(std::u32string_view text, std::size_t at) {
     return at;
 }
 
+std::size_t PreviousFilenameStart(std::u32string_view text, std::size_t at) {
+    auto boundary = [](char32_t c) { return IsBlank(c) || c == '/'; };
+    at = std::min(at, text.size());
+    while (at > 0 && boundary(text[at - 1])) --at;
+    while (at > 0 && !boundary(text[at - 1])) --at;
+    return at;
+}
+
 void InsertText(CharacterLine& line, std::u32string_view text) {
     line.cursor = std::min(line.cursor, line.text.size());
     line.text.insert(line.cursor, text);
@@ -119,6 +127,9 @@ std::u32string ShellBackwardKillWord(CharacterLine& line) {
 }
 std::u32string UnixWordRubout(CharacterLine& line) {
     return Cut(line, PreviousBlankWordStart(line.text, line.cursor));
+}
+std::u32string UnixFilenameRubout(CharacterLine& line) {
+    return Cut(line, PreviousFilenameStart(line.text, line.cursor));
 }
 std::u32string KillLine(CharacterLine& line) { return Cut(line, line.text.size()); }
 std::u32string UnixLineDiscard(CharacterLine& line) { return Cut(line, 0); }

@@ -28,6 +28,7 @@ std::size_t BackwardWordStart(std::u32string_view text, std::size_t at);  // bac
 std::size_t ShellForwardWordEnd(std::u32string_view text, std::size_t at);
 std::size_t ShellBackwardWordStart(std::u32string_view text, std::size_t at);
 std::size_t PreviousBlankWordStart(std::u32string_view text, std::size_t at);  // unix-word-rubout
+std::size_t PreviousFilenameStart(std::u32string_view text, std::size_t at);   // unix-filename-rubout: blanks and /
 
 void InsertText(CharacterLine& line, std::u32string_view text);  // at the cursor, the cursor after it
 // Removes the characters between from and to (either order); the cursor goes
@@ -39,6 +40,7 @@ std::u32string BackwardKillWord(CharacterLine& line);
 std::u32string ShellKillWord(CharacterLine& line);
 std::u32string ShellBackwardKillWord(CharacterLine& line);
 std::u32string UnixWordRubout(CharacterLine& line);
+std::u32string UnixFilenameRubout(CharacterLine& line);
 std::u32string KillLine(CharacterLine& line);          // to the end
 std::u32string UnixLineDiscard(CharacterLine& line);   // to the start
 std::u32string KillWholeLine(CharacterLine& line);

@@ -18,6 +18,7 @@ public:
     void Start(const CharacterLine& line);
     // Before a change; typing says it is a typed character.
     void Record(const CharacterLine& before, bool typing = false);
+    void EndTyping() { typedRun_ = 0; }  // any other key: the next typed character begins a run
     bool Undo(CharacterLine& line);  // false when nothing is left to undo
     void Revert(CharacterLine& line);
     bool Empty() const { return steps_.empty(); }
