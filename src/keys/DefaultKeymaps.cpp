@@ -101,6 +101,7 @@ constexpr DefaultBinding ViCommandBindings[] = {
     {"\\C-_", C::Undo},
     {"\\C-?", C::BackwardChar},
     {"\\M-\\C-j", C::EmacsEditingMode},
+    {"\\e", C::ViCommandKey},  // cancels a half-typed command, and swallows no key after it
 };
 
 constexpr DefaultKeyBinding TerminalBindings[] = {

@@ -6,9 +6,11 @@ void UndoList::Start(const CharacterLine& line) {
     begun_ = line;
     steps_.clear();
     typedRun_ = 0;
+    joining_ = false;
 }
 
 void UndoList::Record(const CharacterLine& before, bool typing) {
+    if (joining_) return;
     if (typing && typedRun_ > 0 && typedRun_ < TypingRun) {
         ++typedRun_;
         return;

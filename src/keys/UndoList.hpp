@@ -18,6 +18,8 @@ public:
     void Start(const CharacterLine& line);
     // Before a change; typing says it is a typed character.
     void Record(const CharacterLine& before, bool typing = false);
+    // While joined (vi's insert mode), changes belong to the step before them.
+    void JoinChanges(bool join) { joining_ = join; }
     void EndTyping() { typedRun_ = 0; }  // any other key: the next typed character begins a run
     bool Undo(CharacterLine& line);  // false when nothing is left to undo
     void Revert(CharacterLine& line);
@@ -27,6 +29,7 @@ private:
     CharacterLine begun_;
     std::deque<CharacterLine> steps_;
     std::size_t typedRun_ = 0;  // typed characters in the newest step; 0 after any other change
+    bool joining_ = false;
 };
 
 }  // namespace zu::keys

@@ -48,12 +48,12 @@ void ViMachine::Recalled(CharacterLine& line) const {
 
 ViRequest ViMachine::Key(char32_t key, CharacterLine& line, UndoList& undo) {
     if (mode_ == ViMode::Command) return CommandKey(key, line, undo);
-    return InsertKey(key, line);
+    return InsertKey(key, line, undo);
 }
 
-ViRequest ViMachine::InsertKey(char32_t key, CharacterLine& line) {
+ViRequest ViMachine::InsertKey(char32_t key, CharacterLine& line, UndoList& undo) {
     if (key == Escape) {
-        LeaveInsert(line);
+        LeaveInsert(line, undo);
         return Done();
     }
     if (key == Backspace || key == Rubout) {
@@ -130,7 +130,7 @@ ViRequest ViMachine::Operate(const ViCommand& command, CharacterLine& line, Undo
     if (from == to && command.op == 'd') return Bell();
     undo.Record(line);
     register_ = CutRange(line, from, to);
-    if (command.op == 'c') EnterInsert(line, from);
+    if (command.op == 'c') EnterInsert(line, from, undo);
     else KeepOnLine(line);
     return Done();
 }
@@ -166,11 +166,11 @@ ViRequest ViMachine::Edit(const ViCommand& command, CharacterLine& line, UndoLis
     // i a I A R: the line as it was, for u, then typing.
     undo.Record(line);
     switch (command.key) {
-    case 'a': EnterInsert(line, std::min(line.cursor + 1, size)); break;
-    case 'I': EnterInsert(line, ViFirstNonBlank(line.text)); break;
-    case 'A': EnterInsert(line, size); break;
-    case 'R': EnterInsert(line, line.cursor, ViMode::Replace); break;
-    default: EnterInsert(line, line.cursor); break;
+    case 'a': EnterInsert(line, std::min(line.cursor + 1, size), undo); break;
+    case 'I': EnterInsert(line, ViFirstNonBlank(line.text), undo); break;
+    case 'A': EnterInsert(line, size, undo); break;
+    case 'R': EnterInsert(line, line.cursor, undo, ViMode::Replace); break;
+    default: EnterInsert(line, line.cursor, undo); break;
     }
     return Done();
 }
@@ -225,21 +225,24 @@ ViRequest ViMachine::Repeat(const ViCommand& command, CharacterLine& line, UndoL
     replaying_ = true;
     ViRequest request = Execute(again, line, undo);
     if (mode_ != ViMode::Command) {
-        for (char32_t c : lastChange_.inserted) InsertKey(c, line);
-        LeaveInsert(line);
+        for (char32_t c : lastChange_.inserted) InsertKey(c, line, undo);
+        LeaveInsert(line, undo);
     }
     replaying_ = false;
     return request;
 }
 
-void ViMachine::EnterInsert(CharacterLine& line, std::size_t at, ViMode mode) {
+// The change and all that is typed until Esc are one step for u, as in vi.
+void ViMachine::EnterInsert(CharacterLine& line, std::size_t at, UndoList& undo, ViMode mode) {
     line.cursor = std::min(at, line.text.size());
     mode_ = mode;
+    undo.JoinChanges(true);
 }
 
 // Esc: the cursor steps back onto the last character typed, as vi's does.
-void ViMachine::LeaveInsert(CharacterLine& line) {
+void ViMachine::LeaveInsert(CharacterLine& line, UndoList& undo) {
     mode_ = ViMode::Command;
+    undo.JoinChanges(false);
     recording_ = false;
     if (line.cursor > 0) --line.cursor;
     KeepOnLine(line);

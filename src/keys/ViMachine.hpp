@@ -56,7 +56,7 @@ private:
         std::u32string inserted;  // typed in the insert mode it began
     };
 
-    ViRequest InsertKey(char32_t key, CharacterLine& line);
+    ViRequest InsertKey(char32_t key, CharacterLine& line, UndoList& undo);
     ViRequest CommandKey(char32_t key, CharacterLine& line, UndoList& undo);
     ViRequest Execute(const ViCommand& command, CharacterLine& line, UndoList& undo);
     ViRequest Move(const ViCommand& command, CharacterLine& line);
@@ -67,8 +67,8 @@ private:
     ViRequest Put(const ViCommand& command, CharacterLine& line, UndoList& undo);
     ViRequest Search(char32_t key);
     ViRequest Repeat(const ViCommand& command, CharacterLine& line, UndoList& undo);
-    void EnterInsert(CharacterLine& line, std::size_t at, ViMode mode = ViMode::Insert);
-    void LeaveInsert(CharacterLine& line);
+    void EnterInsert(CharacterLine& line, std::size_t at, UndoList& undo, ViMode mode = ViMode::Insert);
+    void LeaveInsert(CharacterLine& line, UndoList& undo);
     void KeepOnLine(CharacterLine& line) const;
 
     ViMode mode_ = ViMode::Insert;
