@@ -128,7 +128,14 @@ constexpr DefaultKeyBinding TerminalBindings[] = {
 };
 static_assert(std::size(TerminalBindings) == TerminalKeyCount);
 
+// readline's emacs map sends Meta and a capital letter to the small one's binding.
+void BindCapitalMetaKeys(Keymap& keymap) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        keymap.Bind(std::string{Escape, letter}, Command::DoLowercaseVersion);
+}
+
 void BindDefaults(Keymap& keymap, KeymapName name, const TerminalKeySequences& terminal) {
+    if (name == KeymapName::Emacs) BindCapitalMetaKeys(keymap);
     for (const DefaultKeyBinding& binding : TerminalBindings) {
         const TerminalKeySpelling& spelling = TerminalKeySpellings[static_cast<std::size_t>(binding.key)];
         for (std::string_view keys : spelling.xterm) keymap.Bind(keys, binding.command);

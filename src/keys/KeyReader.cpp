@@ -64,6 +64,13 @@ std::optional<KeyEvent> KeyReader::Next(bool timedOut) {
 
 std::optional<KeyEvent> KeyReader::Take(std::size_t length, const Binding* binding) {
     KeyEvent event{binding, pending_.substr(0, length)};
+    // Meta-Shift-B does what Meta-b does, where nothing of its own is bound.
+    if (binding && binding->command == Command::DoLowercaseVersion) {
+        std::string lower = event.keys;
+        char& last = lower.back();
+        if (last >= 'A' && last <= 'Z') last = static_cast<char>(last - 'A' + 'a');
+        event.binding = lower == event.keys ? nullptr : keymap_->Find(lower).exact;
+    }
     pending_.erase(0, length);
     return event;
 }

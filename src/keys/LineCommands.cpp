@@ -66,7 +66,6 @@ std::optional<bool> Change(Command command, char32_t typed, CharacterLine& line,
                            std::span<const std::u32string> olderLines) {
     Command previous = editing.previous;
     switch (command) {
-    case C::SelfInsert: Type(typed, line, editing.overwrite); return true;
     case C::DeleteChar:
     case C::EndOfFile: return DeleteAt(line, line.cursor);
     case C::BackwardDeleteChar: return line.cursor > 0 && DeleteAt(line, line.cursor - 1);
@@ -96,6 +95,11 @@ LineOutcome Apply(Command command, char32_t typed, CharacterLine& line, LineEdit
     case C::Undo: return editing.undo.Undo(line) ? LineOutcome::Done : LineOutcome::Bell;
     case C::RevertLine: editing.undo.Revert(line); return LineOutcome::Done;
     case C::OverwriteMode: editing.overwrite = !editing.overwrite; return LineOutcome::Done;
+    // Typing always changes the line; within a run the undo list copies nothing.
+    case C::SelfInsert:
+        editing.undo.Record(line, true);
+        Type(typed, line, editing.overwrite);
+        return LineOutcome::Done;
     // An empty line ends the input: the caller's.
     case C::EndOfFile:
         if (line.text.empty()) return LineOutcome::NotMine;
@@ -105,7 +109,7 @@ LineOutcome Apply(Command command, char32_t typed, CharacterLine& line, LineEdit
     CharacterLine before = line;
     std::optional<bool> changed = Change(command, typed, line, editing, olderLines);
     if (!changed) return LineOutcome::NotMine;
-    if (line.text != before.text) editing.undo.Record(before, command == C::SelfInsert);
+    if (line.text != before.text) editing.undo.Record(before);
     return *changed ? LineOutcome::Done : LineOutcome::Bell;
 }
 

@@ -47,6 +47,8 @@ TEST(KeyReader, EmacsKeysAsReadlineBindsThem) {
         {"Alt-B", "\x1b" "b", {"backward-word"}},
         {"Alt-Backspace", "\x1b\x7f", {"backward-kill-word"}},
         {"Alt-.", "\x1b.", {"yank-last-arg"}},
+        {"Alt-Shift-F as Alt-F", "\x1b" "F", {"forward-word"}},
+        {"Alt-Shift-Q as Alt-q, which is unbound", "\x1bQ", {"-"}},
         {"Up, normal and application mode", "\x1b[A\x1bOA", {"previous-history", "previous-history"}},
         {"Ctrl-Right", "\x1b[1;5C", {"forward-word"}},
         {"F5", "\x1b[15~", {"zu-macro-5"}},
