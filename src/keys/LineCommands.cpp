@@ -62,7 +62,7 @@ bool DeleteAt(CharacterLine& line, std::size_t at) {
 }
 
 // The commands that change the text; false for a bell.
-std::optional<bool> Change(Command command, char32_t typed, CharacterLine& line, LineEditing& editing,
+std::optional<bool> Change(Command command, CharacterLine& line, LineEditing& editing,
                            std::span<const std::u32string> olderLines) {
     Command previous = editing.previous;
     switch (command) {
@@ -107,7 +107,7 @@ LineOutcome Apply(Command command, char32_t typed, CharacterLine& line, LineEdit
     default: break;
     }
     CharacterLine before = line;
-    std::optional<bool> changed = Change(command, typed, line, editing, olderLines);
+    std::optional<bool> changed = Change(command, line, editing, olderLines);
     if (!changed) return LineOutcome::NotMine;
     if (line.text != before.text) editing.undo.Record(before);
     return *changed ? LineOutcome::Done : LineOutcome::Bell;
