@@ -24,6 +24,7 @@ enum class Command : std::uint8_t {
     // Changing the text.
     SelfInsert,
     QuotedInsert,
+    BracketedPasteBegin,  // the terminal's start of a paste: the caller reads the text to its end
     DeleteChar,
     BackwardDeleteChar,
     EndOfFile,  // delete-char, or on an empty line the end of input
@@ -112,6 +113,7 @@ inline constexpr std::array<CommandName, CommandCount> CommandNames{{
     {Command::ClearScreen, "clear-screen"},
     {Command::SelfInsert, "self-insert"},
     {Command::QuotedInsert, "quoted-insert"},
+    {Command::BracketedPasteBegin, "bracketed-paste-begin"},
     {Command::DeleteChar, "delete-char"},
     {Command::BackwardDeleteChar, "backward-delete-char"},
     {Command::EndOfFile, "end-of-file"},

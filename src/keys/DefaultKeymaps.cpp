@@ -8,8 +8,10 @@ namespace {
 
 using C = Command;
 
-// Keys every map of zu has: the signals at the prompt and the plain input.
+// Keys every map of zu has: the signals at the prompt, the plain input, and
+// the start of a paste, so that no pasted byte is taken for a key.
 constexpr DefaultBinding PromptBindings[] = {
+    {"\\e[200~", C::BracketedPasteBegin},
     {"\\C-c", C::Interrupt},
     {"\\C-z", C::Suspend},
     {"\\C-\\\\", C::ZuPlainInput},

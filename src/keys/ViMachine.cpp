@@ -6,8 +6,6 @@ namespace zu::keys {
 
 namespace {
 
-constexpr char32_t Backspace = 0x08;
-constexpr char32_t Rubout = 0x7f;
 constexpr char32_t FirstPrintable = 0x20;
 
 ViRequest Bell() { return {ViRequest::Kind::Bell}; }
@@ -46,24 +44,29 @@ void ViMachine::Recalled(CharacterLine& line) const {
     if (mode_ == ViMode::Command) line.cursor = 0;
 }
 
-ViRequest ViMachine::Key(char32_t key, CharacterLine& line, UndoList& undo) {
-    if (mode_ == ViMode::Command) return CommandKey(key, line, undo);
-    return InsertKey(key, line, undo);
+ViRequest ViMachine::Key(Command bound, char32_t key, CharacterLine& line, UndoList& undo) {
+    if (mode_ == ViMode::Command) {
+        if (Pending() || bound == Command::ViCommandKey) return CommandKey(key, line, undo);
+        return {ViRequest::Kind::NotMine};
+    }
+    switch (bound) {
+    case Command::ViMovementMode: LeaveInsert(line, undo); return Done();
+    case Command::BackwardDeleteChar: return RubOut(line);
+    case Command::SelfInsert: return Type(key, line);
+    default: return {ViRequest::Kind::NotMine};
+    }
 }
 
-ViRequest ViMachine::InsertKey(char32_t key, CharacterLine& line, UndoList& undo) {
-    if (key == Escape) {
-        LeaveInsert(line, undo);
-        return Done();
-    }
-    if (key == Backspace || key == Rubout) {
-        if (line.cursor == 0) return Bell();
-        if (mode_ == ViMode::Insert) CutRange(line, line.cursor - 1, line.cursor);
-        else --line.cursor;
-        if (recording_ && !lastChange_.inserted.empty()) lastChange_.inserted.pop_back();
-        return Done();
-    }
-    if (key < FirstPrintable) return Bell();
+// What is rubbed out is no longer part of the text . types again.
+ViRequest ViMachine::RubOut(CharacterLine& line) {
+    if (line.cursor == 0) return Bell();
+    if (mode_ == ViMode::Insert) CutRange(line, line.cursor - 1, line.cursor);
+    else --line.cursor;
+    if (recording_ && !lastChange_.inserted.empty()) lastChange_.inserted.pop_back();
+    return Done();
+}
+
+ViRequest ViMachine::Type(char32_t key, CharacterLine& line) {
     if (mode_ == ViMode::Replace && line.cursor < line.text.size()) line.text.erase(line.cursor, 1);
     InsertText(line, std::u32string_view(&key, 1));
     if (recording_) lastChange_.inserted += key;
@@ -225,7 +228,7 @@ ViRequest ViMachine::Repeat(const ViCommand& command, CharacterLine& line, UndoL
     replaying_ = true;
     ViRequest request = Execute(again, line, undo);
     if (mode_ != ViMode::Command) {
-        for (char32_t c : lastChange_.inserted) InsertKey(c, line, undo);
+        for (char32_t c : lastChange_.inserted) Type(c, line);
         LeaveInsert(line, undo);
     }
     replaying_ = false;

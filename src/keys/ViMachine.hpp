@@ -5,15 +5,16 @@
 // request a key returns. The mode is there to see, for the cursor shape.
 //
 // The caller reads keys with the keymap of the mode (vi-insert, or
-// vi-command when Mode() is Command). While Pending(), the next key comes
-// here whatever it is bound to; otherwise keys bound to self-insert,
-// zu-vi-command and vi-movement-mode come here, and other commands are the
-// caller's to run as in emacs mode.
+// vi-command when Mode() is Command) and hands each here with what it is
+// bound to. While a command is half typed the key is part of it, whatever
+// its binding; commands the machine does not take come back as NotMine, for
+// the caller to run as in emacs mode (Enter, Tab, Ctrl-W, the arrows ...).
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "editor/LineRules.hpp"
+#include "keys/Commands.hpp"
 #include "keys/UndoList.hpp"
 #include "keys/ViCommand.hpp"
 #include "keys/ViMotions.hpp"
@@ -31,6 +32,7 @@ struct ViRequest {
         SearchOlder,   // / (with newPattern), and n or N after a search
         SearchNewer,   // ?
         VisualEditor,  // v: edit-and-execute-command
+        NotMine,       // the bound command is the caller's to run
     };
     Kind kind = Kind::None;
     std::size_t count = 1;
@@ -45,7 +47,8 @@ public:
     ViMode Mode() const { return mode_; }
     bool Pending() const { return !keys_.empty(); }
 
-    ViRequest Key(char32_t key, CharacterLine& line, UndoList& undo);
+    // key is the character the keys typed (Esc for Esc).
+    ViRequest Key(Command bound, char32_t key, CharacterLine& line, UndoList& undo);
     // A history line took the line's place: in command mode the cursor goes to its start.
     void Recalled(CharacterLine& line) const;
     std::u32string_view Register() const { return register_; }
@@ -56,7 +59,8 @@ private:
         std::u32string inserted;  // typed in the insert mode it began
     };
 
-    ViRequest InsertKey(char32_t key, CharacterLine& line, UndoList& undo);
+    ViRequest RubOut(CharacterLine& line);
+    ViRequest Type(char32_t key, CharacterLine& line);
     ViRequest CommandKey(char32_t key, CharacterLine& line, UndoList& undo);
     ViRequest Execute(const ViCommand& command, CharacterLine& line, UndoList& undo);
     ViRequest Move(const ViCommand& command, CharacterLine& line);

@@ -58,6 +58,7 @@ TEST(KeyReader, EmacsKeysAsReadlineBindsThem) {
         {"Backspace and Ctrl-H", "\x7f\x08", {"backward-delete-char", "backward-delete-char"}},
         {"Ctrl-D, Ctrl-C, Ctrl-Z, Ctrl-\\", "\x04\x03\x1a\x1c", {"end-of-file", "zu-interrupt", "zu-suspend", "zu-plain-input"}},
         {"Ctrl-] is unbound", "\x1d", {"-"}},
+        {"a paste begins", "\x1b[200~", {"bracketed-paste-begin"}},
     };
     for (const auto& c : cases) {
         KeyReader reader(keymaps.emacs);

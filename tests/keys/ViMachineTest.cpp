@@ -31,14 +31,14 @@ std::string Describe(const ViRequest& request) {
     case K::SearchOlder: return request.newPattern ? "search older new" : "search older";
     case K::SearchNewer: return request.newPattern ? "search newer new" : "search newer";
     case K::VisualEditor: return "visual";
-    case K::None: break;
+    case K::None:
+    case K::NotMine: break;
     }
     return "";
 }
 
-// Keys through vi's maps as the shell will route them: while a command is
-// half typed, and for the keys bound to the vi interpreter, to the machine;
-// the rest to the line commands.
+// Keys through vi's maps to the machine, as the shell will hand them; what
+// the machine leaves goes to the line commands.
 ViRun RunVi(std::string_view start, std::string_view keys) {
     static const Keymaps keymaps = DefaultKeymaps({});
     ViRun run{LineFrom(start), ViMode::Insert, false, {}};
@@ -54,13 +54,9 @@ ViRun RunVi(std::string_view start, std::string_view keys) {
         if (!event) break;
         char32_t key = static_cast<unsigned char>(event->keys[0]);
         Command command = event->CommandOrNone();
-        if (vi.Pending() || command == Command::SelfInsert || command == Command::ViCommandKey ||
-            command == Command::ViMovementMode) {
-            std::string request = Describe(vi.Key(key, run.line, editing.undo));
-            if (!request.empty()) run.requests.push_back(request);
-        } else {
-            ApplyLineCommand(command, key, run.line, editing);
-        }
+        ViRequest request = vi.Key(command, key, run.line, editing.undo);
+        if (request.kind == ViRequest::Kind::NotMine) ApplyLineCommand(command, key, run.line, editing);
+        else if (request.kind != ViRequest::Kind::None) run.requests.push_back(Describe(request));
     }
     run.mode = vi.Mode();
     run.pending = vi.Pending();
@@ -170,6 +166,7 @@ TEST(ViMachine, ChangesInPlaceUndoAndRepeat) {
         {"|b", "\x1b" "A!\x1b", "b|!"},
         {"  x|", "\x1bI-\x1b", "  |-x"},
         {"ab|", "\x1biXY\x7f\x7fZ\x1b", "a|Zb"},
+        {"ab|", "\x1biXY\x7f\x7fZ\x1b" "0.", "|ZaZb"},
         {"|foo bar", "\x1b" "cwnew\x17x\x1bu", "|foo bar"},
         {"|abcdefghijkl", "\x1b" "10x", "|kl"},
     });
@@ -216,7 +213,7 @@ TEST(ViMachine, ARecalledLineStartsAtItsBeginningInCommandMode) {
     UndoList undo;
     vi.Recalled(line);
     EXPECT_EQ(line.cursor, 10u);  // insert mode: at the end, as recalled
-    vi.Key(ViMachine::Escape, line, undo);
+    vi.Key(Command::ViMovementMode, ViMachine::Escape, line, undo);
     line = LineFrom("older line|");
     vi.Recalled(line);
     EXPECT_EQ(line.cursor, 0u);
