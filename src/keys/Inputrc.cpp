@@ -14,7 +14,7 @@ constexpr int MostIncludeDepth = 10;
 // The readline whose inputrc zu reads, for $if version.
 constexpr int ReadlineVersion = 82;  // 8.2, as major * 10 + minor
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
@@ -265,6 +265,25 @@ void ApplyInputrc(const std::string& name, std::string_view text, const InputrcC
     bool vi = setup.settings.editingMode == EditingMode::Vi;
     ReadingState state{{vi ? KeymapName::ViInsert : KeymapName::Emacs, ""}};
     InputrcParser(name, context, setup, state, 0).Read(text);
+}
+
+KeySetup LoadKeySetup(const TerminalKeySequences& terminal, const InputrcContext& context, const std::string& path) {
+    KeySetup setup{{}, DefaultKeymaps(terminal), {}};
+    std::optional<std::string> text = context.readFile ? context.readFile(path) : std::nullopt;
+    if (text) ApplyInputrc(path, *text, context, setup);
+    return setup;
+}
+
+std::optional<EditingMode> ZshMainKeymap(std::string_view bindkeyOutput) {
+    std::string_view rest;
+    std::string_view word = FirstWord(bindkeyOutput, rest);
+    std::string_view option = FirstWord(rest, rest);
+    std::string_view keymap = FirstWord(rest, rest);
+    std::string_view alias = FirstWord(rest, rest);
+    if (word != "bindkey" || option != "-A" || alias != "main") return std::nullopt;
+    if (keymap == "viins" || keymap == "vicmd") return EditingMode::Vi;
+    if (keymap == "emacs") return EditingMode::Emacs;
+    return std::nullopt;
 }
 
 std::string InputrcPath(const char* inputrcVariable, const std::string& home,

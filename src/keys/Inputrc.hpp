@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keys/DefaultKeymaps.hpp"
 #include "keys/Keymap.hpp"
 
 namespace zu::keys {
@@ -50,6 +51,14 @@ struct KeySetup {
     Keymaps keymaps;
     std::vector<InputrcProblem> problems;
 };
+
+// The keys as zu starts them, and as re-read-init-file makes them again:
+// readline's defaults, then the file at path (see InputrcPath), if it can be read.
+KeySetup LoadKeySetup(const TerminalKeySequences& terminal, const InputrcContext& context, const std::string& path);
+
+// zsh's answer to `bindkey -lL main` ("bindkey -A viins main"): vi when main is
+// one of vi's maps, emacs when it is emacs; none for anything else.
+std::optional<EditingMode> ZshMainKeymap(std::string_view bindkeyOutput);
 
 // Applies the text of file `name` to setup.
 void ApplyInputrc(const std::string& name, std::string_view text, const InputrcContext& context, KeySetup& setup);

@@ -11,6 +11,7 @@
 
 namespace zu::keys {
 
+// binding points into the keymap: act on it before the keymap changes.
 struct KeyEvent {
     const Binding* binding = nullptr;  // none: the keys are bound to nothing and do nothing
     std::string keys;                  // the bytes it took: a whole UTF-8 character for self-insert

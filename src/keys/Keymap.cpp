@@ -30,15 +30,19 @@ Keymap::Probe Keymap::Find(std::string_view keys) const {
     return probe;
 }
 
-Keymap& Keymaps::operator[](KeymapName name) {
+namespace {
+template <typename Maps>
+auto& Pick(Maps& keymaps, KeymapName name) {
     switch (name) {
-    case KeymapName::ViInsert: return viInsert;
-    case KeymapName::ViCommand: return viCommand;
+    case KeymapName::ViInsert: return keymaps.viInsert;
+    case KeymapName::ViCommand: return keymaps.viCommand;
     case KeymapName::Emacs: break;
     }
-    return emacs;
+    return keymaps.emacs;
 }
+}  // namespace
 
-const Keymap& Keymaps::operator[](KeymapName name) const { return const_cast<Keymaps&>(*this)[name]; }
+Keymap& Keymaps::operator[](KeymapName name) { return Pick(*this, name); }
+const Keymap& Keymaps::operator[](KeymapName name) const { return Pick(*this, name); }
 
 }  // namespace zu::keys

@@ -126,6 +126,24 @@ TEST(Inputrc, KeymapNamesAndTheirPrefixes) {
     EXPECT_EQ(Bound(setup.keymaps.viCommand, "x"), "undo");
 }
 
+TEST(Inputrc, LoadingStartsFromReadlinesDefaults) {
+    KeySetup loaded = LoadKeySetup({}, Context("xterm", {"zu"}), FixtureFolder() + "/common.inputrc");
+    EXPECT_TRUE(loaded.settings.showAllIfAmbiguous);
+    EXPECT_EQ(Bound(loaded.keymaps.emacs, "\x18i"), "macro:included");
+    EXPECT_EQ(Bound(loaded.keymaps.emacs, "\x01"), "beginning-of-line");
+    KeySetup missing = LoadKeySetup({}, Context("xterm", {"zu"}), FixtureFolder() + "/none");
+    EXPECT_FALSE(missing.settings.showAllIfAmbiguous);
+    EXPECT_TRUE(missing.problems.empty());
+}
+
+TEST(Inputrc, ZshSaysWhichMapIsMain) {
+    EXPECT_EQ(ZshMainKeymap("bindkey -A viins main\n"), EditingMode::Vi);
+    EXPECT_EQ(ZshMainKeymap("bindkey -A vicmd main"), EditingMode::Vi);
+    EXPECT_EQ(ZshMainKeymap("bindkey -A emacs main\n"), EditingMode::Emacs);
+    EXPECT_EQ(ZshMainKeymap("bindkey -A mine main"), std::nullopt);
+    EXPECT_EQ(ZshMainKeymap(""), std::nullopt);
+}
+
 TEST(Inputrc, TheFileIsInputrcElseHomeElseEtc) {
     std::set<std::string> readable{"/home/u/.inputrc"};
     auto canRead = [&](const std::string& path) { return readable.count(path) > 0; };
