@@ -110,18 +110,23 @@ ViRequest ViMachine::Move(const ViCommand& command, CharacterLine& line) {
     return Done();
 }
 
+// cw changes to the end of the word, as vi has always done.
+std::optional<ViTarget> ViMachine::OperatorTarget(const ViCommand& command, const CharacterLine& line) {
+    char32_t motion = command.key;
+    bool onWord = line.cursor < line.text.size() && !IsBlank(line.text[line.cursor]);
+    if (command.op == 'c' && (motion == 'w' || motion == 'W') && onWord)
+        return ViTarget{ViChangeWordEnd(line.text, line.cursor, command.Count(), motion == 'W'), true};
+    auto target = ViMotionTarget(line.text, line.cursor, motion, command.character, command.Count(), lastFind_);
+    if (target && ViMotionTakesCharacter(motion)) lastFind_ = {motion, command.character};
+    return target;
+}
+
 ViRequest ViMachine::Operate(const ViCommand& command, CharacterLine& line, UndoList& undo) {
     std::size_t from = 0;
     std::size_t to = line.text.size();
     if (command.key != command.op) {
-        char32_t motion = command.key;
-        // cw changes to the end of the word, as vi has always done.
-        if (command.op == 'c' && (motion == 'w' || motion == 'W') && line.cursor < line.text.size() &&
-            !IsBlank(line.text[line.cursor]))
-            motion = motion == 'w' ? 'e' : 'E';
-        auto target = ViMotionTarget(line.text, line.cursor, motion, command.character, command.Count(), lastFind_);
+        auto target = OperatorTarget(command, line);
         if (!target) return Bell();
-        if (ViMotionTakesCharacter(motion)) lastFind_ = {motion, command.character};
         from = std::min(line.cursor, target->at);
         to = std::min(std::max(line.cursor, target->at) + (target->inclusive ? 1 : 0), line.text.size());
     }

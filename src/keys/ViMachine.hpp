@@ -10,6 +10,7 @@
 // its binding; commands the machine does not take come back as NotMine, for
 // the caller to run as in emacs mode (Enter, Tab, Ctrl-W, the arrows ...).
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,7 @@ private:
     ViRequest CommandKey(char32_t key, CharacterLine& line, UndoList& undo);
     ViRequest Execute(const ViCommand& command, CharacterLine& line, UndoList& undo);
     ViRequest Move(const ViCommand& command, CharacterLine& line);
+    std::optional<ViTarget> OperatorTarget(const ViCommand& command, const CharacterLine& line);
     ViRequest Operate(const ViCommand& command, CharacterLine& line, UndoList& undo);
     ViRequest Edit(const ViCommand& command, CharacterLine& line, UndoList& undo);
     ViRequest Replace(const ViCommand& command, CharacterLine& line, UndoList& undo);

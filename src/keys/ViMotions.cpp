@@ -99,6 +99,13 @@ std::size_t ViFirstNonBlank(std::u32string_view text) {
     return at;
 }
 
+std::size_t ViChangeWordEnd(std::u32string_view text, std::size_t cursor, std::size_t count, bool bigWords) {
+    std::size_t at = cursor;
+    Class run = ClassOf(text[at], bigWords);
+    while (at + 1 < text.size() && ClassOf(text[at + 1], bigWords) == run) ++at;
+    return Repeat(at, count - 1, [&](std::size_t from) { return WordEnd(text, from, bigWords); });
+}
+
 std::optional<ViTarget> ViMotionTarget(std::u32string_view text, std::size_t cursor, char32_t motion,
                                        char32_t character, std::size_t count, const ViFind& lastFind) {
     count = std::max<std::size_t>(count, 1);

@@ -28,4 +28,8 @@ std::optional<ViTarget> ViMotionTarget(std::u32string_view text, std::size_t cur
 
 std::size_t ViFirstNonBlank(std::u32string_view text);
 
+// Where cw and cW change to from a non-blank: the end of the word under the
+// cursor (even when the cursor is on its last character), then count - 1 words on.
+std::size_t ViChangeWordEnd(std::u32string_view text, std::size_t cursor, std::size_t count, bool bigWords);
+
 }  // namespace zu::keys
