@@ -106,6 +106,10 @@ constexpr DefaultBinding ViCommandBindings[] = {
     {"\\e", C::ViCommandKey},  // cancels a half-typed command, and swallows no key after it
 };
 
+// readline's tables, with zu's keys (F1-F10 below, the prompt's above) beside them.
+static_assert(std::size(PromptBindings) == 4 && std::size(EmacsBindings) == 47 &&
+              std::size(ViInsertBindings) == 16 && std::size(ViCommandBindings) == 16);
+
 constexpr DefaultKeyBinding TerminalBindings[] = {
     {TerminalKey::Up, C::PreviousHistory},
     {TerminalKey::Down, C::NextHistory},

@@ -117,6 +117,16 @@ TEST(Inputrc, ValuesAsReadlineTakesThem) {
     }
 }
 
+TEST(Inputrc, MacrosKeepEscapedQuotesAndUnbindWhenEmpty) {
+    KeySetup setup{{}, DefaultKeymaps({}), {}};
+    ApplyInputrc("t", "\"\\C-xq\": \"say \\\"hi\\\"\\n\"\n\"\\C-t\": \"\"\nC-a:beginning-of-line\n",
+                 Context("xterm", {"zu"}), setup);
+    EXPECT_EQ(Bound(setup.keymaps.emacs, "\x18q"), "macro:say \"hi\"\n");
+    EXPECT_EQ(Bound(setup.keymaps.emacs, "\x14"), "-");
+    EXPECT_EQ(Bound(setup.keymaps.emacs, "\x01"), "beginning-of-line");
+    EXPECT_TRUE(setup.problems.empty());
+}
+
 TEST(Inputrc, KeymapNamesAndTheirPrefixes) {
     KeySetup setup;
     ApplyInputrc("t", "set keymap emacs-ctlx\n\"a\": abort\nset keymap emacs-meta\nb: yank\nset keymap vi\n\"x\": undo",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "keys/DefaultKeymaps.hpp"
+#include "keys/KeyNotation.hpp"
 
 namespace zu::keys {
 namespace {
@@ -64,6 +65,19 @@ TEST(KeyReader, EmacsKeysAsReadlineBindsThem) {
         KeyReader reader(keymaps.emacs);
         EXPECT_EQ(Events(reader, c.bytes), c.events) << c.what;
         EXPECT_FALSE(reader.Pending()) << c.what;
+    }
+}
+
+TEST(KeyReader, EveryDefaultBindingIsInItsMap) {
+    Keymaps keymaps = DefaultKeymaps({});
+    for (KeymapName name : {KeymapName::Emacs, KeymapName::ViInsert, KeymapName::ViCommand}) {
+        for (const DefaultBinding& binding : DefaultBindings(name)) {
+            auto keys = ParseKeySequence(binding.keys);
+            ASSERT_TRUE(keys) << binding.keys;
+            const Binding* bound = keymaps[name].Find(*keys).exact;
+            ASSERT_TRUE(bound) << binding.keys;
+            EXPECT_EQ(bound->command, binding.command) << binding.keys;
+        }
     }
 }
 
