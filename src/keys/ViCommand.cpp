@@ -1,5 +1,7 @@
 #include "keys/ViCommand.hpp"
 
+#include <algorithm>
+
 #include "keys/ViMotions.hpp"
 
 namespace zu::keys {
@@ -11,7 +13,8 @@ bool Contains(std::u32string_view set, char32_t key) { return set.find(key) != s
 std::size_t ReadCount(std::u32string_view keys, std::size_t& at) {
     std::size_t count = 0;
     if (at >= keys.size() || keys[at] < '1' || keys[at] > '9') return 0;
-    while (at < keys.size() && keys[at] >= '0' && keys[at] <= '9') count = count * 10 + (keys[at++] - '0');
+    while (at < keys.size() && keys[at] >= '0' && keys[at] <= '9')
+        count = std::min(count * 10 + (keys[at++] - '0'), MostViCount);
     return count;
 }
 

@@ -6,6 +6,10 @@
 
 namespace zu::keys {
 
+// No count goes beyond the longest line a shell takes, so that a key held
+// down on a digit cannot make a command run for ever or fill the memory.
+inline constexpr std::size_t MostViCount = 4095;
+
 struct ViCommand {
     std::size_t count = 0;  // 0: none typed
     char32_t op = 0;        // 'd', 'c', 'y', or 0
@@ -13,7 +17,10 @@ struct ViCommand {
     char32_t key = 0;        // the motion or command; the operator again for dd cc yy
     char32_t character = 0;  // after f F t T r
 
-    std::size_t Count() const { return (count ? count : 1) * (motionCount ? motionCount : 1); }
+    std::size_t Count() const {
+        std::size_t product = (count ? count : 1) * (motionCount ? motionCount : 1);
+        return product < MostViCount ? product : MostViCount;
+    }
 };
 
 enum class ViParse : unsigned char { Incomplete, Invalid, Complete };

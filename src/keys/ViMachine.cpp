@@ -206,7 +206,8 @@ ViRequest ViMachine::Put(const ViCommand& command, CharacterLine& line, UndoList
     if (register_.empty()) return Bell();
     undo.Record(line);
     if (command.key == 'p' && !line.text.empty()) line.cursor = std::min(line.cursor + 1, line.text.size());
-    for (std::size_t i = 0; i < command.Count(); ++i) InsertText(line, register_);
+    std::size_t count = std::clamp<std::size_t>(MostViCount / register_.size(), 1, command.Count());
+    for (std::size_t i = 0; i < count; ++i) InsertText(line, register_);
     line.cursor -= 1;  // on the last character put, as vi leaves it
     return Done();
 }

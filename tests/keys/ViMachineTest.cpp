@@ -173,7 +173,14 @@ TEST(ViMachine, ChangesInPlaceUndoAndRepeat) {
         {"ab|", "\x1biXY\x7f\x7fZ\x1b" "0.", "|ZaZb"},
         {"|foo bar", "\x1b" "cwnew\x17x\x1bu", "|foo bar"},
         {"|abcdefghijkl", "\x1b" "10x", "|kl"},
+        {"|abc", "\x1b" "99999999999999999999999rx", "|abc"},
     });
+}
+
+TEST(ViMachine, AHugeCountPutsNoMoreThanALine) {
+    ViRun run = RunVi("|ab", "\x1byy99999999999999p");
+    EXPECT_LE(run.line.text.size(), MostViCount + 2);
+    EXPECT_GE(run.line.text.size(), MostViCount);
 }
 
 TEST(ViMachine, ModeAndHalfTypedCommands) {
