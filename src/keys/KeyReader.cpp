@@ -31,8 +31,9 @@ bool StartsControlSequence(std::string_view bytes) {
 
 KeyReader::Match KeyReader::Longest() const {
     Match match;
-    for (std::size_t length = 1; length <= pending_.size(); ++length) {
-        Keymap::Probe probe = keymap_->Find(std::string_view(pending_).substr(0, length));
+    std::string_view waiting = Waiting();
+    for (std::size_t length = 1; length <= waiting.size(); ++length) {
+        Keymap::Probe probe = keymap_->Find(waiting.substr(0, length));
         if (probe.exact) {
             match.boundLength = length;
             match.binding = probe.exact;
@@ -51,7 +52,7 @@ bool KeyReader::WaitsForTimeout() const {
 }
 
 std::optional<KeyEvent> KeyReader::Next(bool timedOut) {
-    if (pending_.empty()) return std::nullopt;
+    if (Waiting().empty()) return std::nullopt;
     Match match = Longest();
     bool complete = match.failedAt != 0 || timedOut;
     if (match.binding && complete) {
@@ -63,7 +64,7 @@ std::optional<KeyEvent> KeyReader::Next(bool timedOut) {
 }
 
 std::optional<KeyEvent> KeyReader::Take(std::size_t length, const Binding* binding) {
-    KeyEvent event{binding, pending_.substr(0, length)};
+    KeyEvent event{binding, std::string(Waiting().substr(0, length))};
     // Meta-Shift-B does what Meta-b does, where nothing of its own is bound.
     if (binding && binding->command == Command::DoLowercaseVersion) {
         std::string lower = event.keys;
@@ -71,25 +72,31 @@ std::optional<KeyEvent> KeyReader::Take(std::size_t length, const Binding* bindi
         if (last >= 'A' && last <= 'Z') last = static_cast<char>(last - 'A' + 'a');
         event.binding = lower == event.keys ? nullptr : keymap_->Find(lower).exact;
     }
-    pending_.erase(0, length);
+    taken_ += length;
+    if (taken_ == bytes_.size()) {
+        bytes_.clear();
+        taken_ = 0;
+    }
     return event;
 }
 
 // A character of several bytes inserts itself whole; a malformed or cut one
 // goes as far as it is, for the line to refuse.
 std::optional<KeyEvent> KeyReader::Character(const Binding* binding, bool timedOut) {
-    std::size_t length = Utf8Length(static_cast<unsigned char>(pending_[0]));
+    std::string_view waiting = Waiting();
+    std::size_t length = Utf8Length(static_cast<unsigned char>(waiting[0]));
     std::size_t have = 1;
-    while (have < length && have < pending_.size() && IsUtf8Continuation(pending_[have])) ++have;
-    if (have < length && have == pending_.size() && !timedOut) return std::nullopt;
+    while (have < length && have < waiting.size() && IsUtf8Continuation(waiting[have])) ++have;
+    if (have < length && have == waiting.size() && !timedOut) return std::nullopt;
     return Take(have, binding);
 }
 
 // An unbound terminal key goes whole, so that no part of it types itself.
 std::optional<KeyEvent> KeyReader::Unbound(std::size_t failedAt, bool timedOut) {
-    if (!StartsControlSequence(pending_)) return Take(failedAt, nullptr);
-    std::size_t length = ControlSequenceLength(pending_);
-    if (length == 0) return timedOut ? Take(pending_.size(), nullptr) : std::nullopt;
+    std::string_view waiting = Waiting();
+    if (!StartsControlSequence(waiting)) return Take(failedAt, nullptr);
+    std::size_t length = ControlSequenceLength(waiting);
+    if (length == 0) return timedOut ? Take(waiting.size(), nullptr) : std::nullopt;
     return Take(std::max(length, failedAt), nullptr);
 }
 

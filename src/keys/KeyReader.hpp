@@ -25,14 +25,14 @@ public:
 
     // Vi mode switches maps between keys; the bytes waiting stay.
     void UseKeymap(const Keymap& keymap) { keymap_ = &keymap; }
-    void Push(std::string_view bytes) { pending_ += bytes; }
+    void Push(std::string_view bytes) { bytes_ += bytes; }
 
     // The next whole key, if the bytes so far make one. With timedOut (the
     // keyseq timeout passed with no byte) an ambiguous sequence is taken as
     // its bound part.
     std::optional<KeyEvent> Next(bool timedOut = false);
 
-    bool Pending() const { return !pending_.empty(); }
+    bool Pending() const { return taken_ < bytes_.size(); }
     // Whether a timeout would decide something: wait keyseq-timeout before
     // calling Next(true), else wait for the next byte.
     bool WaitsForTimeout() const;
@@ -49,7 +49,11 @@ private:
     std::optional<KeyEvent> Unbound(std::size_t failedAt, bool timedOut);
 
     const Keymap* keymap_;
-    std::string pending_;
+    // The bytes pushed; those before taken_ are gone already. Taking a key
+    // moves no byte, so a long run of keys costs no more per key than one.
+    std::string_view Waiting() const { return std::string_view(bytes_).substr(taken_); }
+    std::string bytes_;
+    std::size_t taken_ = 0;
 };
 
 }  // namespace zu::keys

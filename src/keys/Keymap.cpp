@@ -8,25 +8,32 @@ Keymap::Keymap(Command printable) : printable_{printable, {}} {}
 
 void Keymap::Bind(std::string_view keys, Binding binding) {
     if (keys.empty()) return;
+    std::uint16_t& starting = startingWith_[static_cast<unsigned char>(keys[0])];
     if (!binding.Bound()) {
         auto found = bindings_.find(keys);
-        if (found != bindings_.end()) bindings_.erase(found);
+        if (found == bindings_.end()) return;
+        bindings_.erase(found);
+        --starting;
         return;
     }
-    bindings_.insert_or_assign(std::string(keys), std::move(binding));
+    if (bindings_.insert_or_assign(std::string(keys), std::move(binding)).second) ++starting;
 }
 
 Keymap::Probe Keymap::Find(std::string_view keys) const {
     Probe probe;
+    if (keys.empty()) return probe;
+    bool printable = keys.size() == 1 && IsPrintableLead(static_cast<unsigned char>(keys[0])) && printable_.Bound();
+    if (startingWith_[static_cast<unsigned char>(keys[0])] == 0) {
+        if (printable) probe.exact = &printable_;
+        return probe;
+    }
     auto at = bindings_.lower_bound(keys);
     if (at != bindings_.end() && at->first == keys) {
         probe.exact = &at->second;
         ++at;
     }
     probe.longer = at != bindings_.end() && at->first.starts_with(keys);
-    if (!probe.exact && keys.size() == 1 && IsPrintableLead(static_cast<unsigned char>(keys[0])) &&
-        printable_.Bound())
-        probe.exact = &printable_;
+    if (!probe.exact && printable) probe.exact = &printable_;
     return probe;
 }
 

@@ -2,6 +2,8 @@
 // A keymap: byte sequences to what they do, a named command or a macro text
 // typed as if by the keys. Prefixes are found by order: every key that
 // starts with a sequence sorts right after it.
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -34,6 +36,8 @@ public:
 
 private:
     std::map<std::string, Binding, std::less<>> bindings_;
+    // Bindings by their first byte: most typed keys begin none, and need no search.
+    std::array<std::uint16_t, 256> startingWith_{};
     Binding printable_;
 };
 
