@@ -1,0 +1,12 @@
+; 100,000 calls of INT 21h function 30h (DOS version): the cost of an INT
+; into the DOS.
+        org 100h
+        mov si, 10
+outer:  mov cx, 10000
+inner:  mov ah, 30h
+        int 21h
+        loop inner
+        dec si
+        jnz outer
+        mov ax, 4C00h
+        int 21h
