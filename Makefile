@@ -17,7 +17,8 @@ DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr
         libvterm-dev:/usr/include/vterm.h clang:/usr/bin/clang++ valgrind:/usr/bin/valgrind \
         libclang-rt-dev:/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a \
         zsh:/usr/bin/zsh mksh:/usr/bin/mksh fish:/usr/bin/fish less:/usr/bin/less vim:/usr/bin/vi \
-        python3:/usr/bin/python3 sqlite3:/usr/bin/sqlite3 procps:/usr/bin/top
+        python3:/usr/bin/python3 sqlite3:/usr/bin/sqlite3 procps:/usr/bin/top \
+        libunicorn-dev:/usr/include/unicorn/unicorn.h nasm:/usr/bin/nasm dosbox:/usr/bin/dosbox
 .PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz soak bench clean
 
 all: build

@@ -1,11 +1,12 @@
 ; 100,000 calls of INT 21h function 30h (DOS version): the cost of an INT
-; into the DOS.
+; into the DOS. (Function 30h clears BX and CX, so neither counts.)
         org 100h
         mov si, 10
-outer:  mov cx, 10000
+outer:  mov di, 10000
 inner:  mov ah, 30h
         int 21h
-        loop inner
+        dec di
+        jnz inner
         dec si
         jnz outer
         mov ax, 4C00h

@@ -49,7 +49,7 @@ inline constexpr std::string_view ForNested = "FOR cannot be nested";
 inline constexpr std::string_view PipeFileError = "Intermediate file error during pipe";
 inline constexpr std::string_view DestinationLost = "Content of destination lost before copy";
 
-// "Cannot run GAME.EXE: this virtual PC runs no x86 programs"
+// "Cannot run GAME.EXE: not a real-mode DOS program" (an empty or cut-short file)
 std::string CannotRun(std::string_view programName);
 
 // The message for a DOS error code of a file service.

@@ -76,7 +76,9 @@ void Machine::CallFar(FarPtr target, Registers& r) {
             return;
         }
     }
-    // Nothing lives there: behave as a bare IRET.
+    // Guest code: a vector a program hooked, or a routine it placed there.
+    if (cpu_) cpu_->Call(target, r);
+    // Without a core nothing lives there: behave as a bare IRET.
 }
 
 // Where the frame of an INT goes (flags, then the return address), when it

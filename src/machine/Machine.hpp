@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "machine/Cpu.hpp"
 #include "machine/Dos.hpp"
 #include "machine/Face.hpp"
 #include "machine/Keyboard.hpp"
@@ -44,7 +45,7 @@ struct RunResult {
     std::uint8_t exitCode = 0;
 };
 
-class Machine final : public GuestBus {
+class Machine final : public GuestBus, private CpuHost {
 public:
     explicit Machine(MachineOptions options = {});
     ~Machine() override;
@@ -64,6 +65,8 @@ public:
     const Video& Screen() const { return video_; }
     Keyboard& Keys() { return keyboard_; }
     Dos& Kernel() { return *dos_; }
+    // The x86 core, made when the first program of a file starts.
+    Cpu& Processor();
     const MachineOptions& Options() const { return options_; }
 
     void SetFace(Face* face);
@@ -100,6 +103,14 @@ private:
     };
 
     void InstallBiosRoutines();
+    // CpuHost (MachineCpu.cpp)
+    bool IsNativeRoutine(std::uint32_t linear) const override;
+    void NativeInterrupt(std::uint8_t number, Registers& r) override { Interrupt(number, r); }
+    void NativeCall(FarPtr at, Registers& r) override { CallFar(at, r); }
+    std::uint8_t PortIn(std::uint16_t port) override;
+    void PortOut(std::uint16_t port, std::uint8_t value) override;
+    [[noreturn]] void Fault(const std::string& what) override;
+
     bool ServeScreenRead(Registers& r);
     void Dispatch(std::uint8_t number, Registers& r);
     void DispatchObserved(Registers& r);
@@ -115,6 +126,7 @@ private:
     Video video_;
     Keyboard keyboard_;
     std::unique_ptr<Dos> dos_;
+    std::unique_ptr<Cpu> cpu_;
     std::vector<Routine> routines_;
     std::uint16_t nextRoutineOffset_ = 0x1000;
     std::vector<GuestProgramInfo> programs_;

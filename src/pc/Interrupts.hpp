@@ -54,6 +54,7 @@ inline constexpr std::uint8_t SetVector = 0x25;
 inline constexpr std::uint8_t GetDate = 0x2A;
 inline constexpr std::uint8_t GetTime = 0x2C;
 inline constexpr std::uint8_t GetDta = 0x2F;
+inline constexpr std::uint8_t KeepProcess = 0x31;  // end and stay resident
 inline constexpr std::uint8_t GetVersion = 0x30;
 inline constexpr std::uint8_t BreakFlag = 0x33;  // AL 0: get into DL, 1: set from DL
 inline constexpr std::uint8_t GetVector = 0x35;
@@ -81,6 +82,7 @@ inline constexpr std::uint8_t Exit = 0x4C;
 inline constexpr std::uint8_t ReturnCode = 0x4D;
 // What ReturnCode gives in AH for a program ended by a break.
 inline constexpr std::uint8_t EndedByBreak = 1;
+inline constexpr std::uint8_t EndedResident = 3;
 inline constexpr std::uint8_t FindFirst = 0x4E;
 inline constexpr std::uint8_t FindNext = 0x4F;
 inline constexpr std::uint8_t GetPsp = 0x51;
