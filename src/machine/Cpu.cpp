@@ -8,10 +8,6 @@
 namespace zu::machine {
 
 namespace {
-// The machine's own routines live at F000:0000 and above; only code there is
-// watched, so guest code elsewhere runs at the core's full speed.
-constexpr std::uint64_t NativeAreaStart = 0xF0000;
-constexpr std::uint64_t NativeAreaEnd = 0xFFFFF;
 constexpr std::uint64_t NeverReached = 0xFFFFFFFF;
 constexpr std::uint16_t TrapFlag = 0x0100;
 constexpr std::uint16_t InterruptFrameBytes = 6;
@@ -39,9 +35,6 @@ Cpu::Cpu(Memory& memory, CpuHost& host) : memory_(memory), host_(host) {
     uc_hook hook;
     Check(uc_hook_add(uc_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&Cpu::OnInterrupt), this, 1, 0),
           "x86 core");
-    Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&Cpu::OnNativeCode), this, NativeAreaStart,
-                      NativeAreaEnd),
-          "x86 core");
     Check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(&Cpu::OnPortIn), this, 1, 0, UC_X86_INS_IN),
           "x86 core");
     Check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(&Cpu::OnPortOut), this, 1, 0, UC_X86_INS_OUT),
@@ -57,18 +50,6 @@ void Cpu::OnInterrupt(uc_struct* uc, std::uint32_t number, void* self) {
     auto* cpu = static_cast<Cpu*>(self);
     cpu->stop_ = Stop::Interrupt;
     cpu->stopInterrupt_ = number;
-    uc_emu_stop(uc);
-}
-
-void Cpu::OnNativeCode(uc_struct* uc, std::uint64_t address, std::uint32_t, void* self) {
-    auto* cpu = static_cast<Cpu*>(self);
-    if (address == CpuReturnAddress.Linear()) {
-        cpu->stop_ = Stop::Returned;
-    } else if (cpu->host_.IsNativeRoutine(static_cast<std::uint32_t>(address))) {
-        cpu->stop_ = Stop::Native;
-    } else {
-        return;
-    }
     uc_emu_stop(uc);
 }
 
@@ -116,21 +97,30 @@ void Cpu::RunUntilReturn() {
     for (;;) {
         stop_ = Stop::None;
         uc_err error = uc_emu_start(uc_, CodeAddress().Linear(), NeverReached, 0, 0);
-        switch (stop_) {
-        case Stop::Returned: return;
-        case Stop::Interrupt: ServeInterrupt(static_cast<std::uint8_t>(stopInterrupt_)); break;
-        case Stop::Native: ServeNative(); break;
-        case Stop::None: Faulted(error);
-        }
+        if (stop_ == Stop::None) Faulted(error);
+        if (!ServeInterrupt(static_cast<std::uint8_t>(stopInterrupt_))) return;
     }
 }
 
-void Cpu::ServeInterrupt(std::uint8_t number) {
+bool Cpu::ServeInterrupt(std::uint8_t number) {
+    if (number == NativeTrap[1]) {
+        const FarPtr next = CodeAddress();
+        const FarPtr at{next.segment, static_cast<std::uint16_t>(next.offset - sizeof NativeTrap)};
+        if (at == CpuReturnAddress) return false;
+        if (host_.IsNativeRoutine(at.Linear())) {
+            ServeNative(at);
+            return true;
+        }
+    }
     const FarPtr vector = memory_.ReadFarPtr(number * 4u);
-    if (!host_.IsNativeRoutine(vector.Linear())) return DeliverToGuest(number, vector);
+    if (!host_.IsNativeRoutine(vector.Linear())) {
+        DeliverToGuest(number, vector);
+        return true;
+    }
     Registers r = ReadRegisters();
     host_.NativeInterrupt(number, r);
     WriteRegisters(r);
+    return true;
 }
 
 // As the CPU itself takes an interrupt: flags, CS and IP pushed, IF and TF cleared.
@@ -146,9 +136,8 @@ void Cpu::DeliverToGuest(std::uint8_t, FarPtr vector) {
     SetCodeAddress(vector);
 }
 
-void Cpu::ServeNative() {
+void Cpu::ServeNative(FarPtr at) {
     Registers r = ReadRegisters();
-    const FarPtr at = CodeAddress();
     host_.NativeCall(at, r);
     ReturnFromNative(r);
 }

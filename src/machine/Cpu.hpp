@@ -3,7 +3,9 @@
 // Unicorn in the machine's own megabyte. Every INT goes through the vector
 // table in that memory; where a vector (or a far jump of a hook chaining on)
 // reaches one of the machine's native routines, the core is left and the
-// routine runs in C++. Unicorn cannot be entered again from inside one of
+// routine runs in C++. Each native routine's address holds INT FEh, so code
+// that jumps there stops exactly there (a hook on the code would let the
+// core run on past it to the end of its block). Unicorn cannot be entered again from inside one of
 // its hooks, so native code that calls guest code (a vector a program hooked)
 // enters the core afresh from outside; the state of the level below is saved
 // and put back around it.
@@ -39,6 +41,8 @@ public:
 // Where native code returns to guest code's caller: an INT frame the machine
 // pushes for native callers holds this address; reaching it ends a Call.
 inline constexpr FarPtr CpuReturnAddress{0xF000, 0xFFF0};
+// What stands at CpuReturnAddress and at every native routine: INT FEh.
+inline constexpr std::uint8_t NativeTrap[] = {0xCD, 0xFE};
 // The exit code of a program the core could not run on.
 inline constexpr std::uint8_t FaultExitCode = 0xFF;
 
@@ -56,11 +60,12 @@ public:
     unsigned Depth() const { return depth_; }
 
 private:
-    enum class Stop { None, Interrupt, Native, Returned };
+    enum class Stop { None, Interrupt };
 
     void RunUntilReturn();
-    void ServeInterrupt(std::uint8_t number);
-    void ServeNative();
+    // False when the code returned to CpuReturnAddress.
+    bool ServeInterrupt(std::uint8_t number);
+    void ServeNative(FarPtr at);
     void DeliverToGuest(std::uint8_t number, FarPtr vector);
     void ReturnFromNative(Registers& r);
     [[noreturn]] void Faulted(int error);
@@ -73,7 +78,6 @@ private:
     void Write(int id, std::uint16_t value);
 
     static void OnInterrupt(uc_struct* uc, std::uint32_t number, void* self);
-    static void OnNativeCode(uc_struct* uc, std::uint64_t address, std::uint32_t size, void* self);
     static std::uint32_t OnPortIn(uc_struct* uc, std::uint32_t port, int size, void* self);
     static void OnPortOut(uc_struct* uc, std::uint32_t port, int size, std::uint32_t value, void* self);
 

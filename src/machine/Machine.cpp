@@ -36,10 +36,16 @@ Machine::~Machine() = default;
 
 FarPtr Machine::PlaceRoutine(FarPtr at, NativeRoutine routine) {
     routines_.push_back({at.Linear(), std::move(routine)});
+    // Where guest code jumps to it, the x86 core stops on these.
+    memory_.Write8(at, NativeTrap[0]);
+    memory_.Write8(at.Plus(1), NativeTrap[1]);
     return at;
 }
 
 void Machine::InstallBiosRoutines() {
+    static_assert(CpuReturnAddress == FarPtr{ReturnSegment, ReturnOffset});
+    memory_.Write8(CpuReturnAddress, NativeTrap[0]);
+    memory_.Write8(CpuReturnAddress.Plus(1), NativeTrap[1]);
     PlaceRoutine(NoOpRoutine, [](Registers&) {});
     for (std::uint32_t n = 0; n < 256; ++n) {
         memory_.Write16(n * 4, NoOpRoutine.offset);

@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "dos/DosPrograms.hpp"
 #include "e2e/RunZu.hpp"
 #include "kit/TestMachine.hpp"
 
@@ -33,15 +33,6 @@ struct ProgramCase {
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.what; }
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void CopyPrograms(const fs::path& to) {
-    for (const auto& entry : fs::directory_iterator(ZU_DOS_PROGRAMS)) fs::copy_file(entry.path(), to / entry.path().filename());
-}
 
 void RunDosBox(const fs::path& root, const std::vector<std::string>& commands) {
     std::string line = "cd '" + root.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox" +
@@ -82,6 +73,7 @@ const ProgramCase Cases[] = {
      "SET ZUTEST=HELLO{Enter}ENVTAIL  ONE TWO /X{Enter}",
      {"RESULT.TXT"}},
     {"text written to video memory, read through the BIOS", {"VIDEO"}, "VIDEO{Enter}", {"RESULT.TXT"}},
+    {"a hook of INT 21h set with 35h/25h that chains on to DOS", {"HOOK"}, "HOOK{Enter}", {"RESULT.TXT"}},
 };
 
 class DosProgramsTest : public ::testing::TestWithParam<ProgramCase> {};
@@ -89,8 +81,8 @@ class DosProgramsTest : public ::testing::TestWithParam<ProgramCase> {};
 TEST_P(DosProgramsTest, WritesWhatDosWrites) {
     const ProgramCase& c = GetParam();
     test::TempFolder dosbox, zu;
-    CopyPrograms(dosbox.path);
-    CopyPrograms(zu.path);
+    test::CopyDosPrograms(dosbox.path);
+    test::CopyDosPrograms(zu.path);
     {
         std::ofstream(dosbox.path / "IN.TXT", std::ios::binary) << "HELLO WORLD\rK";
     }
@@ -99,7 +91,7 @@ TEST_P(DosProgramsTest, WritesWhatDosWrites) {
     EXPECT_EQ(run.End(), "-- exited 0") << c.what << "\n" << run.out;
     for (const auto& file : c.results) {
         ASSERT_TRUE(fs::exists(dosbox.path / file)) << c.what << ": DOSBox wrote no " << file;
-        EXPECT_EQ(ReadAll(zu.path / file), PutRight(ReadAll(dosbox.path / file), c.deviations))
+        EXPECT_EQ(test::ReadAll(zu.path / file), PutRight(test::ReadAll(dosbox.path / file), c.deviations))
             << c.what << ": " << file << "\n"
             << run.out;
     }

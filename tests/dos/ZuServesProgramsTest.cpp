@@ -1,0 +1,73 @@
+// What only zu shows of a DOS program: its line input served by zu's editor,
+// a resident hook reached by the interpreter's own calls, and the end of a
+// program the PC cannot run on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/DosPrograms.hpp"
+#include "e2e/RunZu.hpp"
+#include "kit/TestMachine.hpp"
+
+namespace zu {
+namespace {
+
+using e2e::RowOf;
+using e2e::RunZuHeadless;
+using e2e::ZuResult;
+
+class ZuServesProgramsTest : public ::testing::Test {
+protected:
+    ZuServesProgramsTest() { test::CopyDosPrograms(root.path); }
+    std::string Result() const { return test::ReadAll(root.path / "RESULT.TXT"); }
+    test::TempFolder root;
+};
+
+// CONSOLE reads its line with function 0Ah: zu's editor serves it with the
+// history of the interpreter's lines and the macros, and hands the program
+// the line as it hands the interpreter one (upper case). Up recalls in
+// overwrite mode; a macro replaces the line and leaves insert mode on.
+TEST_F(ZuServesProgramsTest, AProgramsLineInputIsEditedAsTheInterpretersIs) {
+    struct Case {
+        const char* keys;
+        const char* line;
+    } cases[] = {
+        {"ECHO abc{Enter}CONSOLE{Enter}{Up}{Up}{Left}{Left}x{Home}1{Enter}k", "line 1CHO AXC\r\n"},
+        {"CONSOLE{Enter}{F7}{Left}x{Home}1{Enter}k", "line 1DIXR\r\n"},
+    };
+    for (const Case& c : cases) {
+        ZuResult r = RunZuHeadless(root.path, std::string(c.keys) + "EXIT{Enter}");
+        EXPECT_EQ(r.End(), "-- exited 0") << c.keys;
+        std::string result = Result();
+        EXPECT_NE(result.find(c.line), std::string::npos) << c.keys << "\n" << result;
+        EXPECT_NE(result.find("key 006B"), std::string::npos) << c.keys << "\n" << result;
+    }
+}
+
+// The interpreter is native code; with a resident program's hook on INT 21h
+// its calls run that guest code first, and come back.
+TEST_F(ZuServesProgramsTest, AResidentHookOfInt21hSeesTheInterpretersCalls) {
+    ZuResult r = RunZuHeadless(root.path, "RESIDENT{Enter}ASKCOUNT{Enter}DIR /B *.TXT{Enter}ASKCOUNT{Enter}EXIT{Enter}");
+    EXPECT_EQ(r.End(), "-- exited 0") << r.out;
+    std::vector<unsigned> counts;
+    for (const auto& row : r.Rows())
+        if (row.starts_with("count ")) counts.push_back(std::stoul(row.substr(6), nullptr, 16));
+    ASSERT_EQ(counts.size(), 2u) << r.out;
+    EXPECT_GT(counts[0], 0u);
+    EXPECT_GT(counts[1], counts[0] + 1) << "DIR's calls went past the hook";
+}
+
+TEST_F(ZuServesProgramsTest, AnInstructionThePcLacksEndsTheProgramWithCode255) {
+    ZuResult r = RunZuHeadless(root.path, "BADOP{Enter}IF ERRORLEVEL 255 ECHO ENDED{Enter}EXIT{Enter}");
+    EXPECT_EQ(r.End(), "-- exited 0") << r.out;
+    const int before = RowOf(r, "before"), stopped = RowOf(r, "Program stopped: ");
+    ASSERT_GT(before, 0) << r.out;
+    ASSERT_GT(stopped, before) << r.out;
+    const std::string message = r.Row(stopped);
+    EXPECT_TRUE(message.starts_with("Program stopped: an instruction this PC lacks at ")) << message;
+    EXPECT_TRUE(message.ends_with(":0107")) << message;  // UD2, after the seven bytes before it
+    EXPECT_GT(RowOf(r, "ENDED"), stopped);
+}
+
+}  // namespace
+}  // namespace zu
