@@ -100,6 +100,8 @@ bench: deps
 	  echo "== terminal_latency"; ./$(BENCHBUILD)/bench/terminal_latency; fi
 	@echo "== dialog_latency"
 	@./$(BENCHBUILD)/bench/dialog_latency
+	@echo "== dos_speed"
+	@./$(BENCHBUILD)/bench/dos_speed
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD) $(BENCHBUILD)
