@@ -10,6 +10,7 @@ namespace zu::machine {
 namespace {
 constexpr std::uint64_t NeverReached = 0xFFFFFFFF;
 constexpr std::uint16_t TrapFlag = 0x0100;
+constexpr std::uint16_t ProtectionEnable = 0x0001;  // CR0.PE
 constexpr std::uint16_t InterruptFrameBytes = 6;
 
 constexpr int RegisterIds[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
@@ -98,6 +99,8 @@ void Cpu::RunUntilReturn() {
         stop_ = Stop::None;
         uc_err error = uc_emu_start(uc_, CodeAddress().Linear(), NeverReached, 0, 0);
         if (stop_ == Stop::None) Faulted(error);
+        // Real mode only: a program that switched on protection is ended at its next INT.
+        if (Read(UC_X86_REG_CR0) & ProtectionEnable) host_.Fault("protected mode, which this PC does not run");
         if (!ServeInterrupt(static_cast<std::uint8_t>(stopInterrupt_))) return;
     }
 }

@@ -55,7 +55,7 @@ void Machine::InstallBiosRoutines() {
         memory_.Write16(n * 4u, at.offset);
         memory_.Write16(n * 4u + 2, at.segment);
     };
-    setVector(VideoInterrupt, PlaceRoutine(VideoRoutine, [this](Registers& r) { video_.Handle(r); }));
+    setVector(VideoInterrupt, PlaceRoutine(VideoRoutine, [this](Registers& r) { ServeVideo(r); }));
     setVector(KeyboardInterrupt, PlaceRoutine(KeyboardRoutine, [this](Registers& r) { keyboard_.Handle(r); }));
     setVector(DosInterrupt, PlaceRoutine(DosRoutine, [this](Registers& r) { dos_->Handle(r); }));
     setVector(TerminateInterrupt, PlaceRoutine(TerminateRoutine, [this](Registers& r) { dos_->Terminate(r); }));
@@ -73,7 +73,7 @@ void Machine::CallFar(FarPtr target, Registers& r) {
     std::uint32_t address = target.Linear();
     // The video BIOS skips the table, also when a hook of INT 10h continues there.
     if (address == VideoRoutine.Linear()) {
-        video_.Handle(r);
+        ServeVideo(r);
         return;
     }
     for (auto& routine : routines_) {

@@ -105,13 +105,15 @@ private:
     void InstallBiosRoutines();
     // CpuHost (MachineCpu.cpp)
     bool IsNativeRoutine(std::uint32_t linear) const override;
-    void NativeInterrupt(std::uint8_t number, Registers& r) override { Interrupt(number, r); }
-    void NativeCall(FarPtr at, Registers& r) override { CallFar(at, r); }
+    void NativeInterrupt(std::uint8_t number, Registers& r) override;
+    void NativeCall(FarPtr at, Registers& r) override;
     std::uint8_t PortIn(std::uint16_t port) override;
     void PortOut(std::uint16_t port, std::uint8_t value) override;
     [[noreturn]] void Fault(const std::string& what) override;
 
     bool ServeScreenRead(Registers& r);
+    // INT 10h; a program of a file that asks for a graphics mode is ended.
+    void ServeVideo(Registers& r);
     void Dispatch(std::uint8_t number, Registers& r);
     void DispatchObserved(Registers& r);
     std::uint8_t* FrameRun(const Registers& r);

@@ -57,16 +57,28 @@ TEST_F(ZuServesProgramsTest, AResidentHookOfInt21hSeesTheInterpretersCalls) {
     EXPECT_GT(counts[1], counts[0] + 1) << "DIR's calls went past the hook";
 }
 
-TEST_F(ZuServesProgramsTest, AnInstructionThePcLacksEndsTheProgramWithCode255) {
-    ZuResult r = RunZuHeadless(root.path, "BADOP{Enter}IF ERRORLEVEL 255 ECHO ENDED{Enter}EXIT{Enter}");
-    EXPECT_EQ(r.End(), "-- exited 0") << r.out;
-    const int before = RowOf(r, "before"), stopped = RowOf(r, "Program stopped: ");
-    ASSERT_GT(before, 0) << r.out;
-    ASSERT_GT(stopped, before) << r.out;
-    const std::string message = r.Row(stopped);
-    EXPECT_TRUE(message.starts_with("Program stopped: an instruction this PC lacks at ")) << message;
-    EXPECT_TRUE(message.ends_with(":0107")) << message;  // UD2, after the seven bytes before it
-    EXPECT_GT(RowOf(r, "ENDED"), stopped);
+// What the PC cannot run ends the program with a message and exit code 255.
+TEST_F(ZuServesProgramsTest, WhatThePcCannotRunEndsTheProgramWithCode255) {
+    struct Case {
+        const char* program;
+        const char* message;
+    } cases[] = {
+        {"BADOP", "Program stopped: an instruction this PC lacks at "},  // UD2
+        {"GRAPHICS", "Program stopped: graphics mode 13h, which this PC does not show"},
+        {"PROTECT", "Program stopped: protected mode, which this PC does not run"},
+    };
+    for (const Case& c : cases) {
+        ZuResult r = RunZuHeadless(root.path, std::string(c.program) + "{Enter}IF ERRORLEVEL 255 ECHO ENDED{Enter}EXIT{Enter}");
+        EXPECT_EQ(r.End(), "-- exited 0") << r.out;
+        const int before = RowOf(r, "before"), stopped = RowOf(r, "Program stopped: ");
+        ASSERT_GT(before, 0) << r.out;
+        ASSERT_GT(stopped, before) << r.out;
+        EXPECT_TRUE(r.Row(stopped).starts_with(c.message)) << r.Row(stopped);
+        EXPECT_GT(RowOf(r, "ENDED"), stopped) << c.program;
+    }
+    // The address of UD2, after the seven bytes before it.
+    ZuResult r = RunZuHeadless(root.path, "BADOP{Enter}EXIT{Enter}");
+    EXPECT_TRUE(r.Row(RowOf(r, "Program stopped: ")).ends_with(":0107")) << r.out;
 }
 
 }  // namespace
