@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint64_t NeverReached = 0xFFFFFFFF;
 constexpr std::uint16_t TrapFlag = 0x0100;
 constexpr std::uint16_t ProtectionEnable = 0x0001;  // CR0.PE
+constexpr std::uint8_t TimerInterrupt = 0x08;
+constexpr auto TickInterval = std::chrono::microseconds(54925);  // 65536 / 1.193182 MHz
 constexpr std::uint16_t InterruptFrameBytes = 6;
 
 constexpr int RegisterIds[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
@@ -40,9 +42,29 @@ Cpu::Cpu(Memory& memory, CpuHost& host) : memory_(memory), host_(host) {
           "x86 core");
     Check(uc_hook_add(uc_, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(&Cpu::OnPortOut), this, 1, 0, UC_X86_INS_OUT),
           "x86 core");
+    ticker_ = std::thread([this] { CountTicks(); });
+}
+
+// Sleeps while no guest code runs (a program waiting for a key in the BIOS
+// costs no wake-ups); ticks that fall in such a wait are not made up.
+void Cpu::CountTicks() {
+    std::unique_lock lock(tickMutex_);
+    while (!ending_) {
+        tickWake_.wait(lock, [this] { return ending_ || running_.load(); });
+        if (tickWake_.wait_for(lock, TickInterval, [this] { return ending_; })) break;
+        if (!running_.load()) continue;
+        tickPending_ = true;
+        uc_emu_stop(uc_);
+    }
 }
 
 Cpu::~Cpu() {
+    {
+        std::lock_guard lock(tickMutex_);
+        ending_ = true;
+    }
+    tickWake_.notify_all();
+    if (ticker_.joinable()) ticker_.join();
     for (uc_context* context : saved_) uc_context_free(context);
     uc_close(uc_);
 }
@@ -94,14 +116,35 @@ void Cpu::Call(FarPtr start, Registers& r) {
     r = ReadRegisters();
 }
 
+bool Cpu::RunSlice() {
+    stop_ = Stop::None;
+    {
+        std::lock_guard lock(tickMutex_);
+        running_ = true;
+    }
+    tickWake_.notify_all();
+    const uc_err error = uc_emu_start(uc_, CodeAddress().Linear(), NeverReached, 0, 0);
+    running_ = false;
+    if (error != UC_ERR_OK) Faulted(error);
+    return stop_ == Stop::Interrupt;
+}
+
+void Cpu::TakePendingTick() {
+    if (!tickPending_.load() || !(Read(UC_X86_REG_FLAGS) & InterruptFlag)) return;
+    tickPending_ = false;
+    ServeInterrupt(TimerInterrupt);
+}
+
 void Cpu::RunUntilReturn() {
     for (;;) {
-        stop_ = Stop::None;
-        uc_err error = uc_emu_start(uc_, CodeAddress().Linear(), NeverReached, 0, 0);
-        if (stop_ == Stop::None) Faulted(error);
+        if (!RunSlice()) {
+            TakePendingTick();
+            continue;
+        }
         // Real mode only: a program that switched on protection is ended at its next INT.
         if (Read(UC_X86_REG_CR0) & ProtectionEnable) host_.Fault("protected mode, which this PC does not run");
         if (!ServeInterrupt(static_cast<std::uint8_t>(stopInterrupt_))) return;
+        TakePendingTick();
     }
 }
 

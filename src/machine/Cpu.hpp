@@ -9,8 +9,12 @@
 // its hooks, so native code that calls guest code (a vector a program hooked)
 // enters the core afresh from outside; the state of the level below is saved
 // and put back around it.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,12 @@ private:
     enum class Stop { None, Interrupt };
 
     void RunUntilReturn();
+    // Runs the code until it stops; false when the core stopped on an error.
+    bool RunSlice();
+    // The timer's 18.2 Hz: a thread stops the core for each tick while guest
+    // code runs, and the tick is taken as INT 08h where interrupts are on.
+    void CountTicks();
+    void TakePendingTick();
     // False when the code returned to CpuReturnAddress.
     bool ServeInterrupt(std::uint8_t number);
     void ServeNative(FarPtr at);
@@ -88,6 +98,12 @@ private:
     // One saved state per level below the one that runs.
     std::vector<uc_context*> saved_;
     Stop stop_ = Stop::None;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> tickPending_{false};
+    std::mutex tickMutex_;
+    std::condition_variable tickWake_;
+    bool ending_ = false;  // under tickMutex_
+    std::thread ticker_;
     std::uint32_t stopInterrupt_ = 0;
 };
 

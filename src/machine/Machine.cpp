@@ -29,6 +29,7 @@ Machine::Machine(MachineOptions options) : options_(std::move(options)), video_(
     running_.reserve(32);
     video_.SetMode(options_.videoMode);
     InstallBiosRoutines();
+    InstallProgramBios();
     dos_ = std::make_unique<Dos>(*this, options_);
 }
 
@@ -51,16 +52,12 @@ void Machine::InstallBiosRoutines() {
         memory_.Write16(n * 4, NoOpRoutine.offset);
         memory_.Write16(n * 4 + 2, NoOpRoutine.segment);
     }
-    auto setVector = [this](std::uint8_t n, FarPtr at) {
-        memory_.Write16(n * 4u, at.offset);
-        memory_.Write16(n * 4u + 2, at.segment);
-    };
-    setVector(VideoInterrupt, PlaceRoutine(VideoRoutine, [this](Registers& r) { ServeVideo(r); }));
-    setVector(KeyboardInterrupt, PlaceRoutine(KeyboardRoutine, [this](Registers& r) { keyboard_.Handle(r); }));
-    setVector(DosInterrupt, PlaceRoutine(DosRoutine, [this](Registers& r) { dos_->Handle(r); }));
-    setVector(TerminateInterrupt, PlaceRoutine(TerminateRoutine, [this](Registers& r) { dos_->Terminate(r); }));
+    SetVector(VideoInterrupt, PlaceRoutine(VideoRoutine, [this](Registers& r) { ServeVideo(r); }));
+    SetVector(KeyboardInterrupt, PlaceRoutine(KeyboardRoutine, [this](Registers& r) { keyboard_.Handle(r); }));
+    SetVector(DosInterrupt, PlaceRoutine(DosRoutine, [this](Registers& r) { dos_->Handle(r); }));
+    SetVector(TerminateInterrupt, PlaceRoutine(TerminateRoutine, [this](Registers& r) { dos_->Terminate(r); }));
     // Until a program hooks it, a break ends the program that runs.
-    setVector(pc::BreakInterrupt, PlaceRoutine(BreakRoutine, [](Registers& r) { r.set_cf(true); }));
+    SetVector(pc::BreakInterrupt, PlaceRoutine(BreakRoutine, [](Registers& r) { r.set_cf(true); }));
 }
 
 FarPtr Machine::RegisterRoutine(NativeRoutine routine) {
@@ -183,6 +180,7 @@ void Machine::ReportInput(const Registers& r) {
 }
 
 void Machine::SetFace(Face* face) {
+    face_ = face;
     keyboard_.SetFace(face);
     dos_->Console().SetFace(face);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "machine/BiosTimer.hpp"
 #include "machine/Cpu.hpp"
 #include "machine/Dos.hpp"
 #include "machine/Face.hpp"
@@ -103,6 +104,9 @@ private:
     };
 
     void InstallBiosRoutines();
+    // The timer, clock and equipment services that programs of files use (MachineCpu.cpp).
+    void InstallProgramBios();
+    void SetVector(std::uint8_t number, FarPtr at);
     // CpuHost (MachineCpu.cpp)
     bool IsNativeRoutine(std::uint32_t linear) const override;
     void NativeInterrupt(std::uint8_t number, Registers& r) override;
@@ -127,6 +131,8 @@ private:
     Memory memory_;
     Video video_;
     Keyboard keyboard_;
+    BiosTimer timer_{memory_};
+    Face* face_ = nullptr;
     std::unique_ptr<Dos> dos_;
     std::unique_ptr<Cpu> cpu_;
     std::vector<Routine> routines_;

@@ -8,6 +8,21 @@ namespace zu::machine {
 
 namespace {
 constexpr std::uint8_t FloatingBus = 0xFF;
+// Where the IBM PC's BIOS keeps these services.
+constexpr FarPtr TimerRoutine{0xF000, 0xFEA5};
+constexpr FarPtr ClockRoutine{0xF000, 0xFE6E};
+constexpr FarPtr EquipmentRoutine{0xF000, 0xF84D};
+constexpr FarPtr MemorySizeRoutine{0xF000, 0xF841};
+constexpr std::uint8_t TimerInterrupt = 0x08;
+constexpr std::uint8_t UserTickInterrupt = 0x1C;
+constexpr std::uint8_t EquipmentInterrupt = 0x11;
+constexpr std::uint8_t MemorySizeInterrupt = 0x12;
+constexpr std::uint8_t ClockInterrupt = 0x1A;
+constexpr std::uint32_t EquipmentWord = 0x410;  // 40:10
+constexpr std::uint32_t MemoryKilobytes = 0x413;  // 40:13
+constexpr std::uint16_t ConventionalKilobytes = 640;
+// 80x25 colour, or monochrome, as the initial video mode bits say.
+constexpr std::uint16_t ColourEquipment = 0x0020, MonoEquipment = 0x0030;
 
 // Modes 0 to 3 and 7 are text; 0 and 2 are shown as 1 and 3, without colour bursts.
 bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
@@ -23,6 +38,32 @@ void Machine::ServeVideo(Registers& r) {
     if (r.ah() == pc::video_service::SetMode && (mode == 0 || mode == 2))
         r.set_al(static_cast<std::uint8_t>((r.al() & 0x80) | (mode + 1)));
     video_.Handle(r);
+}
+
+void Machine::SetVector(std::uint8_t number, FarPtr at) {
+    memory_.Write16(number * 4u, at.offset);
+    memory_.Write16(number * 4u + 2, at.segment);
+}
+
+void Machine::InstallProgramBios() {
+    timer_.SetFromHost();
+    memory_.Write16(EquipmentWord, options_.videoMode == 7 ? MonoEquipment : ColourEquipment);
+    memory_.Write16(MemoryKilobytes, ConventionalKilobytes);
+    // A hardware interrupt: the registers of the code it broke into stay as
+    // they were. Each tick also lets the face show what a busy program wrote
+    // and take a signal to end.
+    SetVector(TimerInterrupt, PlaceRoutine(TimerRoutine, [this](Registers& r) {
+                  timer_.Tick();
+                  video_.NoteDirectWrites();
+                  if (face_ != nullptr) face_->ScreenWritten();
+                  Registers hook = r;
+                  Interrupt(UserTickInterrupt, hook);
+              }));
+    SetVector(ClockInterrupt, PlaceRoutine(ClockRoutine, [this](Registers& r) { timer_.Handle(r); }));
+    SetVector(EquipmentInterrupt,
+              PlaceRoutine(EquipmentRoutine, [this](Registers& r) { r.ax = memory_.Read16(EquipmentWord); }));
+    SetVector(MemorySizeInterrupt,
+              PlaceRoutine(MemorySizeRoutine, [this](Registers& r) { r.ax = memory_.Read16(MemoryKilobytes); }));
 }
 
 Cpu& Machine::Processor() {
