@@ -17,6 +17,7 @@
 #include "machine/Face.hpp"
 #include "machine/Keyboard.hpp"
 #include "machine/Memory.hpp"
+#include "machine/Ports.hpp"
 #include "machine/Video.hpp"
 #include "pc/GuestBus.hpp"
 #include "pc/Interrupts.hpp"
@@ -66,7 +67,8 @@ public:
     const Video& Screen() const { return video_; }
     Keyboard& Keys() { return keyboard_; }
     Dos& Kernel() { return *dos_; }
-    // The x86 core, made when the first program of a file starts.
+    // The x86 core, made when the first program of a file starts; the BIOS
+    // data area is brought up to date for the program about to run.
     Cpu& Processor();
     const MachineOptions& Options() const { return options_; }
 
@@ -133,6 +135,7 @@ private:
     Keyboard keyboard_;
     BiosTimer timer_{memory_};
     Face* face_ = nullptr;
+    Ports ports_{video_};
     std::unique_ptr<Dos> dos_;
     std::unique_ptr<Cpu> cpu_;
     std::vector<Routine> routines_;

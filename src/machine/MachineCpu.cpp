@@ -7,7 +7,6 @@
 namespace zu::machine {
 
 namespace {
-constexpr std::uint8_t FloatingBus = 0xFF;
 // Where the IBM PC's BIOS keeps these services.
 constexpr FarPtr TimerRoutine{0xF000, 0xFEA5};
 constexpr FarPtr ClockRoutine{0xF000, 0xFE6E};
@@ -67,6 +66,7 @@ void Machine::InstallProgramBios() {
 }
 
 Cpu& Machine::Processor() {
+    video_.UpdateDataArea();
     if (!cpu_) cpu_ = std::make_unique<Cpu>(memory_, static_cast<CpuHost&>(*this));
     return *cpu_;
 }
@@ -82,6 +82,7 @@ bool Machine::IsNativeRoutine(std::uint32_t linear) const {
 void Machine::NativeInterrupt(std::uint8_t number, Registers& r) {
     video_.NoteDirectWrites();
     Interrupt(number, r);
+    video_.UpdateDataArea();
 }
 
 void Machine::NativeCall(FarPtr at, Registers& r) {
@@ -89,9 +90,9 @@ void Machine::NativeCall(FarPtr at, Registers& r) {
     CallFar(at, r);
 }
 
-std::uint8_t Machine::PortIn(std::uint16_t) { return FloatingBus; }
+std::uint8_t Machine::PortIn(std::uint16_t port) { return ports_.In(port); }
 
-void Machine::PortOut(std::uint16_t, std::uint8_t) {}
+void Machine::PortOut(std::uint16_t port, std::uint8_t value) { ports_.Out(port, value); }
 
 void Machine::Fault(const std::string& what) {
     const std::string message = "\r\nProgram stopped: " + what + "\r\n";

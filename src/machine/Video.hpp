@@ -92,6 +92,8 @@ public:
     std::uint64_t Changes() const { return changes_; }
     // Guest code may have written cells straight into video memory.
     void NoteDirectWrites() { ++changes_; }
+    // Mode, size and cursor into the BIOS data area (VideoDataArea.cpp).
+    void UpdateDataArea();
 
 private:
     std::uint32_t CellAddress(std::uint8_t row, std::uint8_t column) const {
