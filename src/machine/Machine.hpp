@@ -92,6 +92,10 @@ public:
     void EnterProgram(const GuestProgramInfo* program, std::uint16_t psp);
     void LeaveProgram();
     std::uint16_t CurrentPsp() const { return running_.empty() ? 0 : running_.back().psp; }
+    // INT 21h 50h: the program that runs goes on under another PSP.
+    void SetCurrentPsp(std::uint16_t psp) {
+        if (!running_.empty()) running_.back().psp = psp;
+    }
     unsigned InterruptDepth() const { return depth_; }
 
 private:

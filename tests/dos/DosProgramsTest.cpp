@@ -75,6 +75,7 @@ const ProgramCase Cases[] = {
     {"text written to video memory, read through the BIOS", {"VIDEO"}, "VIDEO{Enter}", {"RESULT.TXT"}},
     {"a hook of INT 21h set with 35h/25h that chains on to DOS", {"HOOK"}, "HOOK{Enter}", {"RESULT.TXT"}},
     {"a hook of INT 1Ch counting timer ticks, the BIOS count at 40:6C", {"TICK"}, "TICK{Enter}", {"RESULT.TXT"}},
+    {"create-new, 59h, a temporary file, 58h, 0Dh, 50h", {"DOSMORE"}, "DOSMORE{Enter}", {"RESULT.TXT"}},
     {"the BIOS data area, the CRTC's cursor, INT 11h and 12h, retrace waits", {"BIOS"}, "BIOS{Enter}", {"RESULT.TXT"}},
 };
 

@@ -38,11 +38,8 @@
         jne .moved
         mov ax, es
         cmp ax, [old21 + 2]
-        jne .moved
-        RESULT 'yes'
-        jmp .done
-.moved: RESULT 'no'
-.done:  call res_nl
+.moved: call res_yes_no
+        call res_nl
         call res_close
         mov ax, 4C00h
         int 21h

@@ -37,14 +37,11 @@
         call res_hex
         RESULT 'bios count moved 5 or 6 '
         mov ax, [moved]
-        cmp ax, 5
-        jb .no
-        cmp ax, 6
-        ja .no
-        RESULT 'yes'
-        jmp .done
-.no:    RESULT 'no'
-.done:  call res_nl
+        sub ax, 5
+        shr ax, 1               ; 0 for 5 and 6 alone
+        test ax, ax
+        call res_yes_no
+        call res_nl
         call res_close
         mov ax, 4C00h
         int 21h
