@@ -42,6 +42,7 @@ void DosProgramServices::Register() {
     services_[function::ExtendedError] = [this](Registers& r) { ExtendedError(r); };
     services_[function::CreateTemporary] = [this](Registers& r) { CreateTemporary(r); };
     services_[function::CreateNew] = [this](Registers& r) { CreateNew(r); };
+    services_[function::ParseFileName] = [this](Registers& r) { ParseFcbName(r); };
 }
 
 void DosProgramServices::SetPsp(Registers& r) { machine_.SetCurrentPsp(r.bx); }

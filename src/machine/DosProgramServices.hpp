@@ -2,10 +2,12 @@
 // The INT 21h services that programs of files call and the interpreter does
 // not: disk reset (0Dh), set PSP (50h), the allocation strategy (58h), the
 // extended error of the last failed call (59h), and temporary and new files
-// (5Ah, 5Bh), which are made through the file services themselves.
+// (5Ah, 5Bh), which are made through the file services themselves; and a
+// file name parsed into an FCB (29h, DosFcbName.cpp).
 #include <cstdint>
 
 #include "machine/DosServices.hpp"
+#include "pc/Registers.hpp"
 
 namespace zu::machine {
 
@@ -27,6 +29,8 @@ private:
     void CreateNew(Registers& r);
     void CreateTemporary(Registers& r);
     bool Exists(const Registers& r);
+    void ParseFcbName(Registers& r);
+    bool ParseField(FarPtr& at, FarPtr field, std::uint16_t bytes, bool keep);
 
     Machine& machine_;
     DosServiceTable& services_;

@@ -52,6 +52,7 @@ inline constexpr std::uint8_t SelectDisk = 0x0E;
 inline constexpr std::uint8_t CurrentDisk = 0x19;
 inline constexpr std::uint8_t SetDta = 0x1A;
 inline constexpr std::uint8_t SetVector = 0x25;
+inline constexpr std::uint8_t ParseFileName = 0x29;  // into an FCB; AL 01h skips leading separators
 inline constexpr std::uint8_t GetDate = 0x2A;
 inline constexpr std::uint8_t GetTime = 0x2C;
 inline constexpr std::uint8_t GetDta = 0x2F;

@@ -68,9 +68,9 @@ const ProgramCase Cases[] = {
      {{"twice 002A ", "twice 0000 ", "DOS clears the return code once function 4Dh has read it; DOSBox keeps it"}}},
     {"an .EXE: relocations, SS:SP, CS:IP, memory", {"RELOC"}, "RELOC{Enter}", {"RESULT.TXT"}},
     // zu hands the interpreter its lines in upper case, so the lines here are.
-    {"command tail, environment and program path",
-     {"SET ZUTEST=HELLO", "ENVTAIL  ONE TWO /X"},
-     "SET ZUTEST=HELLO{Enter}ENVTAIL  ONE TWO /X{Enter}",
+    {"command tail, its FCBs, environment and program path",
+     {"SET ZUTEST=HELLO", "ENVTAIL  C:ONE.TXT T*.B? /X"},
+     "SET ZUTEST=HELLO{Enter}ENVTAIL  C:ONE.TXT T*.B? /X{Enter}",
      {"RESULT.TXT"}},
     {"text written to video memory, read through the BIOS", {"VIDEO"}, "VIDEO{Enter}", {"RESULT.TXT"}},
     {"a hook of INT 21h set with 35h/25h that chains on to DOS", {"HOOK"}, "HOOK{Enter}", {"RESULT.TXT"}},

@@ -1,5 +1,5 @@
-; The command tail, a variable of the environment and the program's own path
-; after it.
+; The command tail, the two FCBs parsed from it, a variable of the
+; environment and the program's own path after it.
 %include "result.inc"
         org 100h
         call res_open
@@ -13,6 +13,12 @@
         mov dx, 81h
         call res_write
         call res_nl
+        RESULT 'fcb1 '
+        mov bx, 5Ch
+        call show_fcb
+        RESULT 'fcb2 '
+        mov bx, 6Ch
+        call show_fcb
         ; ZUTEST=... and the path after the strings
         push ds
         mov es, [2Ch]
@@ -39,6 +45,16 @@
         call res_close
         mov ax, 4C00h
         int 21h
+
+show_fcb:                       ; the drive byte in hex, then the name's 11 bytes
+        xor ah, ah
+        mov al, [bx]
+        call res_hex
+        mov cx, 11
+        lea dx, [bx + 1]
+        call res_write
+        call res_nl
+        ret
 
 write_es_di:                    ; the text at ES:DI up to a 0, and a line end
         push di
