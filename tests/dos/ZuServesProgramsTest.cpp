@@ -57,6 +57,15 @@ TEST_F(ZuServesProgramsTest, AResidentHookOfInt21hSeesTheInterpretersCalls) {
     EXPECT_GT(counts[1], counts[0] + 1) << "DIR's calls went past the hook";
 }
 
+// Ctrl-C at a DOS key read calls the program's own INT 23h handler (guest
+// code, reached from DOS's native code), which lets it go on; the vector is
+// DOS's again when the program has ended, so the interpreter's break works.
+TEST_F(ZuServesProgramsTest, CtrlCCallsTheProgramsBreakHandler) {
+    ZuResult r = RunZuHeadless(root.path, "CTRLC{Enter}a{Ctrl-C}b{Enter}EXIT{Enter}");
+    EXPECT_EQ(r.End(), "-- exited 0") << r.out;
+    EXPECT_EQ(Result(), "breaks 0001 keys ab\r\n") << r.out;
+}
+
 // What the PC cannot run ends the program with a message and exit code 255.
 TEST_F(ZuServesProgramsTest, WhatThePcCannotRunEndsTheProgramWithCode255) {
     struct Case {
