@@ -12,11 +12,15 @@ constexpr FarPtr TimerRoutine{0xF000, 0xFEA5};
 constexpr FarPtr ClockRoutine{0xF000, 0xFE6E};
 constexpr FarPtr EquipmentRoutine{0xF000, 0xF84D};
 constexpr FarPtr MemorySizeRoutine{0xF000, 0xF841};
+constexpr FarPtr SystemRoutine{0xF000, 0xF859};
 constexpr std::uint8_t TimerInterrupt = 0x08;
 constexpr std::uint8_t UserTickInterrupt = 0x1C;
 constexpr std::uint8_t EquipmentInterrupt = 0x11;
 constexpr std::uint8_t MemorySizeInterrupt = 0x12;
 constexpr std::uint8_t ClockInterrupt = 0x1A;
+constexpr std::uint8_t SystemInterrupt = 0x15;
+constexpr std::uint8_t ExtendedMemorySize = 0x88;
+constexpr std::uint8_t Unsupported = 0x86;  // what INT 15h answers in AH for a service it lacks
 constexpr std::uint32_t EquipmentWord = 0x410;  // 40:10
 constexpr std::uint32_t MemoryKilobytes = 0x413;  // 40:13
 constexpr std::uint16_t ConventionalKilobytes = 640;
@@ -63,6 +67,16 @@ void Machine::InstallProgramBios() {
               PlaceRoutine(EquipmentRoutine, [this](Registers& r) { r.ax = memory_.Read16(EquipmentWord); }));
     SetVector(MemorySizeInterrupt,
               PlaceRoutine(MemorySizeRoutine, [this](Registers& r) { r.ax = memory_.Read16(MemoryKilobytes); }));
+    // INT 15h as programs probe it: no extended memory, and no other service.
+    SetVector(SystemInterrupt, PlaceRoutine(SystemRoutine, [](Registers& r) {
+                  if (r.ah() == ExtendedMemorySize) {
+                      r.ax = 0;
+                      r.set_cf(false);
+                      return;
+                  }
+                  r.set_ah(Unsupported);
+                  r.set_cf(true);
+              }));
 }
 
 Cpu& Machine::Processor() {
