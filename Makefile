@@ -27,10 +27,12 @@ DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr
         libclang-rt-dev:/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a \
         zsh:/usr/bin/zsh mksh:/usr/bin/mksh fish:/usr/bin/fish less:/usr/bin/less vim:/usr/bin/vi \
         python3:/usr/bin/python3 sqlite3:/usr/bin/sqlite3 procps:/usr/bin/top \
-        dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file man-db:/usr/bin/man
+        dpkg-dev:/usr/bin/dpkg-shlibdeps file:/usr/bin/file man-db:/usr/bin/man \
+        libunicorn-dev:/usr/include/unicorn/unicorn.h nasm:/usr/bin/nasm dosbox:/usr/bin/dosbox
 # zu alone needs only these; the package also dpkg-shlibdeps and file.
 BUILD_DEPS := cmake:/usr/bin/cmake g++:/usr/bin/g++ make:/usr/bin/make pkg-config:/usr/bin/pkg-config \
-        libncurses-dev:/usr/include/ncursesw/curses.h libvterm-dev:/usr/include/vterm.h
+        libncurses-dev:/usr/include/ncursesw/curses.h libvterm-dev:/usr/include/vterm.h \
+        libunicorn-dev:/usr/include/unicorn/unicorn.h
 .PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz soak bench clean \
         release install uninstall deb
 
@@ -113,6 +115,8 @@ bench: deps
 	  echo "== terminal_latency"; ./$(BENCHBUILD)/bench/terminal_latency; fi
 	@echo "== dialog_latency"
 	@./$(BENCHBUILD)/bench/dialog_latency
+	@echo "== dos_speed"
+	@./$(BENCHBUILD)/bench/dos_speed
 
 # (DEPS with "=": a deb's release build checks its RELEASE_DEPS.)
 RELEASE_DEPS = $(BUILD_DEPS)

@@ -56,6 +56,13 @@ serves every command line the interpreter reads with its own line editor:
 a history of the last 20 lines, macros on F1 to F10, and spelling
 correction of command words that learns from your answers.
 
+DOS programs of your own (.COM and .EXE files, 8086 to 386 real mode) run
+in the virtual PC, and zu edits the lines they read (INT 21h 0Ah) as it
+edits the interpreter's. A program that needs protected mode (a DOS
+extender) or a graphics mode is stopped with a message ("Program stopped:
+graphics mode 13h, which this PC does not show") and exit code 255; a file
+that is no program says "Cannot run NAME: not a real-mode DOS program".
+
 Shell mode: --shell NAME starts the shell NAME (bash, zsh, dash, mksh, sh)
 on a pseudo-terminal in this terminal, with its own line editor off, and
 serves each of its command lines with zu's editor and keys; "--" starts any

@@ -20,7 +20,7 @@ constexpr std::uint8_t StampSet = 1;
 constexpr std::uint8_t Return = 13;
 constexpr std::uint8_t EndOfText = 0x1A;
 constexpr std::size_t LongestTail = 126;  // a count byte, the text and CR fill PSP:80h to FFh
-constexpr std::uint16_t FcbNameBytes = 11;
+constexpr std::uint8_t SkipSeparators = 0x01;  // function 29h's AL
 
 namespace find_result = pc::find_result;
 static_assert(area::Dta + find_result::Bytes <= area::PathA);
@@ -314,11 +314,16 @@ DosResult DosCalls::Execute(std::string_view path, std::string_view tail, std::u
     bus_.Write8(tailAt, static_cast<std::uint8_t>(n));
     bus_.WriteBytes(tailAt.Plus(1), tail.substr(0, n));
     bus_.Write8(tailAt.Plus(static_cast<std::uint16_t>(1 + n)), Return);
-    // Blank FCBs: no drive, eleven spaces of name.
+    // The FCBs: the first two words of the tail parsed into them, as
+    // COMMAND.COM does (function 29h; leading blanks and separators skipped).
+    std::uint16_t word = static_cast<std::uint16_t>(area::ExecTail + 1);
     for (std::uint16_t fcb : {area::FirstFcb, area::SecondFcb}) {
-        bus_.Write8(Data(fcb), 0);
-        for (std::uint16_t i = 1; i < area::FcbBytes; ++i)
-            bus_.Write8(Data(static_cast<std::uint16_t>(fcb + i)), i <= FcbNameBytes ? ' ' : 0);
+        for (std::uint16_t i = 0; i < area::FcbBytes; ++i) bus_.Write8(Data(static_cast<std::uint16_t>(fcb + i)), 0);
+        Registers parse = Call(service::ParseFileName);
+        parse.set_al(SkipSeparators);
+        parse.si = word;
+        parse.di = fcb;
+        word = Dos(parse).si;
     }
     FarPtr block = Data(area::ExecBlock);
     bus_.Write16(block.Plus(exec_block::Environment), environment);

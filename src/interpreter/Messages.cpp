@@ -21,7 +21,7 @@ constexpr std::array<ErrorText, 6> DosErrors{{
 }  // namespace
 
 std::string CannotRun(std::string_view programName) {
-    return "Cannot run " + std::string(programName) + ": this virtual PC runs no x86 programs";
+    return "Cannot run " + std::string(programName) + ": not a real-mode DOS program";
 }
 
 std::string PageNotPrepared(std::string_view page) {

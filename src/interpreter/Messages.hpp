@@ -51,7 +51,7 @@ inline constexpr std::string_view ActiveCodePage = "Active code page: ";
 inline constexpr std::string_view InvalidCodePage = "Invalid code page";
 inline constexpr std::string_view DestinationLost = "Content of destination lost before copy";
 
-// "Cannot run GAME.EXE: this virtual PC runs no x86 programs"
+// "Cannot run GAME.EXE: not a real-mode DOS program" (an empty or cut-short file)
 std::string CannotRun(std::string_view programName);
 
 // "Code page 850 not prepared for system"

@@ -29,6 +29,7 @@ Dos::Dos(Machine& machine, const MachineOptions& options)
     process_.Register(services_);
     clock_.Register(services_);
     switches_.Register(services_);
+    programServices_.Register();
     RegisterMiscServices();
     console_.SetBreakAction([this] { RaiseBreak(); });
 }
@@ -47,6 +48,7 @@ void Dos::Handle(Registers& r) {
     } else {
         Fail(r, dos_error::InvalidFunction);
     }
+    programServices_.NoteResult(r);
 }
 
 void Dos::Terminate(Registers&) { process_.Terminate(0); }

@@ -9,6 +9,7 @@
 #include "machine/DosConsole.hpp"
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosProcess.hpp"
+#include "machine/DosProgramServices.hpp"
 #include "machine/DosServices.hpp"
 #include "machine/DosSwitches.hpp"
 #include "pc/Registers.hpp"
@@ -45,6 +46,7 @@ private:
     DosProcess process_;
     DosClock clock_;
     DosSwitches switches_;
+    DosProgramServices programServices_{machine_, services_};
 };
 
 }  // namespace zu::machine

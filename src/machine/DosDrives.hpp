@@ -20,10 +20,12 @@ inline constexpr char BuiltInDrive = 'Z';
 inline constexpr std::string_view InterpreterFileName = "COMMAND.COM";
 // What reading Z:\COMMAND.COM gives: INT 20h, so that it would end at once if
 // it were ever run as code, and a note for whoever looks inside.
+// Both are small .COM programs that say so (function 09h) when a copy runs.
 inline constexpr std::string_view BuiltInInterpreterImage =
-    "\xCD\x20zu: the command interpreter is built into the machine.\r\n\x1A";
+    "\xBA\x09\x01\xB4\x09\xCD\x21\xCD\x20zu: the command interpreter is built into the machine.\r\n$\x1A";
 // What reading any other built-in program on Z: gives.
-inline constexpr std::string_view BuiltInProgramImage = "\xCD\x20zu: this program is built into the machine.\r\n\x1A";
+inline constexpr std::string_view BuiltInProgramImage =
+    "\xBA\x09\x01\xB4\x09\xCD\x21\xCD\x20zu: this program is built into the machine.\r\n$\x1A";
 // Its date and time in DOS form: 11 June 1991, 5:00.
 inline constexpr std::uint16_t BuiltInFileTime = 5 << 11;
 inline constexpr std::uint16_t BuiltInFileDate = (11 << 9) | (6 << 5) | 11;

@@ -232,6 +232,7 @@ ProgramFile DosFileSystem::LocateProgram(std::string_view text) const {
     else if (!at.exists) program.error = dos_error::FileNotFound;
     else if (at.isDirectory) program.error = dos_error::AccessDenied;
     program.path = path.Text();
+    program.host = at.host;
     program.name = UpperCp437(path.parts.back());
     return program;
 }

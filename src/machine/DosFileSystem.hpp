@@ -26,6 +26,7 @@ struct ProgramFile {
     std::uint16_t error = 0;  // 0, or the DOS error code
     std::string path;         // full DOS path, upper case: "Z:\COMMAND.COM"
     std::string name;         // "COMMAND.COM"
+    std::filesystem::path host;  // the file on the host (empty on Z:)
 };
 
 class DosFileSystem {

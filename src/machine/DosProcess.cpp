@@ -64,6 +64,7 @@ void DosProcess::Register(DosServiceTable& services) {
         {ps::Resize, &DosProcess::Resize},     {ps::Execute, &DosProcess::Execute},
         {ps::Exit, &DosProcess::Exit},         {ps::ReturnCode, &DosProcess::ReturnCode},
         {ps::GetPsp, &DosProcess::CurrentPsp}, {ps::GetPspDocumented, &DosProcess::CurrentPsp},
+        {ps::KeepProcess, &DosProcess::KeepResident},
     };
     for (const Entry& e : entries) services[e.number] = [this, serve = e.serve](Registers& r) { (this->*serve)(r); };
 }
@@ -123,7 +124,9 @@ void DosProcess::Execute(Registers& r) {
     Launch launch;
     bool builtIn = file.name == InterpreterFileName || file.path.starts_with(BuiltInDrive);
     if (builtIn) launch.program = machine_.FindProgram(file.name);
-    if (launch.program == nullptr) return Fail(r, dos_error::BadFormat);  // the machine runs no code of its own
+    if (launch.program == nullptr) {
+        if (std::uint16_t error = ReadImage(file.host, launch)) return Fail(r, error);
+    }
     launch.path = file.path;
     launch.parent = machine_.CurrentPsp();
     std::uint16_t error = ReadParameterBlock({r.es, r.bx}, launch);
@@ -162,6 +165,7 @@ std::uint8_t DosProcess::RunFirstProgram(const GuestProgramInfo& program, std::s
 }
 
 std::uint8_t DosProcess::Start(const Launch& launch, std::uint16_t& error) {
+    if (launch.image) return StartImage(launch, error);
     std::uint16_t psp = 0;
     error = Load(launch, psp);
     if (error != 0) return 0;
@@ -169,26 +173,38 @@ std::uint8_t DosProcess::Start(const Launch& launch, std::uint16_t& error) {
 }
 
 std::uint16_t DosProcess::Load(const Launch& launch, std::uint16_t& psp) {
+    std::uint16_t environment = 0;
+    if (std::uint16_t error = AllocateEnvironment(launch, environment)) return error;
+    std::uint16_t paragraphs = static_cast<std::uint16_t>(psp::Paragraphs + ParagraphsFor(launch.program->memoryBytes));
+    MemoryResult program = arena_.Allocate(paragraphs, Owner());
+    if (program.error != 0) {
+        arena_.Free(environment);
+        return program.error;
+    }
+    psp = program.segment;
+    Adopt(psp, environment, launch.program->name);
+    BuildPsp(launch, psp, paragraphs, environment);
+    return 0;
+}
+
+std::uint16_t DosProcess::AllocateEnvironment(const Launch& launch, std::uint16_t& segment) {
     std::string block = EnvironmentBlock(launch.environment, launch.path);
     if (block.size() > MaxEnvironmentBytes) return dos_error::BadEnvironment;
     MemoryResult environment = arena_.Allocate(ParagraphsFor(block.size() + EnvironmentRoom), Owner());
     if (environment.error != 0) return environment.error;
-    std::uint16_t paragraphs = static_cast<std::uint16_t>(psp::Paragraphs + ParagraphsFor(launch.program->memoryBytes));
-    MemoryResult program = arena_.Allocate(paragraphs, Owner());
-    if (program.error != 0) {
-        arena_.Free(environment.segment);
-        return program.error;
-    }
-    psp = program.segment;
-    arena_.SetOwner(psp, psp, BlockName(UpperCp437(launch.program->name)));
-    arena_.SetOwner(environment.segment, psp);
+    segment = environment.segment;
     Memory& memory = machine_.Mem();
-    std::uint32_t envStart = FarPtr{environment.segment, 0}.Linear();
-    for (std::uint32_t i = 0; i < arena_.SizeOf(environment.segment) * std::uint32_t{ParagraphBytes}; ++i)
+    std::uint32_t envStart = FarPtr{segment, 0}.Linear();
+    for (std::uint32_t i = 0; i < arena_.SizeOf(segment) * std::uint32_t{ParagraphBytes}; ++i)
         memory.Write8(envStart + i, 0);
     memory.WriteBytes(envStart, block);
-    BuildPsp(launch, psp, paragraphs, environment.segment);
     return 0;
+}
+
+// The program's block and its environment belong to the program itself.
+void DosProcess::Adopt(std::uint16_t psp, std::uint16_t environment, std::string_view name) {
+    arena_.SetOwner(psp, psp, BlockName(UpperCp437(name)));
+    arena_.SetOwner(environment, psp);
 }
 
 void DosProcess::BuildPsp(const Launch& launch, std::uint16_t segment, std::uint16_t paragraphs,
@@ -230,12 +246,13 @@ std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp)
         FarPtr dta;
         DosFileTable::SavedHandles handles;
         bool entered = false;
+        bool resident = false;  // a program that stays keeps its memory and files
         ~Running() {
             if (entered) machine.LeaveProgram();
             RestoreVectors();
-            files.Handles().CloseOwnedBy(psp);
+            if (!resident) files.Handles().CloseOwnedBy(psp);
             files.Handles().RestoreStandardHandles(handles);
-            arena.FreeOwnedBy(psp);
+            if (!resident) arena.FreeOwnedBy(psp);
             files.SetDta(dta);
         }
         // INT 22h to 24h as the PSP kept them: a program's own break handler goes with it.
@@ -255,6 +272,7 @@ std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp)
     } catch (const ProgramEnded& ended) {
         code = ended.exitCode;
         how = ended.how;
+        running.resident = how == process_service::EndedResident;
     }
     returnCode_ = static_cast<std::uint16_t>(how << 8 | code);
     return code;

@@ -3,12 +3,14 @@
 // load-and-execute of the machine's built-in guest programs.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "machine/DosMemory.hpp"
 #include "machine/DosServices.hpp"
+#include "machine/ProgramImage.hpp"
 #include "pc/GuestBus.hpp"
 
 namespace zu::machine {
@@ -21,8 +23,9 @@ class DosFileSystem;
 // doing. A caller that is no program of the machine gets it itself.
 struct ProgramEnded {
     std::uint8_t exitCode;
-    std::uint8_t how = 0;  // as function 4Dh gives it in AH: 0 normally, 1 by Ctrl-C
+    std::uint8_t how = 0;  // as function 4Dh gives it in AH: 0 normally, 1 by Ctrl-C, 3 resident
 };
+
 
 class DosProcess {
 public:
@@ -47,6 +50,12 @@ private:
         FarPtr fcb1{0xFFFF, 0xFFFF};
         FarPtr fcb2{0xFFFF, 0xFFFF};
         std::uint16_t parent = 0;  // 0: the program is its own parent
+        std::optional<ProgramImage> image;  // an x86 program from a file
+    };
+    // Where an x86 program starts, once loaded.
+    struct ImageStart {
+        FarPtr code;
+        Registers registers;
     };
 
     std::uint16_t Owner() const;
@@ -55,8 +64,18 @@ private:
     std::uint16_t ReadParameterBlock(FarPtr block, Launch& launch) const;
     std::uint8_t Start(const Launch& launch, std::uint16_t& error);
     std::uint16_t Load(const Launch& launch, std::uint16_t& psp);
+    // The program's environment block, allocated and filled; 0 or the DOS error.
+    std::uint16_t AllocateEnvironment(const Launch& launch, std::uint16_t& segment);
+    void Adopt(std::uint16_t psp, std::uint16_t environment, std::string_view name);
     void BuildPsp(const Launch& launch, std::uint16_t psp, std::uint16_t paragraphs, std::uint16_t environment);
     std::uint8_t Run(const GuestProgramInfo& program, std::uint16_t psp);
+    // x86 programs (DosProgramLoader.cpp).
+    std::uint16_t ReadImage(const std::filesystem::path& host, Launch& launch) const;
+    std::uint8_t StartImage(const Launch& launch, std::uint16_t& error);
+    std::uint16_t LoadImage(const Launch& launch, std::uint16_t& psp, ImageStart& start);
+    MemoryResult AllocateImage(const ProgramImage& image);
+    void PlaceModule(const ProgramImage& image, std::uint16_t psp, std::uint16_t paragraphs, ImageStart& start);
+    void KeepResident(Registers& r);
 
     void Allocate(Registers& r);
     void FreeBlock(Registers& r);

@@ -29,6 +29,7 @@ Machine::Machine(MachineOptions options) : options_(std::move(options)), video_(
     running_.reserve(32);
     video_.SetMode(options_.videoMode);
     InstallBiosRoutines();
+    InstallProgramBios();
     dos_ = std::make_unique<Dos>(*this, options_);
 }
 
@@ -36,25 +37,27 @@ Machine::~Machine() = default;
 
 FarPtr Machine::PlaceRoutine(FarPtr at, NativeRoutine routine) {
     routines_.push_back({at.Linear(), std::move(routine)});
+    // Where guest code jumps to it, the x86 core stops on these.
+    memory_.Write8(at, NativeTrap[0]);
+    memory_.Write8(at.Plus(1), NativeTrap[1]);
     return at;
 }
 
 void Machine::InstallBiosRoutines() {
+    static_assert(CpuReturnAddress == FarPtr{ReturnSegment, ReturnOffset});
+    memory_.Write8(CpuReturnAddress, NativeTrap[0]);
+    memory_.Write8(CpuReturnAddress.Plus(1), NativeTrap[1]);
     PlaceRoutine(NoOpRoutine, [](Registers&) {});
     for (std::uint32_t n = 0; n < 256; ++n) {
         memory_.Write16(n * 4, NoOpRoutine.offset);
         memory_.Write16(n * 4 + 2, NoOpRoutine.segment);
     }
-    auto setVector = [this](std::uint8_t n, FarPtr at) {
-        memory_.Write16(n * 4u, at.offset);
-        memory_.Write16(n * 4u + 2, at.segment);
-    };
-    setVector(VideoInterrupt, PlaceRoutine(VideoRoutine, [this](Registers& r) { video_.Handle(r); }));
-    setVector(KeyboardInterrupt, PlaceRoutine(KeyboardRoutine, [this](Registers& r) { keyboard_.Handle(r); }));
-    setVector(DosInterrupt, PlaceRoutine(DosRoutine, [this](Registers& r) { dos_->Handle(r); }));
-    setVector(TerminateInterrupt, PlaceRoutine(TerminateRoutine, [this](Registers& r) { dos_->Terminate(r); }));
+    SetVector(VideoInterrupt, PlaceRoutine(VideoRoutine, [this](Registers& r) { ServeVideo(r); }));
+    SetVector(KeyboardInterrupt, PlaceRoutine(KeyboardRoutine, [this](Registers& r) { keyboard_.Handle(r); }));
+    SetVector(DosInterrupt, PlaceRoutine(DosRoutine, [this](Registers& r) { dos_->Handle(r); }));
+    SetVector(TerminateInterrupt, PlaceRoutine(TerminateRoutine, [this](Registers& r) { dos_->Terminate(r); }));
     // Until a program hooks it, a break ends the program that runs.
-    setVector(pc::BreakInterrupt, PlaceRoutine(BreakRoutine, [](Registers& r) { r.set_cf(true); }));
+    SetVector(pc::BreakInterrupt, PlaceRoutine(BreakRoutine, [](Registers& r) { r.set_cf(true); }));
 }
 
 FarPtr Machine::RegisterRoutine(NativeRoutine routine) {
@@ -67,7 +70,7 @@ void Machine::CallFar(FarPtr target, Registers& r) {
     std::uint32_t address = target.Linear();
     // The video BIOS skips the table, also when a hook of INT 10h continues there.
     if (address == VideoRoutine.Linear()) {
-        video_.Handle(r);
+        ServeVideo(r);
         return;
     }
     for (auto& routine : routines_) {
@@ -76,7 +79,9 @@ void Machine::CallFar(FarPtr target, Registers& r) {
             return;
         }
     }
-    // Nothing lives there: behave as a bare IRET.
+    // Guest code: a vector a program hooked, or a routine it placed there.
+    if (cpu_) cpu_->Call(target, r);
+    // Without a core nothing lives there: behave as a bare IRET.
 }
 
 // Where the frame of an INT goes (flags, then the return address), when it
@@ -175,6 +180,7 @@ void Machine::ReportInput(const Registers& r) {
 }
 
 void Machine::SetFace(Face* face) {
+    face_ = face;
     keyboard_.SetFace(face);
     dos_->Console().SetFace(face);
 }

@@ -11,10 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "machine/BiosTimer.hpp"
+#include "machine/Cpu.hpp"
 #include "machine/Dos.hpp"
 #include "machine/Face.hpp"
 #include "machine/Keyboard.hpp"
 #include "machine/Memory.hpp"
+#include "machine/Ports.hpp"
 #include "machine/Video.hpp"
 #include "pc/GuestBus.hpp"
 #include "pc/Interrupts.hpp"
@@ -44,7 +47,7 @@ struct RunResult {
     std::uint8_t exitCode = 0;
 };
 
-class Machine final : public GuestBus {
+class Machine final : public GuestBus, private CpuHost {
 public:
     explicit Machine(MachineOptions options = {});
     ~Machine() override;
@@ -64,6 +67,9 @@ public:
     const Video& Screen() const { return video_; }
     Keyboard& Keys() { return keyboard_; }
     Dos& Kernel() { return *dos_; }
+    // The x86 core, made when the first program of a file starts; the BIOS
+    // data area is brought up to date for the program about to run.
+    Cpu& Processor();
     const MachineOptions& Options() const { return options_; }
 
     void SetFace(Face* face);
@@ -86,6 +92,10 @@ public:
     void EnterProgram(const GuestProgramInfo* program, std::uint16_t psp);
     void LeaveProgram();
     std::uint16_t CurrentPsp() const { return running_.empty() ? 0 : running_.back().psp; }
+    // INT 21h 50h: the program that runs goes on under another PSP.
+    void SetCurrentPsp(std::uint16_t psp) {
+        if (!running_.empty()) running_.back().psp = psp;
+    }
     unsigned InterruptDepth() const { return depth_; }
 
 private:
@@ -100,7 +110,20 @@ private:
     };
 
     void InstallBiosRoutines();
+    // The timer, clock and equipment services that programs of files use (MachineCpu.cpp).
+    void InstallProgramBios();
+    void SetVector(std::uint8_t number, FarPtr at);
+    // CpuHost (MachineCpu.cpp)
+    bool IsNativeRoutine(std::uint32_t linear) const override;
+    void NativeInterrupt(std::uint8_t number, Registers& r) override;
+    void NativeCall(FarPtr at, Registers& r) override;
+    std::uint8_t PortIn(std::uint16_t port) override;
+    void PortOut(std::uint16_t port, std::uint8_t value) override;
+    [[noreturn]] void Fault(const std::string& what) override;
+
     bool ServeScreenRead(Registers& r);
+    // INT 10h; a program of a file that asks for a graphics mode is ended.
+    void ServeVideo(Registers& r);
     void Dispatch(std::uint8_t number, Registers& r);
     void DispatchObserved(Registers& r);
     std::uint8_t* FrameRun(const Registers& r);
@@ -114,7 +137,11 @@ private:
     Memory memory_;
     Video video_;
     Keyboard keyboard_;
+    BiosTimer timer_{memory_};
+    Face* face_ = nullptr;
+    Ports ports_{video_};
     std::unique_ptr<Dos> dos_;
+    std::unique_ptr<Cpu> cpu_;
     std::vector<Routine> routines_;
     std::uint16_t nextRoutineOffset_ = 0x1000;
     std::vector<GuestProgramInfo> programs_;

@@ -90,6 +90,10 @@ public:
     // Rises with every change of cells, cursor or shape, so a face can tell
     // whether it has anything to draw.
     std::uint64_t Changes() const { return changes_; }
+    // Guest code may have written cells straight into video memory.
+    void NoteDirectWrites() { ++changes_; }
+    // Mode, size and cursor into the BIOS data area (VideoDataArea.cpp).
+    void UpdateDataArea();
 
 private:
     std::uint32_t CellAddress(std::uint8_t row, std::uint8_t column) const {

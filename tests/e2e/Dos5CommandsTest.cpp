@@ -99,7 +99,7 @@ TEST_F(Dos5CommandsTest, AProgramThatCannotRunSaysSoAndAsksNoCorrection) {
     Put("GAME.EXE", "MZ");
     ZuResult r = Run("cls{Enter}game{Enter}");
     EXPECT_EQ(RowsOf(r, 1, 4),
-              (Lines{"C:\\>game", "Cannot run GAME.EXE: this virtual PC runs no x86 programs", "", "C:\\>"}));
+              (Lines{"C:\\>game", "Cannot run GAME.EXE: not a real-mode DOS program", "", "C:\\>"}));
     EXPECT_EQ(r.Cursor(), "4,5 line");
     EXPECT_EQ(RowOf(r, "I don't understand"), 0);
 }

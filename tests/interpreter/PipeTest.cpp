@@ -71,9 +71,9 @@ TEST_F(InterpreterTest, TheProgramsStandOnZAndRunFromThePath) {
     EXPECT_EQ(RowsAfter("C:\\>sort < words.txt"), (Lines{"a", "b"}));
 }
 
-TEST_F(InterpreterTest, ACopyOfAProgramOnZCannotRunElsewhere) {
+TEST_F(InterpreterTest, ACopyOfAProgramOnZSaysItIsBuiltIn) {
     Run("copy z:\\more.com c:\\\rc:\\more\r");
-    EXPECT_EQ(RowAfter("C:\\>c:\\more"), "Cannot run MORE.COM: this virtual PC runs no x86 programs");
+    EXPECT_EQ(RowAfter("C:\\>c:\\more"), "zu: this program is built into the machine.");
 }
 
 // --- MORE ---

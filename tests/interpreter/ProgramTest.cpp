@@ -30,14 +30,15 @@ TEST_F(ProgramTest, TheInterpreterByItsFullPathAndWithSlashC) {
     EXPECT_TRUE(ScreenHas("zu DOS Version 5.00"));
 }
 
-TEST_F(ProgramTest, ProgramsThatCannotRunSaySoAndOtherFilesAreBadCommands) {
-    Put("GAME.COM", "\xB4\x4C\xCD\x21");
+TEST_F(ProgramTest, ProgramsRunThoseThatCannotSaySoAndOtherFilesAreBadCommands) {
+    // MOV DX,109h; MOV AH,9; INT 21h; INT 20h; the text.
+    Put("GAME.COM", "\xBA\x09\x01\xB4\x09\xCD\x21\xCD\x20game ran\r\n$");
     Put("TOOL.EXE", "MZ");
     Put("README.TXT", "text");
     Run("game\rtool.exe\rreadme.txt\rreadme\r*.txt\r");
     ASSERT_EQ(requests.size(), 6u);
-    EXPECT_EQ(requests[1].rowTwoAbove, "Cannot run GAME.COM: this virtual PC runs no x86 programs");
-    EXPECT_EQ(requests[2].rowTwoAbove, "Cannot run TOOL.EXE: this virtual PC runs no x86 programs");
+    EXPECT_EQ(requests[1].rowTwoAbove, "game ran");
+    EXPECT_EQ(requests[2].rowTwoAbove, "Cannot run TOOL.EXE: not a real-mode DOS program");
     for (std::size_t i = 3; i < requests.size(); ++i)
         EXPECT_EQ(requests[i].rowTwoAbove, "Bad command or file name") << i;
 }
@@ -47,7 +48,7 @@ TEST_F(ProgramTest, ComComesBeforeBat) {
     Put("RUN.BAT", "@echo batch ran\r\n");
     Run("run\rrun.bat\r");
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[1].rowTwoAbove, "Cannot run RUN.COM: this virtual PC runs no x86 programs");
+    EXPECT_EQ(requests[1].rowTwoAbove, "Cannot run RUN.COM: not a real-mode DOS program");
     EXPECT_EQ(requests[2].rowTwoAbove, "batch ran");
 }
 
