@@ -41,4 +41,10 @@ std::optional<std::string> UnknownSwitch(const Parameters& p, std::string_view k
 
 std::string InvalidSwitch(std::string_view typed) { return "Invalid switch - " + std::string(typed); }
 
+bool RefuseUnknownSwitch(DosCalls& dos, const Parameters& p, std::string_view known) {
+    std::optional<std::string> unknown = UnknownSwitch(p, known);
+    if (unknown) dos.Write(StandardOutput, InvalidSwitch(*unknown) + NewLine.data());
+    return unknown.has_value();
+}
+
 }  // namespace zu::interpreter

@@ -33,7 +33,7 @@ inline constexpr std::array<DosCommand, 43> DosCommands{{
      "COPY [/A | /B] source [+ source ...] [target] [/V]"},
     {"CTTY", CommandKind::Internal, "Moves the console to another device (CON, NUL).", "CTTY device"},
     {"DATE", CommandKind::Internal, "Shows or sets the date.", "DATE [mm-dd-yy]"},
-    {"DEL", CommandKind::Internal, "Deletes files (also ERASE).", "DEL [drive:][path]file"},
+    {"DEL", CommandKind::Internal, "Deletes files (also ERASE).", "DEL [drive:][path]file [/P]\r\n  /P asks before each file"},
     {"DIR", CommandKind::Internal, "Lists the files and directories of a directory.",
      "DIR [drive:][path][file] [/P] [/W] [/A[attributes]] [/O[order]] [/S] [/B] [/L]\r\n"
      "  /P a screenful at a time   /W names only, in rows   /S directories below too\r\n"

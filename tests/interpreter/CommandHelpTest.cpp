@@ -46,5 +46,20 @@ TEST_F(CommandHelpTest, ASecondNameIsDescribedUnderTheFirst) {
     EXPECT_EQ(RowAfter("C:\\>help erase"), "DEL       Deletes files (also ERASE).");
 }
 
+// A switch a command does not know stops it before it does anything.
+class UnknownSwitches : public InterpreterTest, public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(UnknownSwitches, AreRefusedAndNothingIsDone) {
+    Put("A.TXT", "abc");
+    std::string typed(GetParam());
+    Run(typed + "\r");
+    EXPECT_EQ(RowsAfter("C:\\>" + typed), (std::vector<std::string>{"Invalid switch - /X"})) << typed;
+    EXPECT_EQ(Contents("A.TXT"), "abc") << typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, UnknownSwitches,
+                         ::testing::Values("del /x a.txt", "del a.txt /p/x", "erase a.txt /X", "type /x a.txt",
+                                           "mem /x", "vol /x", "ver /x"));
+
 }  // namespace
 }  // namespace zu::test

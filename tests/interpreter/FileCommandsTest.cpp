@@ -147,6 +147,23 @@ TEST_F(FileCommandsTest, DelOfAllFilesAsksFirst) {
     EXPECT_TRUE(Exists("KEEP"));
 }
 
+TEST_F(FileCommandsTest, DelWithPAsksForEachFileByItsFullName) {
+    MakeFolder("SUB");
+    Put("SUB/A.TXT", "");
+    Put("SUB/B.TXT", "");
+    Run("del /p sub\\*.*\ry\rn\r");
+    EXPECT_FALSE(ScreenHas("All files in directory will be deleted!"));
+    std::vector<std::string> asked = RowsAfter("C:\\>del /p sub\\*.*");
+    ASSERT_EQ(asked.size(), 2u);
+    std::string first = asked[0].substr(0, asked[0].size() - 1);
+    EXPECT_TRUE(first == "C:\\SUB\\A.TXT,    Delete (Y/N)?" || first == "C:\\SUB\\B.TXT,    Delete (Y/N)?") << first;
+    EXPECT_EQ(asked[0].back(), 'y');
+    EXPECT_EQ(asked[1].back(), 'n');
+    bool deletedA = !Exists("SUB/A.TXT");
+    EXPECT_NE(deletedA, !Exists("SUB/B.TXT"));
+    EXPECT_EQ(deletedA, first.find("A.TXT") != std::string::npos);
+}
+
 TEST_F(FileCommandsTest, DelOfADirectoryDeletesItsFiles) {
     MakeFolder("JUNK");
     Put("JUNK/X.TXT", "");
