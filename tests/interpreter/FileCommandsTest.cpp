@@ -108,6 +108,19 @@ TEST_F(FileCommandsTest, CopyOfSeveralFilesToOneFileJoinsThem) {
     EXPECT_EQ(requests.back().rowTwoAbove, "        1 file(s) copied");
 }
 
+TEST_F(FileCommandsTest, CopyFromNulMakesAnEmptyFile) {
+    Put("E.TXT", "old");
+    MakeFolder("SUB");
+    for (std::string_view typed : {"copy nul e.txt", "copy nul: f.txt", "copy sub\\nul.txt g.txt"}) {
+        Run(std::string(typed) + "\r");
+        EXPECT_EQ(RowAfter("C:\\>" + std::string(typed)), "        1 file(s) copied") << typed;
+    }
+    for (std::string_view name : {"E.TXT", "F.TXT", "G.TXT"}) {
+        EXPECT_TRUE(Exists(name)) << name;
+        EXPECT_EQ(Contents(name), "") << name;
+    }
+}
+
 TEST_F(FileCommandsTest, CopyConTakesTypedLinesUntilCtrlZ) {
     Run("copy con typed.txt\rline one\rline two\x1A\recho after\r");
     EXPECT_EQ(Contents("TYPED.TXT"), "line one\r\nline two");

@@ -107,6 +107,13 @@ void ReportCopied(Session& session, unsigned count) {
 
 bool IsConsole(std::string_view name) { return SameDosName(name, "CON") || SameDosName(name, "CON:"); }
 
+// NUL in any directory, with or without an extension or a colon: a file that is always empty.
+bool IsNullDevice(std::string_view path) {
+    if (!path.empty() && path.back() == ':') path.remove_suffix(1);  // "NUL:" names it as "NUL" does
+    std::string_view name = NamePart(path);
+    return SameDosName(name.substr(0, name.find('.')), "NUL");
+}
+
 // COPY CON file: typed lines until one holds a Ctrl-Z.
 void CopyFromConsole(Session& session, std::string_view target) {
     DosCalls& dos = session.dos;
@@ -256,8 +263,9 @@ void Copy(Session& session, const Invocation& call) {
         session.WriteLine(message::InvalidParameter);
     } else if (IsConsole(p.values[0])) {
         CopyFromConsole(session, p.values[1]);
+    } else if (std::string target = p.values.size() > 1 ? p.values[1] : ""; IsNullDevice(p.values[0])) {
+        ReportCopied(session, CopyFile(session, p.values[0], TargetFor(session.dos, target, "NUL"), false) ? 1 : 0);
     } else {
-        std::string target = p.values.size() > 1 ? p.values[1] : "";
         ReportCopied(session, CopyMatches(session, SearchPattern(session.dos, p.values[0]), target, joinMode));
     }
 }
