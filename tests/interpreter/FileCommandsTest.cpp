@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(Messages, FileErrors,
                                            ErrorCase{"copy none.txt x.txt", "File not found"},
                                            ErrorCase{"copy one.txt one.txt", "File cannot be copied onto itself"},
                                            ErrorCase{"copy one.txt .\\ONE.TXT", "File cannot be copied onto itself"},
-                                           ErrorCase{"copy one.txt z:\\x.txt", "Access denied"}));
+                                           ErrorCase{"copy one.txt z:\\x.txt", "Access denied"},
+                                           ErrorCase{"copy one.txt q:\\", "Invalid drive specification"},
+                                           ErrorCase{"copy q:one.txt x.txt", "Invalid drive specification"},
+                                           ErrorCase{"copy con q:x.txt", "Invalid drive specification"}));
 
 TEST_F(FileCommandsTest, CopyOneFileToAnother) {
     Put("ONE.TXT", "contents\r\n");

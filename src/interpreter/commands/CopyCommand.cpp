@@ -107,6 +107,13 @@ void ReportCopied(Session& session, unsigned count) {
 
 bool IsConsole(std::string_view name) { return SameDosName(name, "CON") || SameDosName(name, "CON:"); }
 
+// Each drive the names give exists: "D:\" on a PC without a D: is no path to look for.
+bool DrivesExist(DosCalls& dos, const std::vector<std::string>& names) {
+    for (const auto& name : names)
+        if (!FullPath(dos, name)) return false;
+    return true;
+}
+
 // NUL in any directory, with or without an extension or a colon: a file that is always empty.
 bool IsNullDevice(std::string_view path) {
     if (!path.empty() && path.back() == ':') path.remove_suffix(1);  // "NUL:" names it as "NUL" does
@@ -261,6 +268,9 @@ void Copy(Session& session, const Invocation& call) {
         session.WriteLine(message::ParameterMissing);
     } else if (p.values.size() > 2) {
         session.WriteLine(message::InvalidParameter);
+    } else if (!DrivesExist(session.dos, p.values)) {
+        session.WriteLine(message::InvalidDrive);
+        ReportCopied(session, 0);
     } else if (IsConsole(p.values[0])) {
         CopyFromConsole(session, p.values[1]);
     } else if (std::string target = p.values.size() > 1 ? p.values[1] : ""; IsNullDevice(p.values[0])) {
