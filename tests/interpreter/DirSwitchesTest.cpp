@@ -33,6 +33,9 @@ struct BareCase {
     Lines names;
 };
 
+// Names the case by its switches, so test names stay the same from run to run.
+inline void PrintTo(const BareCase& c, std::ostream* os) { *os << '"' << c.switches << '"'; }
+
 class BareForms : public DirSwitchesTest, public ::testing::WithParamInterface<BareCase> {};
 
 TEST_P(BareForms, ListNamesInOrder) {
