@@ -7,6 +7,7 @@
 #include "editor/EditCommand.hpp"
 #include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
+#include "pc/DosCommands.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu {
@@ -56,6 +57,28 @@ void SplitTypedLine(DriverState& d, const Line& text) {
     Line word = SplitCommandWord(typed);
     d.CommandWord = UpperCase(word);
     d.CommandTail = Line(typed.View().substr(word.Length()));
+}
+
+// How much of a typed command word the interpreter reads as the command's
+// name: up to a character that ends names there ("echo,Hello"), or up to the
+// dot after a command read before one ("echo.Hello").
+std::size_t InterpreterNameLength(std::string_view word) {
+    pc::InternalMatch internal = pc::MatchInternalCommand(word);
+    return internal.command != nullptr ? internal.length : pc::CommandWordLength(word);
+}
+
+// The typed line for the interpreter. Where translation left the command word
+// alone, only the name the interpreter reads in it is upper-cased: the rest
+// of the word is text of the command, as the tail is. The command word itself
+// stays upper-cased whole for translation, meta-commands, F10 and failures.
+Line InterpreterLine(const DriverState& d) {
+    Line typedWord = SplitCommandWord(TrimSpaces(d.LastLine));
+    if (UpperCase(typedWord).View() != d.CommandWord.View()) return JoinedCommandLine(d);
+    std::size_t name = InterpreterNameLength(typedWord.View());
+    Line line = UpperCase(Line(typedWord.View().substr(0, name)));
+    line.Append(typedWord.View().substr(name));
+    line.Append(d.CommandTail);
+    return line;
 }
 
 // A word that runs as it stands is left alone: a program made after a
@@ -110,7 +133,7 @@ RequestExit EnterPressed(ZuState& zu) {
     if (IsMetaCommand(d.CommandWord)) return RunMetaCommand(zu);
     NoteInterpreterCommand(zu, upperWord);
     StoreLine(zu);
-    return HandBackLine(zu, JoinedCommandLine(d));
+    return HandBackLine(zu, InterpreterLine(d));
 }
 
 // The scan code of an extended key, which DOS hands out as a second key after the 0.

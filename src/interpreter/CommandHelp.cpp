@@ -6,7 +6,7 @@ namespace {
 constexpr std::string_view NewLine = "\r\n";
 // Their tails are text, or a command that runs with its own parameters
 // ("CALL SETUP /?"): only a "/?" that comes first asks them for help.
-constexpr std::string_view TextTails[] = {"CALL", "ECHO", "FOR", "IF", "LH", "LOADHIGH", "REM"};
+constexpr std::string_view TextTails[] = {"CALL", "COMMAND", "ECHO", "FOR", "IF", "LH", "LOADHIGH", "REM"};
 
 bool TakesTextTail(const pc::DosCommand& command) {
     for (std::string_view name : TextTails)
@@ -40,5 +40,11 @@ std::optional<std::string> UnknownSwitch(const Parameters& p, std::string_view k
 }
 
 std::string InvalidSwitch(std::string_view typed) { return "Invalid switch - " + std::string(typed); }
+
+bool RefuseUnknownSwitch(DosCalls& dos, const Parameters& p, std::string_view known) {
+    std::optional<std::string> unknown = UnknownSwitch(p, known);
+    if (unknown) dos.Write(StandardOutput, InvalidSwitch(*unknown) + NewLine.data());
+    return unknown.has_value();
+}
 
 }  // namespace zu::interpreter

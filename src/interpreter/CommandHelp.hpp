@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "interpreter/CommandText.hpp"
+#include "interpreter/DosCalls.hpp"
 #include "pc/DosCommands.hpp"
 
 namespace zu::interpreter {
@@ -20,5 +21,8 @@ std::string UsageText(const pc::DosCommand& command);
 std::optional<std::string> UnknownSwitch(const Parameters& p, std::string_view known);
 // "Invalid switch - /X"
 std::string InvalidSwitch(std::string_view typed);
+// Says so, on standard output, when a switch is not one of the known
+// letters; true when it did, and the command then does nothing.
+bool RefuseUnknownSwitch(DosCalls& dos, const Parameters& p, std::string_view known);
 
 }  // namespace zu::interpreter

@@ -62,6 +62,8 @@ public:
     // The same without DOS's look for Ctrl-C (function 07h): Ctrl-C comes back as 3.
     std::uint8_t ReadKeyUnchecked();
     std::uint8_t ScreenColumns();
+    // The handle writes to the console device, not to a file or another device.
+    bool WritesToConsole(std::uint16_t handle);
 
     // --- handles; reads and writes use the transfer buffer ---
     DosResult Open(std::string_view path, std::uint8_t mode);

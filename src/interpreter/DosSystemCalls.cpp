@@ -13,7 +13,14 @@ constexpr std::uint8_t BreakFlag = 0x33;
 constexpr std::uint8_t GetVerify = 0x54;
 constexpr std::uint8_t Allocate = 0x48;
 constexpr std::uint8_t TrueName = 0x60;
+constexpr std::uint8_t DeviceControl = 0x44;
 }  // namespace service
+
+namespace device_information {
+constexpr std::uint8_t Get = 0;
+constexpr std::uint16_t IsDevice = 0x0080;
+constexpr std::uint16_t ConsoleOutput = 0x0002;
+}  // namespace device_information
 
 constexpr std::uint8_t GetBreak = 0;
 constexpr std::uint8_t SetBreak = 1;
@@ -48,6 +55,16 @@ void DosCalls::SetBreakChecking(bool on) {
     r.set_al(SetBreak);
     r.set_dl(on ? 1 : 0);
     Dos(r);
+}
+
+bool DosCalls::WritesToConsole(std::uint16_t handle) {
+    namespace di = device_information;
+    Registers r = Call(service::DeviceControl);
+    r.set_al(di::Get);
+    r.bx = handle;
+    r = Dos(r);
+    constexpr std::uint16_t console = di::IsDevice | di::ConsoleOutput;
+    return !r.cf() && (r.dx & console) == console;
 }
 
 bool DosCalls::Verifying() { return Dos(Call(service::GetVerify)).al() != 0; }

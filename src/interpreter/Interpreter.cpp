@@ -1,5 +1,6 @@
 #include "interpreter/Interpreter.hpp"
 
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/DataArea.hpp"
 #include "interpreter/ProgramIo.hpp"
 #include "interpreter/Session.hpp"
@@ -11,7 +12,13 @@ namespace zu::interpreter {
 namespace {
 std::uint8_t RunInterpreter(ProgramContext& context) {
     Session session(context);
-    return RunShell(session, CommandTail(session.dos));
+    std::string tail = CommandTail(session.dos);
+    const pc::DosCommand& command = *pc::FindDosCommand("COMMAND");
+    if (AsksForHelp(command, tail)) {
+        session.Write(UsageText(command));
+        return 0;
+    }
+    return RunShell(session, tail);
 }
 }  // namespace
 

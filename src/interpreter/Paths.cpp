@@ -100,11 +100,10 @@ std::optional<std::string> FullPath(DosCalls& dos, std::string_view path) {
             text.remove_prefix(end + 1);
         }
     };
-    if (path.empty() || path.front() != '\\') {
-        auto current = dos.CurrentDirectory(static_cast<std::uint8_t>(drive - 'A' + 1));
-        if (!current) return std::nullopt;
-        add(*current);
-    }
+    // Asked even for a path from the root: only a drive that exists has a current directory.
+    auto current = dos.CurrentDirectory(static_cast<std::uint8_t>(drive - 'A' + 1));
+    if (!current) return std::nullopt;
+    if (path.empty() || path.front() != '\\') add(*current);
     add(path);
     std::string out{drive, ':', '\\'};
     for (std::size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? "" : "\\") + parts[i];

@@ -8,7 +8,25 @@ namespace zu::interpreter {
 namespace {
 constexpr std::uint8_t TailEnd = 13;
 constexpr std::uint16_t LongestTail = 127;
+constexpr unsigned ScreenRows = 25;
+constexpr unsigned PageRows = ScreenRows - 1;
+constexpr std::size_t TabStop = 8;
+
+// One that fills its last row exactly leaves the cursor on the next before
+// its line end moves it again.
+unsigned RowsOf(std::string_view line, std::size_t columns) {
+    std::size_t width = 0;
+    for (char c : line) width = c == '\t' ? (width / TabStop + 1) * TabStop : width + 1;
+    return static_cast<unsigned>(width / columns + 1);
+}
 }  // namespace
+
+bool ScreenPage::Overflows(std::string_view line) {
+    unsigned rows = RowsOf(line, columns_);
+    bool overflows = shown_ > 0 && shown_ + rows > PageRows;
+    shown_ = (overflows ? 0 : shown_) + rows;
+    return overflows;
+}
 
 std::string CommandTail(const DosCalls& dos) {
     std::uint8_t length = dos.Bus().Read8({dos.Psp(), pc::psp::TailCount});

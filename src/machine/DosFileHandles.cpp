@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <utility>
 
 #include "machine/DosConsole.hpp"
 #include "machine/DosFileSystem.hpp"
@@ -210,7 +211,8 @@ void DosFileSystem::WriteFile(Registers& r) {
     case FileKind::Null: return Answer(r, r.cx);
     case FileKind::Unattached:
         if (r.cx == 0) return Answer(r, 0);
-        ReportWriteFault(*file);
+        // Told once for each opening: a command writing line by line would repeat it on every line.
+        if (!std::exchange(file->faulted, true)) ReportWriteFault(*file);
         return Fail(r, dos_error::FailedCriticalError);
     case FileKind::Host: {
         bool failed = false;

@@ -53,6 +53,7 @@ struct OpenFile {
     std::int64_t position = 0;  // may lie before the start after a relative seek; I/O then fails
     std::uint8_t access = open_access::ReadWrite;
     unsigned references = 0;
+    bool faulted = false;  // Unattached: its write fault was told; later writes fail quietly
 
     bool CanRead() const { return access != open_access::Write; }
     bool CanWrite() const { return access != open_access::Read; }

@@ -8,28 +8,56 @@ constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t CtrlC = 3;
 constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
+
+// The screen's width, as the cursor's video mode gives it.
+int CurrentColumns(Console& console) {
+    console.Cursor();
+    return console.ScreenColumns();
+}
 }  // namespace
 
-// A listing fits when the prompt after it still has the bottom row; a page
-// leaves that row for the question.
-ListingPager::ListingPager(Console& console, int rows) : console_(console), pageRows_(0) {
-    int screenRows = console.PageRows();
-    if (screenRows > 0 && rows >= screenRows) pageRows_ = screenRows - 1;
+void RowCount::Add(std::string_view text) {
+    for (char c : text) {
+        if (c == LineFeed) {
+            ++rows_;
+        } else if (c == CarriageReturn) {
+            column_ = 0;
+        } else if (++column_ == columns_) {
+            ++rows_;
+            column_ = 0;
+        }
+    }
+}
+
+// A page leaves the bottom row for the question.
+ListingPager::ListingPager(Console& console, int rowsBefore, int rowsAfter)
+    : console_(console),
+      columns_(CurrentColumns(console)),
+      pageRows_(console.PageRows() > 0 ? console.PageRows() - 1 : 0),
+      rowsOnPage_(rowsBefore),
+      rowsAfter_(rowsAfter) {}
+
+// The last of the rows after may take the question's row.
+void ListingPager::End() {
+    if (pageRows_ > 0 && !ended_ && rowsOnPage_ + rowsAfter_ > pageRows_ + 1) PageGoesOn();
 }
 
 void ListingPager::Write(std::string_view text) {
     while (!text.empty() && !ended_) {
-        if (pageRows_ > 0 && rowsOnPage_ == pageRows_) {
-            ended_ = !PageGoesOn();
-            rowsOnPage_ = 0;
-            if (ended_) return;
-        }
         std::size_t lineEnd = text.find(LineFeed);
         std::size_t taken = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
         // A row ends "\n\r": the question must start in column 1.
         if (taken < text.size() && text[taken] == CarriageReturn) ++taken;
+        RowCount line(columns_);
+        line.Add(text.substr(0, taken));
+        // A line that wraps is not cut by the question.
+        if (pageRows_ > 0 && rowsOnPage_ > 0 && rowsOnPage_ + line.Rows() > pageRows_) {
+            ended_ = !PageGoesOn();
+            rowsOnPage_ = 0;
+            if (ended_) return;
+        }
         WriteText(console_, text.substr(0, taken));
-        if (lineEnd != std::string_view::npos) ++rowsOnPage_;
+        rowsOnPage_ += line.Rows();
         text.remove_prefix(taken);
     }
 }

@@ -66,14 +66,10 @@ Message MacroLine(const MacroTable& macros, std::uint8_t n) {
     return line;
 }
 
-int ListedWords(const AliasTable& table) {
-    int listed = 0;
-    for (std::uint16_t i = 1; i <= table.count; ++i) listed += ListedAsMisspelling(table, table.Entry(i)) ? 1 : 0;
-    return listed;
-}
-
-// Two headers, the words, the two rows between the parts, and the macros.
-constexpr int ListingRowsBesideWords = 4 + MacroTable::Count;
+// What stays in sight with the listing: the line that asked for it above,
+// and below the empty row and the prompt that follow it.
+constexpr int RowsBeforeListing = 1;
+constexpr int RowsAfterListing = 2;
 
 void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& one, const Word& two) {
     switch (outcome) {
@@ -115,7 +111,7 @@ void MacroCommand(MetaContext& meta) {
 
 void ListCommand(MetaContext& meta) {
     const Dictionary& d = meta.dictionary;
-    ListingPager pager(meta.console, ListedWords(d.aliases) + ListingRowsBesideWords);
+    ListingPager pager(meta.console, RowsBeforeListing, RowsAfterListing);
     pager.Write(HeaderLine(" ZU:Words Listing ").View());
     std::uint16_t count = d.aliases.count;
     for (std::uint16_t i = 1; i <= count; ++i) {
@@ -125,6 +121,7 @@ void ListCommand(MetaContext& meta) {
     pager.Write("\r\n\n");
     pager.Write(HeaderLine(" ZU:Macro Listing ").View());
     for (std::uint8_t n = 1; n <= MacroTable::Count; ++n) pager.Write(MacroLine(d.macros, n).View());
+    pager.End();
 }
 
 void LearnCommand(MetaContext& meta) {

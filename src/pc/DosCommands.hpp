@@ -8,7 +8,8 @@
 
 namespace zu::pc {
 
-enum class CommandKind { Internal, Tool };
+// Interpreter: COMMAND.COM itself, started as a program like a tool.
+enum class CommandKind { Internal, Tool, Interpreter };
 
 struct DosCommand {
     std::string_view name;
@@ -20,7 +21,7 @@ struct DosCommand {
 };
 
 // In the order of their names, as HELP lists them.
-inline constexpr std::array<DosCommand, 43> DosCommands{{
+inline constexpr std::array<DosCommand, 44> DosCommands{{
     {"BREAK", CommandKind::Internal, "Turns checking for Ctrl+C during all DOS calls on or off.", "BREAK [ON | OFF]"},
     {"CALL", CommandKind::Internal, "Runs one batch file from another and comes back.",
      "CALL [drive:][path]file [parameters]"},
@@ -29,17 +30,20 @@ inline constexpr std::array<DosCommand, 43> DosCommands{{
     {"CHCP", CommandKind::Internal, "Shows the active code page.", "CHCP [page]"},
     {"CHDIR", CommandKind::Internal, {}, {}, true, "CD"},
     {"CLS", CommandKind::Internal, "Clears the screen.", "CLS"},
+    {"COMMAND", CommandKind::Interpreter, "Starts another command interpreter; EXIT ends it.",
+     "COMMAND [/C command]\r\n  /C runs the command, then ends"},
     {"COPY", CommandKind::Internal, "Copies files, or joins them into one (A+B C).",
      "COPY [/A | /B] source [+ source ...] [target] [/V]"},
     {"CTTY", CommandKind::Internal, "Moves the console to another device (CON, NUL).", "CTTY device"},
     {"DATE", CommandKind::Internal, "Shows or sets the date.", "DATE [mm-dd-yy]"},
-    {"DEL", CommandKind::Internal, "Deletes files (also ERASE).", "DEL [drive:][path]file"},
+    {"DEL", CommandKind::Internal, "Deletes files (also ERASE).", "DEL [drive:][path]file [/P]\r\n  /P asks before each file"},
     {"DIR", CommandKind::Internal, "Lists the files and directories of a directory.",
      "DIR [drive:][path][file] [/P] [/W] [/A[attributes]] [/O[order]] [/S] [/B] [/L]\r\n"
      "  /P a screenful at a time   /W names only, in rows   /S directories below too\r\n"
      "  /B names only, one a line  /L in small letters\r\n"
      "  /A with the attributes D H S R A (- for not)\r\n"
-     "  /O sorted by N name, E extension, S size, D date, G directories first (- reversed)",
+     "  /O sorted by N name, E extension, S size, D date, G directories first\r\n"
+     "     (- before a letter reverses it)",
      true},
     {"ECHO", CommandKind::Internal, "Shows a message, or turns the showing of commands on or off.",
      "ECHO [ON | OFF]   or   ECHO message   or   ECHO.", true},
@@ -47,7 +51,8 @@ inline constexpr std::array<DosCommand, 43> DosCommands{{
     {"EXIT", CommandKind::Internal, "Ends the command interpreter.", "EXIT"},
     {"FIND", CommandKind::Tool, "Shows the lines of files or of its input that hold a text.",
      "FIND [/V] [/C] [/N] [/I] \"text\" [file ...]\r\n"
-     "  /V lines without the text   /C only the count   /N with line numbers   /I any case"},
+     "  /V lines without the text   /C only the count\r\n"
+     "  /N with line numbers        /I any case"},
     {"FOR", CommandKind::Internal, "Runs a command for each member of a set of files or words.",
      "FOR %variable IN (set) DO command   (%%variable in a batch file)"},
     {"GOTO", CommandKind::Internal, "Goes on at a labelled line of a batch file.", "GOTO label"},

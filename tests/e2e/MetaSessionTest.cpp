@@ -138,17 +138,30 @@ TEST(MetaSessionTest, AListLongerThanTheScreenWaitsAfterEachScreenful) {
     std::string keys;
     for (int i = 100; i < 227; ++i) keys += "zu:learn w" + std::to_string(i) + " = dir{Enter}";
     ZuResult first = RunZuHeadless(root.path, keys + "cls{Enter}zu:list{Enter}");
-    // The line typed has scrolled away; 24 rows of the listing stand above the question.
-    EXPECT_TRUE(first.Row(1).ends_with(" ZU:Words Listing \u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"));
-    EXPECT_EQ(first.Row(2), "    W100 is DIR");
-    EXPECT_EQ(first.Row(24), "    W122 is DIR");
+    // The line typed and 23 rows of the listing stand above the question.
+    EXPECT_EQ(first.Row(1), "C:\\>zu:list");
+    EXPECT_TRUE(first.Row(2).ends_with(" ZU:Words Listing \u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"));
+    EXPECT_EQ(first.Row(3), "    W100 is DIR");
+    EXPECT_EQ(first.Row(24), "    W121 is DIR");
     EXPECT_EQ(first.Row(25), "Press any key to continue . . .");
     // A key shows the next 24 rows; Esc ends the listing there and the prompt follows.
     ZuResult ended = RunZuHeadless(root.path, keys + "cls{Enter}zu:list{Enter} {Esc}");
-    EXPECT_EQ(ended.Row(23), "    W146 is DIR");
+    EXPECT_EQ(ended.Row(23), "    W145 is DIR");
     EXPECT_EQ(ended.Row(24), "");
     EXPECT_EQ(ended.Row(25), "C:\\>");
     EXPECT_EQ(RowOf(ended, "Press any key to continue . . ."), 0);
+}
+
+// Ten words make a listing of 24 rows: with the prompt after it, it would
+// push its own header off the screen.
+TEST(MetaSessionTest, AListThatFitsOnlyWithoutThePromptWaitsToo) {
+    test::TempFolder root;
+    std::string keys;
+    for (int i = 1; i <= 10; ++i) keys += "zu:learn w" + std::to_string(i) + " = dir{Enter}";
+    ZuResult r = RunZuHeadless(root.path, keys + "cls{Enter}zu:list{Enter}");
+    EXPECT_EQ(r.Row(1), "C:\\>zu:list");
+    EXPECT_TRUE(r.Row(2).ends_with(" ZU:Words Listing \u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"));
+    EXPECT_EQ(r.Row(25), "Press any key to continue . . .");
 }
 
 }  // namespace

@@ -330,7 +330,16 @@ void SessionModel::Meta(const std::string& line) {
         // The words listed, two headers, two rows between the parts and ten macros.
         int rows = 14;
         for (const ModelEntry& e : d.entries) rows += e.word == Upper(e.word) ? 1 : 0;
-        listingPauses_ = rows >= 25 ? (rows - 1) / 24 : 0;
+        // Pages of 24 rows, the first shared with the typed line; the empty row
+        // and the prompt after the listing must fit below its last page too.
+        int onPage = 1;
+        listingPauses_ = 0;
+        for (int row = 0; row < rows; ++row, ++onPage) {
+            if (onPage < 24) continue;
+            ++listingPauses_;
+            onPage = 0;
+        }
+        if (onPage + 2 > 25) ++listingPauses_;
     } else if (keyword == "EPSI") {
         int e = FindText(line, "=");
         auto value = WholeNumber(Piece(line, e + 1, length - e));

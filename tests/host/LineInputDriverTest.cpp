@@ -62,6 +62,13 @@ TEST(LineInputDriver, HandsBackTheWordUpperCasedTheTailAsTypedAndKeepsTheLine) {
         {"set FOO=Bar\r", "SET FOO=Bar"},
         {"type fruit.txt | find \"apple\"\r", "TYPE fruit.txt | find \"apple\""},
         {"ecHo\\Sub x\r", "ECHO\\Sub x"},
+        // Where the interpreter ends the command's name, not where zu's word ends.
+        {"echo.Hello World\r", "ECHO.Hello World"},
+        {"echo,Hello\r", "ECHO,Hello"},
+        {"echo=Hi;There\r", "ECHO=Hi;There"},
+        {"cd..\\Sub\r", "CD..\\Sub"},
+        {"md.Dir\r", "MD.Dir"},
+        {"prog.bat a\r", "PROG.BAT a"},
     };
     for (const Case& c : cases) {
         DriverHarness h;
@@ -76,6 +83,12 @@ TEST(LineInputDriver, HandsBackTheWordUpperCasedTheTailAsTypedAndKeepsTheLine) {
     h.Request();
     EXPECT_EQ(h.zu.driver.CommandWord.View(), "DIR");
     EXPECT_EQ(h.zu.driver.CommandTail.View(), " /w");
+    // Translation and the failure check still see zu's word, upper-cased whole.
+    DriverHarness dotted;
+    dotted.m.Type("echo.Hello World\r");
+    dotted.Request();
+    EXPECT_EQ(dotted.zu.driver.CommandWord.View(), "ECHO.HELLO");
+    EXPECT_EQ(dotted.zu.driver.CommandTail.View(), " World");
 }
 
 // A meta-command's line is upper-cased whole: the F10 macro it sets must
@@ -179,8 +192,8 @@ TEST(LineInputDriver, PromptCommandDecidesWhetherThePromptIsPlain) {
     }
     DriverHarness h;
     h.zu.driver.PromptIsPlain = false;
-    h.m.Type("prompt=$p\r");  // "=" does not end the command word
-    EXPECT_EQ(h.Request(), "PROMPT=$P");
+    h.m.Type("prompt=$p\r");  // "=" does not end zu's command word, but the interpreter's name
+    EXPECT_EQ(h.Request(), "PROMPT=$p");
     EXPECT_FALSE(h.zu.driver.PromptIsPlain);
 }
 

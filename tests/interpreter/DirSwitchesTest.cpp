@@ -33,6 +33,9 @@ struct BareCase {
     Lines names;
 };
 
+// Names the case by its switches, so test names stay the same from run to run.
+inline void PrintTo(const BareCase& c, std::ostream* os) { *os << '"' << c.switches << '"'; }
+
 class BareForms : public DirSwitchesTest, public ::testing::WithParamInterface<BareCase> {};
 
 TEST_P(BareForms, ListNamesInOrder) {
@@ -55,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BareCase{" /a:-d", {"DATA", "LETTER.TXT", "NOTES.DOC"}},
                       BareCase{" *.txt /s", {"C:\\LETTER.TXT", "C:\\SUB\\INNER.TXT", "C:\\SUB\\DEEP\\LAST.TXT"}},
                       BareCase{" /s /a:-d /l sub", {"c:\\sub\\inner.txt", "c:\\sub\\deep\\last.txt"}},
-                      BareCase{" sub", {"DEEP", "INNER.TXT"}}, BareCase{" nothing.xyz", {}}));
+                      BareCase{" sub", {"DEEP", "INNER.TXT"}},
+                      // Nothing to list is said, names alone or not.
+                      BareCase{" nothing.xyz", {"File not found"}}, BareCase{" nosuch*.x", {"File not found"}},
+                      BareCase{" /a:h", {"File not found"}}, BareCase{" /s *.xyz", {"File not found"}}));
 
 TEST_F(DirSwitchesTest, ReadOnlyFilesByAttribute) {
     std::filesystem::permissions(HostPath("DATA"), std::filesystem::perms::owner_write,

@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(Messages, FileErrors,
                                            ErrorCase{"copy none.txt x.txt", "File not found"},
                                            ErrorCase{"copy one.txt one.txt", "File cannot be copied onto itself"},
                                            ErrorCase{"copy one.txt .\\ONE.TXT", "File cannot be copied onto itself"},
-                                           ErrorCase{"copy one.txt z:\\x.txt", "Access denied"}));
+                                           ErrorCase{"copy one.txt z:\\x.txt", "Access denied"},
+                                           ErrorCase{"copy one.txt q:\\", "Invalid drive specification"},
+                                           ErrorCase{"copy q:one.txt x.txt", "Invalid drive specification"},
+                                           ErrorCase{"copy con q:x.txt", "Invalid drive specification"}));
 
 TEST_F(FileCommandsTest, CopyOneFileToAnother) {
     Put("ONE.TXT", "contents\r\n");
@@ -108,6 +111,19 @@ TEST_F(FileCommandsTest, CopyOfSeveralFilesToOneFileJoinsThem) {
     EXPECT_EQ(requests.back().rowTwoAbove, "        1 file(s) copied");
 }
 
+TEST_F(FileCommandsTest, CopyFromNulMakesAnEmptyFile) {
+    Put("E.TXT", "old");
+    MakeFolder("SUB");
+    for (std::string_view typed : {"copy nul e.txt", "copy nul: f.txt", "copy sub\\nul.txt g.txt"}) {
+        Run(std::string(typed) + "\r");
+        EXPECT_EQ(RowAfter("C:\\>" + std::string(typed)), "        1 file(s) copied") << typed;
+    }
+    for (std::string_view name : {"E.TXT", "F.TXT", "G.TXT"}) {
+        EXPECT_TRUE(Exists(name)) << name;
+        EXPECT_EQ(Contents(name), "") << name;
+    }
+}
+
 TEST_F(FileCommandsTest, CopyConTakesTypedLinesUntilCtrlZ) {
     Run("copy con typed.txt\rline one\rline two\x1A\recho after\r");
     EXPECT_EQ(Contents("TYPED.TXT"), "line one\r\nline two");
@@ -145,6 +161,23 @@ TEST_F(FileCommandsTest, DelOfAllFilesAsksFirst) {
     Run("del *.*\rmaybe\ry\r");
     EXPECT_FALSE(Exists("A.TXT"));
     EXPECT_TRUE(Exists("KEEP"));
+}
+
+TEST_F(FileCommandsTest, DelWithPAsksForEachFileByItsFullName) {
+    MakeFolder("SUB");
+    Put("SUB/A.TXT", "");
+    Put("SUB/B.TXT", "");
+    Run("del /p sub\\*.*\ry\rn\r");
+    EXPECT_FALSE(ScreenHas("All files in directory will be deleted!"));
+    std::vector<std::string> asked = RowsAfter("C:\\>del /p sub\\*.*");
+    ASSERT_EQ(asked.size(), 2u);
+    std::string first = asked[0].substr(0, asked[0].size() - 1);
+    EXPECT_TRUE(first == "C:\\SUB\\A.TXT,    Delete (Y/N)?" || first == "C:\\SUB\\B.TXT,    Delete (Y/N)?") << first;
+    EXPECT_EQ(asked[0].back(), 'y');
+    EXPECT_EQ(asked[1].back(), 'n');
+    bool deletedA = !Exists("SUB/A.TXT");
+    EXPECT_NE(deletedA, !Exists("SUB/B.TXT"));
+    EXPECT_EQ(deletedA, first.find("A.TXT") != std::string::npos);
 }
 
 TEST_F(FileCommandsTest, DelOfADirectoryDeletesItsFiles) {

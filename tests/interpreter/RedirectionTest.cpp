@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "InterpreterFixture.hpp"
 
 namespace zu::test {
@@ -20,6 +22,27 @@ TEST_F(RedirectionTest, OutputToADeviceWithNothingAttached) {
     EXPECT_TRUE(ScreenHas("Write fault error writing device COM2"));
     EXPECT_FALSE(ScreenHas("hi"));
     EXPECT_TRUE(std::filesystem::is_empty(tm.root()));
+}
+
+// A command writes line by line; the device's fault is told once for it.
+TEST_F(RedirectionTest, OneWriteFaultForACommandOfManyLines) {
+    Put("A.TXT", "a");
+    for (std::string_view typed : {"dir > prn", "help > prn", "type a.txt > lpt1"}) {
+        Run("cls\r" + std::string(typed) + "\r");
+        std::vector<std::string> rows = Rows();
+        auto told = std::count_if(rows.begin(), rows.end(), [](const std::string& row) {
+            return row.starts_with("Write fault error writing device ");
+        });
+        EXPECT_EQ(told, 1) << typed << "\n" << tm.Screen();
+    }
+}
+
+// Nobody sees the question in a file; a key typed next is not taken for it.
+TEST_F(RedirectionTest, HelpWaitsForAKeyOnlyOnTheScreen) {
+    Run("help > list.txt\recho after\r");
+    EXPECT_EQ(Contents("LIST.TXT").find("Press any key"), std::string::npos);
+    EXPECT_NE(Contents("LIST.TXT").find("VOL       Shows the label of a disk."), std::string::npos);
+    EXPECT_EQ(RowAfter("C:\\>echo after"), "after");
 }
 
 TEST_F(RedirectionTest, AppendAddsToTheFileOrCreatesIt) {

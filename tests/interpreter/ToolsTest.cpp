@@ -67,6 +67,19 @@ TEST_F(InterpreterTest, HelpNamesEveryCommandAPageAtATime) {
     EXPECT_TRUE(ScreenHas("Press any key to continue . . ."));
 }
 
+class NarrowHelpTest : public InterpreterTest {
+protected:
+    NarrowHelpTest() : InterpreterTest(1) {}
+};
+
+// In 40 columns most lines take two rows: the page counts rows, not lines.
+TEST_F(NarrowHelpTest, HelpPagesByScreenRows) {
+    auto waiting = Run("help\r");
+    EXPECT_FALSE(waiting.ended);
+    EXPECT_EQ(Row(25), "Press any key to continue . . .");
+    EXPECT_EQ(RowAfter("C:\\>help"), "BREAK     Turns checking for Ctrl+C duri") << tm.Screen();
+}
+
 TEST_F(InterpreterTest, HelpForOneCommand) {
     Run("help for\rhelp nosuch\r");
     EXPECT_EQ(RowAfter("C:\\>help for"), "FOR       Runs a command for each member of a set of files or words.");

@@ -19,7 +19,7 @@ namespace zu::test {
 
 class MetaTest : public ::testing::Test {
 protected:
-    MetaTest() {
+    explicit MetaTest(std::uint8_t videoMode = 3) : m(videoMode) {
         d.DictionaryName = "Default.ZU";
         d.HomeDirectory = "C:\\";
     }

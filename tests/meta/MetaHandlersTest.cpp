@@ -89,8 +89,9 @@ TEST_F(MetaTest, ListShowsAListedWordWithoutLinkAlone) {
                                      MacroLines(d.macros)));
 }
 
-// The virtual PC has no scrollback: a listing longer than its 25 rows waits
-// after each 24, and the question is then erased for the rows that follow.
+// The virtual PC has no scrollback: a listing that does not fit its 25 rows
+// with the line that asked for it and the prompt after it waits after each
+// screenful, and the question is then erased for the rows that follow.
 TEST_F(MetaTest, ListLongerThanTheScreenWaitsAfterEachScreenful) {
     const std::string question = "Press any key to continue . . .";
     const std::string erased = "\r" + std::string(79, ' ');
@@ -99,8 +100,9 @@ TEST_F(MetaTest, ListLongerThanTheScreenWaitsAfterEachScreenful) {
         Entry(1, "dir", 0, 0);
         for (int i = 0; i < n; ++i) Entry(static_cast<std::uint16_t>(i + 2), "D" + std::to_string(100 + i), 9, 1);
     };
-    // Ten words and the rest make 24 rows: the listing fits and is unchanged.
-    words(10);
+    // Eight words and the rest make 22 rows: with the typed line above and
+    // the empty row and the prompt below, the listing fits and is unchanged.
+    words(8);
     std::string fits = Run("ZU:LIST");
     EXPECT_EQ(fits.find(question), std::string::npos);
     EXPECT_EQ(fits.substr(fits.size() - 16), "    F10 = \"\"\n\r\n\r");
@@ -112,7 +114,9 @@ TEST_F(MetaTest, ListLongerThanTheScreenWaitsAfterEachScreenful) {
         bool macrosListed;
     };
     const Case cases[] = {
-        {11, {{' ', 57}}, 1, true},              // 25 rows: one screenful, then the last row
+        {9, {{' ', 57}}, 1, true},               // 23 rows: all on the first page, but the prompt would push it up
+        {10, {{' ', 57}}, 1, true},              // 24 rows: one screenful, then the last row
+        {11, {{' ', 57}}, 1, true},
         {40, {{'a', 30}, {0, 72}}, 2, true},     // an extended key goes on as any other
         {40, {{27, 1}}, 1, false},               // Esc ends the listing
         {40, {{3, 46}}, 1, false},               // so does Ctrl-C
@@ -125,13 +129,33 @@ TEST_F(MetaTest, ListLongerThanTheScreenWaitsAfterEachScreenful) {
         for (std::size_t at = out.find(question); at != std::string::npos; at = out.find(question, at + 1)) ++asked;
         EXPECT_EQ(asked, k.questions) << k.words;
         EXPECT_EQ(out.find("    F10 = ") != std::string::npos, k.macrosListed) << k.words;
-        // The question comes after the first screenful: the opening line end and 24 rows.
+        // The question comes after the first screenful: the typed line, the
+        // opening line end and 23 rows.
         std::size_t first = out.find(question);
         ASSERT_NE(first, std::string::npos);
-        EXPECT_EQ(std::count(out.begin(), out.begin() + static_cast<long>(first), '\n'), 25) << k.words;
+        EXPECT_EQ(std::count(out.begin(), out.begin() + static_cast<long>(first), '\n'), 24) << k.words;
         EXPECT_EQ(out.substr(first + question.size(), erased.size()), erased);
         EXPECT_TRUE(m.face().pending.empty()) << k.words;
     }
+}
+
+class NarrowMetaTest : public MetaTest {
+protected:
+    NarrowMetaTest() : MetaTest(1) {}
+};
+
+// In 40 columns the headers and long word lines take two rows each: 2 + 5 * 2
+// + 2 + 2 rows before the macros, so the first page ends after F7.
+TEST_F(NarrowMetaTest, ListCountsTheRowsOfWrappedLines) {
+    Entry(1, "longtargetwordnumber10", 0, 0);
+    for (std::uint16_t i = 0; i < 5; ++i) Entry(i + 2, "LONGMISSPELTWORD1" + std::to_string(i), 9, 1);
+    m.face().Add({' ', 57});
+    std::string out = Run("ZU:LIST");
+    std::size_t first = out.find("Press any key to continue . . .");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(out.substr(0, first).find("    F7 = "), std::string::npos);
+    EXPECT_EQ(out.substr(0, first).find("    F8 = "), std::string::npos);
+    EXPECT_NE(out.find("    F10 = "), std::string::npos);
 }
 
 // --- LEARN ---

@@ -1,4 +1,5 @@
 // CLS, ECHO, EXIT, PAUSE, REM and VER.
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Prompt.hpp"
@@ -15,7 +16,8 @@ void ClearScreen(Session& session, const Invocation&) {
     session.screenCleared = true;
 }
 
-void ShowVersion(Session& session, const Invocation&) {
+void ShowVersion(Session& session, const Invocation& call) {
+    if (RefuseUnknownSwitch(session.dos, ParseParameters(call.tail), "")) return;
     session.WriteLine("");
     session.WriteLine(VersionText(session.dos.Version()));
 }

@@ -107,6 +107,20 @@ void ReportCopied(Session& session, unsigned count) {
 
 bool IsConsole(std::string_view name) { return SameDosName(name, "CON") || SameDosName(name, "CON:"); }
 
+// Each drive the names give exists: "D:\" on a PC without a D: is no path to look for.
+bool DrivesExist(DosCalls& dos, const std::vector<std::string>& names) {
+    for (const auto& name : names)
+        if (!FullPath(dos, name)) return false;
+    return true;
+}
+
+// NUL in any directory, with or without an extension or a colon: a file that is always empty.
+bool IsNullDevice(std::string_view path) {
+    if (!path.empty() && path.back() == ':') path.remove_suffix(1);  // "NUL:" names it as "NUL" does
+    std::string_view name = NamePart(path);
+    return SameDosName(name.substr(0, name.find('.')), "NUL");
+}
+
 // COPY CON file: typed lines until one holds a Ctrl-Z.
 void CopyFromConsole(Session& session, std::string_view target) {
     DosCalls& dos = session.dos;
@@ -254,10 +268,14 @@ void Copy(Session& session, const Invocation& call) {
         session.WriteLine(message::ParameterMissing);
     } else if (p.values.size() > 2) {
         session.WriteLine(message::InvalidParameter);
+    } else if (!DrivesExist(session.dos, p.values)) {
+        session.WriteLine(message::InvalidDrive);
+        ReportCopied(session, 0);
     } else if (IsConsole(p.values[0])) {
         CopyFromConsole(session, p.values[1]);
+    } else if (std::string target = p.values.size() > 1 ? p.values[1] : ""; IsNullDevice(p.values[0])) {
+        ReportCopied(session, CopyFile(session, p.values[0], TargetFor(session.dos, target, "NUL"), false) ? 1 : 0);
     } else {
-        std::string target = p.values.size() > 1 ? p.values[1] : "";
         ReportCopied(session, CopyMatches(session, SearchPattern(session.dos, p.values[0]), target, joinMode));
     }
 }

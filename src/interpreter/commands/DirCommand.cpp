@@ -317,8 +317,9 @@ void Dir(Session& session, const Invocation& call) {
         pager.Line(std::string(message::VolumeInDrive) + (*where)[0] + std::string(message::NoLabel));
     }
     listing.Folder(*where);
+    // Names alone or not, an empty listing says so.
     if (listing.Total().folders == 0) {
-        if (!options.bare) pager.Line(message::FileNotFound);
+        pager.Line(message::FileNotFound);
         return;
     }
     if (!options.bare) listing.Footer((*where)[0]);

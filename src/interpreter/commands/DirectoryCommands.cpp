@@ -1,4 +1,5 @@
 // CD, MD, RD, VOL and the change of drive.
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/Paths.hpp"
@@ -46,6 +47,7 @@ void RemoveDirectory(Session& session, const Invocation& call) {
 
 void ShowVolume(Session& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
+    if (RefuseUnknownSwitch(session.dos, p, "")) return;
     std::string drive =
         p.values.empty() ? std::string{static_cast<char>('A' + session.dos.CurrentDrive()), ':'} : p.values.front();
     if (!IsDriveOnly(drive) || !session.dos.CurrentDirectory(DriveNumber(drive))) {

@@ -1,4 +1,5 @@
 // DEL, REN and TYPE.
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
 #include "interpreter/DataArea.hpp"
 #include "interpreter/Messages.hpp"
@@ -7,14 +8,31 @@
 
 namespace zu::interpreter {
 
+namespace {
+constexpr std::string_view AskEach = ",    Delete (Y/N)?";
+
+// With /P each file is asked for, by its full name, and the question for
+// all files of a directory is left out.
+void DeleteFound(Session& session, std::string_view directory, const std::vector<FoundFile>& files, bool ask) {
+    for (const auto& f : files) {
+        std::string path = JoinPath(directory, f.name);
+        if (ask && !session.AskYesNo(FullPath(session.dos, path).value_or(path) + std::string(AskEach))) continue;
+        DosResult deleted = session.dos.Delete(path);
+        if (!deleted.ok) session.WriteLine(message::ForDosError(deleted.value));
+    }
+}
+}  // namespace
+
 void Delete(Session& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
+    if (RefuseUnknownSwitch(session.dos, p, "P")) return;
     if (p.values.empty()) {
         session.WriteLine(message::ParameterMissing);
         return;
     }
+    bool ask = !p.switches.empty();
     std::string pattern = SearchPattern(session.dos, p.values.front());
-    if (NamesAllFiles(pattern)) {
+    if (!ask && NamesAllFiles(pattern)) {
         session.WriteLine(message::AllFilesDeleted);
         if (!session.AskYesNo(message::AreYouSure)) return;
     }
@@ -23,11 +41,7 @@ void Delete(Session& session, const Invocation& call) {
         session.WriteLine(message::FileNotFound);
         return;
     }
-    std::string_view directory = DirectoryPart(pattern);
-    for (const auto& f : files) {
-        DosResult deleted = session.dos.Delete(JoinPath(directory, f.name));
-        if (!deleted.ok) session.WriteLine(message::ForDosError(deleted.value));
-    }
+    DeleteFound(session, DirectoryPart(pattern), files, ask);
 }
 
 void Rename(Session& session, const Invocation& call) {
@@ -54,6 +68,7 @@ void Rename(Session& session, const Invocation& call) {
 
 void Type(Session& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
+    if (RefuseUnknownSwitch(session.dos, p, "")) return;
     if (p.values.empty()) {
         session.WriteLine(message::ParameterMissing);
         return;

@@ -1,4 +1,6 @@
 // HELP [command]: a line on each command of this DOS, a screenful at a time.
+#include <optional>
+
 #include "interpreter/CommandText.hpp"
 #include "interpreter/Messages.hpp"
 #include "interpreter/ProgramIo.hpp"
@@ -10,7 +12,6 @@ namespace zu::interpreter {
 namespace {
 constexpr std::string_view DriveNote = "Drive Z: holds COMMAND.COM and the programs above that are not built in.";
 constexpr std::size_t NameWidth = 10;
-constexpr unsigned PageLines = 23;
 constexpr std::string_view NoHelp = "Help not available for this command";
 
 std::string Line(const pc::DosCommand& command) {
@@ -32,14 +33,14 @@ std::uint8_t RunHelp(DosCalls& dos) {
         dos.Write(StandardOutput, std::string(NoHelp) + "\r\n");
         return 1;
     }
-    unsigned lines = 0;
+    // Written to a file or a device, nobody is there to press a key.
+    std::optional<ScreenPage> page;
+    if (dos.WritesToConsole(StandardOutput)) page.emplace(dos.ScreenColumns());
     for (const pc::DosCommand& command : pc::DosCommands) {
         if (!command.sameAs.empty()) continue;  // told on its first name's line
-        dos.Write(StandardOutput, Line(command));
-        if (++lines == PageLines) {
-            WaitForKey(dos);
-            lines = 0;
-        }
+        std::string line = Line(command);
+        if (page && page->Overflows(std::string_view(line).substr(0, line.size() - 2))) WaitForKey(dos);
+        dos.Write(StandardOutput, line);
     }
     dos.Write(StandardOutput, "\r\n" + std::string(DriveNote) + "\r\n");
     return 0;

@@ -1,5 +1,7 @@
 // MEM: conventional memory and the largest program that would fit now.
+#include "interpreter/CommandHelp.hpp"
 #include "interpreter/CommandText.hpp"
+#include "interpreter/ProgramIo.hpp"
 #include "interpreter/tools/Tools.hpp"
 
 namespace zu::interpreter {
@@ -10,6 +12,7 @@ constexpr std::size_t NumberWidth = 10;
 }  // namespace
 
 std::uint8_t RunMem(DosCalls& dos) {
+    if (RefuseUnknownSwitch(dos, ParseParameters(CommandTail(dos)), "")) return 1;
     std::string text = "\r\n";
     text += PadLeft(Decimal(ConventionalBytes), NumberWidth) + " bytes total conventional memory\r\n";
     text += PadLeft(Decimal(dos.LargestFreeBytes()), NumberWidth) + " largest executable program size\r\n";

@@ -86,10 +86,7 @@ struct Tree {
 
 std::uint8_t RunTree(DosCalls& dos) {
     std::string tail = CommandTail(dos);
-    if (auto unknown = UnknownSwitch(ParseParameters(tail), "FA")) {
-        dos.Write(StandardOutput, InvalidSwitch(*unknown) + "\r\n");
-        return 1;
-    }
+    if (RefuseUnknownSwitch(dos, ParseParameters(tail), "FA")) return 1;
     auto options = ReadOptions(tail);
     if (!options) {
         dos.Write(StandardOutput, std::string(message::InvalidParameter) + "\r\n");
