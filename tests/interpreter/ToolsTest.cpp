@@ -53,7 +53,10 @@ TEST_F(TreeTest, FilesStandAboveTheFoldersOfTheirFolder) {
 }
 
 TEST_F(InterpreterTest, MemShowsTheMemoryAndTheLargestProgram) {
-    Run("mem\r");
+    // DOS 5's own switches give the same summary: nothing else is resident.
+    Run("mem /c\r");
+    EXPECT_TRUE(ScreenHas("    655360 bytes total conventional memory")) << tm.Screen();
+    Run("cls\rmem\r");
     EXPECT_TRUE(ScreenHas("    655360 bytes total conventional memory"));
     bool largest = false;
     for (const auto& row : Rows())
