@@ -89,8 +89,7 @@ public:
     }
     // The file's bytes, read on to its end (or the bound).
     const std::string& WholeFile() {
-        for (SourceWindow window = Next(); !window.failed && !window.bytes.empty(); window = Next()) {
-        }
+        for (SourceWindow window = Next(); !window.failed && !window.bytes.empty(); window = Next()) {}
         return read_;
     }
 
@@ -183,6 +182,8 @@ bool ReadsBackWhole(const Dictionary& dictionary, std::string_view bytes) {
     std::size_t size = FormatDictionary(dictionary, written.data(), written.size());
     return size == bytes.size() && written.compare(0, size, bytes) == 0;
 }
+
+bool DictionaryFiles::Commit(std::uint16_t) { return true; }
 
 bool DictionaryFiles::KeepAside(std::string_view path, BoundedString<128>& aside) {
     aside = AsidePath(path);

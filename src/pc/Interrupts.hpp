@@ -88,6 +88,7 @@ inline constexpr std::uint8_t Rename = 0x56;
 inline constexpr std::uint8_t FileTime = 0x57;
 inline constexpr std::uint8_t TrueName = 0x60;
 inline constexpr std::uint8_t GetPspDocumented = 0x62;
+inline constexpr std::uint8_t CommitFile = 0x68;
 }  // namespace dos_function
 
 }  // namespace zu::pc
