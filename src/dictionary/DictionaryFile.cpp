@@ -89,7 +89,8 @@ public:
     }
     // The file's bytes, read on to its end (or the bound).
     const std::string& WholeFile() {
-        for (SourceWindow window = Next(); !window.failed && !window.bytes.empty(); window = Next()) {}
+        for (SourceWindow window = Next(); !window.failed && !window.bytes.empty(); window = Next()) {
+        }
         return read_;
     }
 
