@@ -64,10 +64,10 @@ bool Exists(DictionaryFiles& files, std::string_view path) {
     return opened.ok;
 }
 
-// DOS renames only onto a free name. The old file steps aside under the
-// backup name while the new one takes its place, so a whole file is always
-// found under one of the two names. A name that links to a file elsewhere
-// takes the new file at once, in its target's place, and stays a link.
+// DOS renames onto a taken name only where it links to a file elsewhere:
+// the new file takes the target's place at once and the link stays.
+// Otherwise the old file steps aside under the backup name while the new one
+// takes its place, so a whole file is always found under one of the two names.
 bool PutInPlace(DictionaryFiles& files, std::string_view temporary, std::string_view spelt, std::string_view path,
                 std::string_view backup, bool hadOld) {
     if (!hadOld) return files.Rename(temporary, spelt);
