@@ -184,6 +184,8 @@ bool ReadsBackWhole(const Dictionary& dictionary, std::string_view bytes) {
     return size == bytes.size() && written.compare(0, size, bytes) == 0;
 }
 
+bool DictionaryFiles::Commit(std::uint16_t) { return true; }
+
 bool DictionaryFiles::KeepAside(std::string_view path, BoundedString<128>& aside) {
     aside = AsidePath(path);
     Delete(aside.View());

@@ -26,11 +26,15 @@ public:
     virtual FileResult Read(std::uint16_t handle, std::uint8_t* dest, std::uint16_t count) = 0;
     // Writes all bytes; the value is the number written (short on a full disk).
     virtual FileResult Write(std::uint16_t handle, std::string_view bytes) = 0;
-    // A written file is on the disk once it is closed.
     virtual bool Close(std::uint16_t handle) = 0;
+    // Puts the file and the folder entry that names it on the disk, so that
+    // a power loss keeps what was written and the rename that placed it.
+    // Files whose Close already syncs them (the host's) need nothing more.
+    virtual bool Commit(std::uint16_t handle);
     virtual bool Delete(std::string_view path) = 0;
-    // Onto a name that is free; where a host also renames onto a taken one,
-    // the save never asks it to.
+    // DOS renames onto a free name, or onto a link to a file, whose target
+    // then gives way; the save tries the taken name first. A host that
+    // renames onto any taken name replaces it at once.
     virtual bool Rename(std::string_view from, std::string_view to) = 0;
     // The full path of a name, with existing parts spelt as the disk keeps them.
     virtual bool TrueName(std::string_view path, BoundedString<127>& full) = 0;

@@ -44,9 +44,18 @@ bool WriteWholeFile(DictionaryFiles& files, std::string_view path, const Diction
     if (!created.ok) return false;
     FileSink sink(files, created.value);
     WriteDictionary(dictionary, sink);
-    bool written = sink.Finish();
+    bool written = sink.Finish() && files.Commit(created.value);
     bool closed = files.Close(created.value);
     return written && closed;
+}
+
+// The rename that placed the file survives a power loss once its folder is
+// on the disk; a failure here leaves the new file in place, so the save stands.
+void MakeDurable(DictionaryFiles& files, std::string_view path) {
+    FileResult opened = files.Open(path);
+    if (!opened.ok) return;
+    files.Commit(opened.value);
+    files.Close(opened.value);
 }
 
 bool Exists(DictionaryFiles& files, std::string_view path) {
@@ -55,23 +64,29 @@ bool Exists(DictionaryFiles& files, std::string_view path) {
     return opened.ok;
 }
 
-// DOS renames only onto a free name. The old file steps aside under the
-// backup name while the new one takes its place, so a whole file is always
-// found under one of the two names.
+// DOS renames onto a taken name only where it links to a file elsewhere:
+// the new file takes the target's place at once and the link stays.
+// Otherwise the old file steps aside under the backup name while the new one
+// takes its place, so a whole file is always found under one of the two names.
+bool PutInPlace(DictionaryFiles& files, std::string_view temporary, std::string_view spelt, std::string_view path,
+                std::string_view backup, bool hadOld) {
+    if (!hadOld) return files.Rename(temporary, spelt);
+    if (files.Rename(temporary, spelt)) return true;
+    files.Delete(backup);  // left by an interrupted save; the file itself is whole
+    if (!files.Rename(path, backup)) return false;
+    if (files.Rename(temporary, spelt)) return true;
+    files.Rename(backup, spelt);
+    return false;
+}
+
 bool ReplaceWith(DictionaryFiles& files, std::string_view path, std::string_view temporary, std::string_view backup) {
     bool hadOld = Exists(files, path);
     // The new file takes the old one's name as the disk spells it, so that a
     // name typed in other letters (SWITCH upper-cases it) does not rename it.
     BoundedString<127> spelt(path);
-    if (hadOld) {
-        if (!files.TrueName(path, spelt)) spelt = path;
-        files.Delete(backup);  // left by an interrupted save; the file itself is whole
-        if (!files.Rename(path, backup)) return false;
-    }
-    if (!files.Rename(temporary, spelt.View())) {
-        if (hadOld) files.Rename(backup, spelt.View());
-        return false;
-    }
+    if (hadOld && !files.TrueName(path, spelt)) spelt = path;
+    if (!PutInPlace(files, temporary, spelt.View(), path, backup, hadOld)) return false;
+    MakeDurable(files, spelt.View());
     files.Delete(backup);
     return true;
 }

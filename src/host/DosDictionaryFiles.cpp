@@ -41,6 +41,8 @@ FileResult DosDictionaryFiles::Write(std::uint16_t handle, std::string_view byte
 
 bool DosDictionaryFiles::Close(std::uint16_t handle) { return platform::CloseFile(p_, handle).ok; }
 
+bool DosDictionaryFiles::Commit(std::uint16_t handle) { return platform::CommitFile(p_, handle).ok; }
+
 bool DosDictionaryFiles::Delete(std::string_view path) { return platform::DeleteFile(p_, path).ok; }
 
 bool DosDictionaryFiles::Rename(std::string_view from, std::string_view to) {

@@ -1,4 +1,4 @@
-// Functions 3Ch to 40h, 42h, 45h, 46h and 57h: files through handles.
+// Functions 3Ch to 40h, 42h, 45h, 46h, 57h and 68h: files through handles.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 #include <utility>
 
 #include "machine/DosConsole.hpp"
@@ -323,6 +324,27 @@ void DosFileSystem::FileTime(Registers& r) {
         struct timespec times[2] = {{when, 0}, {when, 0}};
         if (::futimens(file->fd.Get(), times) != 0) return Fail(r, DosErrorOf(errno, dos_error::AccessDenied));
     }
+    Succeed(r);
+}
+
+namespace {
+// The folder where the file is now, links resolved: a rename or create
+// there is on the disk only once the folder is.
+bool SyncFolderOf(const std::string& hostPath) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::weakly_canonical(hostPath, ec).parent_path();
+    if (ec) folder = std::filesystem::path(hostPath).parent_path();
+    HostFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.Get() >= 0 && ::fsync(fd.Get()) == 0;
+}
+}  // namespace
+
+void DosFileSystem::Commit(Registers& r) {
+    OpenFile* file = handles_.Find(r.bx);
+    if (file == nullptr) return Fail(r, dos_error::InvalidHandle);
+    if (file->kind != FileKind::Host) return Succeed(r);  // a device or Z: holds nothing back
+    if (::fsync(file->fd.Get()) != 0 || !SyncFolderOf(file->hostPath))
+        return Fail(r, DosErrorOf(errno, dos_error::AccessDenied));
     Succeed(r);
 }
 

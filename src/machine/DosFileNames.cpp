@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosHostErrors.hpp"
@@ -17,6 +18,19 @@ constexpr std::uint8_t Set = 1;
 }  // namespace attribute_request
 
 constexpr mode_t WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool IsRegularFile(const std::filesystem::path& host) {
+    struct stat st {};
+    return ::lstat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A host link that names a file: DOS sees the file, so a file renamed onto
+// the link's name takes the target's place and the link stays.
+bool IsLinkToFile(const std::filesystem::path& host) {
+    struct stat st {};
+    return ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(host.c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
 }  // namespace
 
 void DosFileSystem::DeleteFile(Registers& r) {
@@ -77,6 +91,14 @@ void DosFileSystem::TrueName(Registers& r) {
     Succeed(r);
 }
 
+// Only a file of its own takes a link's target's place: a link moved there
+// could leave a loop, and a read-only file is not replaced.
+bool DosFileSystem::ReplacesLinkTarget(const HostLocation& from, const HostLocation& to) const {
+    std::error_code ec;
+    return IsRegularFile(from.host) && IsLinkToFile(to.host) && !std::filesystem::equivalent(from.host, to.host, ec) &&
+           (AttributesOf(to) & dos_attribute::ReadOnly) == 0;
+}
+
 void DosFileSystem::Rename(Registers& r) {
     Target from = Resolve({r.ds, r.dx});
     if (from.error != 0) return Fail(r, from.error);
@@ -85,13 +107,16 @@ void DosFileSystem::Rename(Registers& r) {
     if (from.path.drive != to.path.drive) return Fail(r, dos_error::NotSameDevice);
     if (!from.path.HasName() || !to.path.HasName()) return Fail(r, dos_error::PathNotFound);
     if (!from.at.exists) return Fail(r, dos_error::FileNotFound);
-    bool refused = from.device != FileKind::Unused || to.device != FileKind::Unused || to.at.exists ||
+    bool ontoLink = to.at.exists && ReplacesLinkTarget(from.at, to.at);
+    bool refused = from.device != FileKind::Unused || to.device != FileKind::Unused || (to.at.exists && !ontoLink) ||
                    drives_.IsBuiltIn(from.path.drive) || (from.at.isDirectory && IsOnCurrentPath(from.path));
     if (refused) return Fail(r, dos_error::AccessDenied);
-    if (std::rename(from.at.host.c_str(), to.at.host.c_str()) != 0)
-        return Fail(r, DosErrorOf(errno, dos_error::FileNotFound));
+    std::error_code ec;
+    std::filesystem::path destination = ontoLink ? std::filesystem::canonical(to.at.host, ec) : to.at.host;
+    if (ec || std::rename(from.at.host.c_str(), destination.c_str()) != 0)
+        return Fail(r, DosErrorOf(ec ? ec.value() : errno, dos_error::FileNotFound));
     drives_.Names().Changed(from.at.host.parent_path());
-    drives_.Names().Changed(to.at.host.parent_path());
+    drives_.Names().Changed(destination.parent_path());
     auto kept = keptAttributes_.find(from.at.host.string());
     if (kept != keptAttributes_.end()) {
         std::uint8_t bits = kept->second;

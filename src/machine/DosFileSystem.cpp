@@ -73,6 +73,7 @@ void DosFileSystem::Register(DosServiceTable& services) {
         {fsv::Rename, &DosFileSystem::Rename},
         {fsv::FileTime, &DosFileSystem::FileTime},
         {fsv::TrueName, &DosFileSystem::TrueName},
+        {fsv::CommitFile, &DosFileSystem::Commit},
     };
     for (const Entry& e : entries) services[e.number] = [this, serve = e.serve](Registers& r) { (this->*serve)(r); };
 }

@@ -90,6 +90,8 @@ private:
     void ForceDuplicate(Registers& r);
     void DeviceControl(Registers& r);
     void FileTime(Registers& r);
+    // 68h: the file and the folder entry naming it on the disk.
+    void Commit(Registers& r);
     std::uint16_t ReadConsole(FarPtr buffer, std::uint16_t count);
     void FillConsoleLine();
     std::uint16_t ReadHost(OpenFile& file, FarPtr buffer, std::uint16_t count, bool& failed);
@@ -99,6 +101,7 @@ private:
     void DeleteFile(Registers& r);
     void Attributes(Registers& r);
     void Rename(Registers& r);
+    bool ReplacesLinkTarget(const HostLocation& from, const HostLocation& to) const;
 
     // Searches.
     void SetDtaService(Registers& r);

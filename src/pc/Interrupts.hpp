@@ -97,6 +97,7 @@ inline constexpr std::uint8_t CreateTemporary = 0x5A;
 inline constexpr std::uint8_t CreateNew = 0x5B;
 inline constexpr std::uint8_t TrueName = 0x60;
 inline constexpr std::uint8_t GetPspDocumented = 0x62;
+inline constexpr std::uint8_t CommitFile = 0x68;
 }  // namespace dos_function
 
 }  // namespace zu::pc

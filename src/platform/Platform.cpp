@@ -10,6 +10,13 @@ namespace dos = pc::dos_function;
 namespace {
 DosResult Result(const Registers& r) { return {!r.cf(), r.ax}; }
 
+DosResult HandleCall(const Platform& p, std::uint8_t function, std::uint16_t handle) {
+    Registers r = p.Call(function);
+    r.bx = handle;
+    p.Interrupt(pc::DosInterrupt, r);
+    return Result(r);
+}
+
 // Puts an ASCIIZ copy of path at the given offset of the data area.
 FarPtr StorePath(const Platform& p, std::uint16_t offset, std::string_view path) {
     std::size_t n = path.size() < 127 ? path.size() : 127;
@@ -136,12 +143,9 @@ DosResult CreateFile(const Platform& p, std::string_view path) {
     return Result(r);
 }
 
-DosResult CloseFile(const Platform& p, std::uint16_t handle) {
-    Registers r = p.Call(dos::CloseFile);
-    r.bx = handle;
-    p.Interrupt(pc::DosInterrupt, r);
-    return Result(r);
-}
+DosResult CloseFile(const Platform& p, std::uint16_t handle) { return HandleCall(p, dos::CloseFile, handle); }
+
+DosResult CommitFile(const Platform& p, std::uint16_t handle) { return HandleCall(p, dos::CommitFile, handle); }
 
 DosResult ReadFile(const Platform& p, std::uint16_t handle, std::uint8_t* dest, std::uint16_t count) {
     std::uint16_t total = 0;

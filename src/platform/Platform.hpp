@@ -141,6 +141,9 @@ DosResult Execute(const Platform& p, std::string_view path, std::uint16_t enviro
 DosResult OpenFile(const Platform& p, std::string_view path);  // for reading
 DosResult CreateFile(const Platform& p, std::string_view path);
 DosResult CloseFile(const Platform& p, std::uint16_t handle);
+// Puts what was written through the handle, and the folder entry naming the
+// file, on the disk (commit file).
+DosResult CommitFile(const Platform& p, std::uint16_t handle);
 // Reads up to count bytes into dest; the value is the number read.
 DosResult ReadFile(const Platform& p, std::uint16_t handle, std::uint8_t* dest, std::uint16_t count);
 // Writes all bytes; the value is the number written (short on a full disk).

@@ -293,6 +293,92 @@ TEST_F(DictionaryFile, ADictionaryCreatedIsSavedWhereItWasCreated) {
     EXPECT_EQ(SaveName(dictionary), std::string_view("NEW.ZU"));
 }
 
+// The DOS files, with each call that a save makes written down.
+class RecordedFiles final : public DictionaryFiles {
+public:
+    explicit RecordedFiles(DictionaryFiles& dos) : dos_(dos) {}
+    std::vector<std::string> calls;
+
+    FileResult Open(std::string_view path) override { return Note("open", path, dos_.Open(path)); }
+    FileResult Create(std::string_view path) override { return Note("create", path, dos_.Create(path)); }
+    FileResult Read(std::uint16_t handle, std::uint8_t* dest, std::uint16_t count) override {
+        return dos_.Read(handle, dest, count);
+    }
+    FileResult Write(std::uint16_t handle, std::string_view bytes) override { return dos_.Write(handle, bytes); }
+    bool Close(std::uint16_t handle) override { return Note("close " + std::to_string(handle), dos_.Close(handle)); }
+    bool Commit(std::uint16_t handle) override { return Note("commit " + std::to_string(handle), dos_.Commit(handle)); }
+    bool Delete(std::string_view path) override { return dos_.Delete(path); }
+    bool Rename(std::string_view from, std::string_view to) override {
+        return Note("rename " + std::string(from) + " " + std::string(to), dos_.Rename(from, to));
+    }
+    bool TrueName(std::string_view path, BoundedString<127>& full) override { return dos_.TrueName(path, full); }
+
+private:
+    FileResult Note(const char* what, std::string_view path, FileResult r) {
+        calls.push_back(std::string(what) + " " + std::string(path) +
+                        (r.ok ? " =" + std::to_string(r.value) : " failed"));
+        return r;
+    }
+    bool Note(std::string what, bool ok) {
+        calls.push_back(what + (ok ? "" : " failed"));
+        return ok;
+    }
+    DictionaryFiles& dos_;
+};
+
+// Where the first call that begins so comes, from a place on; the end when none does.
+std::size_t IndexOf(const std::vector<std::string>& calls, const std::string& start, std::size_t from = 0) {
+    for (std::size_t i = from; i < calls.size(); ++i)
+        if (calls[i].rfind(start, 0) == 0) return i;
+    return calls.size();
+}
+
+std::string HandleOf(const std::string& opened) { return opened.substr(opened.find('=') + 1); }
+
+// A power loss after a save finds the new file whole under the name: it is
+// committed before it takes the name, and the folder once it has.
+TEST_F(DictionaryFile, SaveCommitsTheNewFileAndThenItsName) {
+    for (bool hadOld : {false, true}) {
+        SCOPED_TRACE(hadOld ? "over an old file" : "a new file");
+        test::TestMachine pc;
+        DosDictionaryFiles dos{pc.platform()};
+        RecordedFiles recorded{dos};
+        if (hadOld) std::ofstream(pc.root() / "DEFAULT.ZU", std::ios::binary) << Format(Learnt());
+        ASSERT_TRUE(SaveDictionary(recorded, Learnt()));
+        const std::vector<std::string>& calls = recorded.calls;
+        SCOPED_TRACE(testing::PrintToString(calls));
+        std::size_t created = IndexOf(calls, "create C:\\Default.ZU$ =");
+        ASSERT_LT(created, calls.size());
+        std::string handle = HandleOf(calls[created]);
+        EXPECT_LT(IndexOf(calls, "commit " + handle, created), IndexOf(calls, "close " + handle, created));
+        std::string name = hadOld ? "C:\\DEFAULT.ZU" : "C:\\Default.ZU";  // as the disk spells it
+        std::size_t placed = IndexOf(calls, "rename C:\\Default.ZU$ " + name);
+        while (placed < calls.size() && calls[placed].find("failed") != std::string::npos)
+            placed = IndexOf(calls, "rename C:\\Default.ZU$ " + name, placed + 1);
+        std::size_t reopened = IndexOf(calls, "open " + name + " =", placed);
+        ASSERT_LT(reopened, calls.size());
+        handle = HandleOf(calls[reopened]);
+        EXPECT_EQ(IndexOf(calls, "commit " + handle, reopened), reopened + 1);
+        EXPECT_LT(IndexOf(calls, "close " + handle, reopened), calls.size());
+    }
+}
+
+// A dictionary that is a link to a file elsewhere is saved into that file;
+// the link stays a link.
+TEST_F(DictionaryFile, ALinkedDictionaryIsSavedThroughItsLink) {
+    fs::create_directories(machine.root() / "DOTS");
+    std::ofstream(machine.root() / "DOTS" / "MINE.ZU", std::ios::binary) << Format(dictionary);
+    fs::create_symlink("DOTS/MINE.ZU", machine.root() / "DEFAULT.ZU");
+    LoadAndReport(console, files, dictionary);
+    ASSERT_EQ(machine.Row(1), "Using \"Default.ZU\" for dictionary file.");
+    Dictionary learnt = Learnt();
+    ASSERT_TRUE(SaveAndReport(console, files, learnt));
+    EXPECT_TRUE(fs::is_symlink(machine.root() / "DEFAULT.ZU"));
+    EXPECT_EQ(Read("MINE.ZU", machine.root() / "DOTS"), Format(learnt));
+    EXPECT_EQ(Names(), (std::set<std::string>{"DEFAULT.ZU", "DOTS"}));
+    EXPECT_EQ(Names(machine.root() / "DOTS"), std::set<std::string>{"MINE.ZU"});
+}
+
 // A save there that was cut short left the old file under its backup name only.
 TEST_F(DictionaryFile, TheBackupOfAnInterruptedSaveElsewhereIsReadAndReplaced) {
     fs::create_directories(machine.root() / "SUB");

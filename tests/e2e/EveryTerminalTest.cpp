@@ -61,8 +61,8 @@ TEST(EveryTerminalTest, TheManPageGivesTheReadmesLines) {
     if (!Installed("man")) GTEST_SKIP() << "man is not installed";
     std::string line = StartupLine();
     ASSERT_FALSE(line.empty()) << "no start-up line in the README";
-    std::string page = test::Capture("MANWIDTH=250 LC_ALL=C.UTF-8 man -l " + Quote((SourceDir() / "doc/zu.1").string()) +
-                                     " 2>/dev/null");
+    std::string page = test::Capture("MANWIDTH=250 LC_ALL=C.UTF-8 man -l " +
+                                     Quote((SourceDir() / "doc/zu.1").string()) + " 2>/dev/null");
     EXPECT_NE(page.find(line), std::string::npos) << line;
     EXPECT_NE(page.find("set -g default-command \"zu --shell\""), std::string::npos);
     EXPECT_NE(ReadHostFile(SourceDir() / "README.md").find("    set -g default-command \"zu --shell\""),
@@ -144,8 +144,9 @@ struct StartupHome {
         WriteHostFile(home.Home() / "zus", CountZus);
         WriteHostFile(home.Home() / startupFile, "PS1='rc> '\necho read >> ~/rc-reads\n" + StartupLine() + "\n");
         const char* searched = std::getenv("PATH");
-        environment = "SHELL=" + Quote(path) + " PATH=" +
-                      Quote(ZuBinary().parent_path().string() + ":" + (searched != nullptr ? searched : "/usr/bin:/bin"));
+        environment =
+            "SHELL=" + Quote(path) + " PATH=" +
+            Quote(ZuBinary().parent_path().string() + ":" + (searched != nullptr ? searched : "/usr/bin:/bin"));
     }
     static std::string Trimmed(std::string text) {
         while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -156,6 +157,30 @@ struct StartupHome {
     std::string path;
     std::string environment;
 };
+
+// The last row that shows the text; -1 when none does.
+int LastRowWith(const std::vector<std::string>& rows, const std::string& text) {
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i)
+        if (rows[static_cast<std::size_t>(i)].find(text) != std::string::npos) return i;
+    return -1;
+}
+
+// Types a command line and waits for its answer. The screen may show the
+// answer from before (a prompt, say), so the line must be shown first, and
+// the answer counts only below it, or once the line's own clear took it away.
+bool RunStep(const test::TmuxPane& pane, const std::string& line, const std::string& answer) {
+    constexpr std::chrono::milliseconds Limit(60000);  // a loaded machine starts shells slowly
+    pane.Type(line);
+    if (!pane.AwaitRows([&](const auto& rows) { return LastRowWith(rows, line) >= 0; }, Limit)) return false;
+    pane.Keys("Enter");
+    return pane.AwaitRows(
+        [&](const auto& rows) {
+            for (int i = LastRowWith(rows, line) + 1; i < static_cast<int>(rows.size()); ++i)
+                if (rows[static_cast<std::size_t>(i)].find(answer) != std::string::npos) return true;
+            return false;
+        },
+        Limit);
+}
 
 // The line in ~/.bashrc and ~/.zshrc: the first interactive shell of a
 // terminal runs in front of zu, a shell inside it does not start another,
@@ -188,11 +213,9 @@ TEST(EveryTerminalTest, TheStartupLineStartsOneZuPerTerminal) {
         if (s == "bash") steps.insert(steps.begin(), {"echo 'sh ~/zus piped' | bash -i", "piped zus=0"});
         // The terminal's program is sh, so that each step starts afresh.
         test::TmuxPane pane(InShellHome(home.home, home.environment + " sh"));
-        for (const Step& step : steps) {
-            pane.Type("clear; " + step.typed);
-            pane.Keys("Enter");
-            ASSERT_TRUE(pane.Await(step.shown)) << shell << ": " << step.typed << "\n" << pane.PaneText();
-        }
+        for (const Step& step : steps)
+            ASSERT_TRUE(RunStep(pane, "clear; " + step.typed, step.shown)) << shell << ": " << step.typed << "\n"
+                                                                           << pane.PaneText();
     }
 }
 
@@ -200,9 +223,9 @@ TEST(EveryTerminalTest, TheStartupLineStartsOneZuPerTerminal) {
 // terminal when SSH_CLIENT is set, and the line starts no zu.
 TEST(EveryTerminalTest, TheStartupLineStartsNoZuForScp) {
     StartupHome home("bash", ".bashrc");
-    std::string out = test::Capture(InShellHome(home.home, home.environment +
-                                                               " SSH_CLIENT='10.0.0.1 40000 22' SHLVL=0 bash -c "
-                                                               "'sh ~/zus scp' </dev/null 2>&1"));
+    std::string out =
+        test::Capture(InShellHome(home.home, home.environment + " SSH_CLIENT='10.0.0.1 40000 22' SHLVL=0 bash -c "
+                                                                "'sh ~/zus scp' </dev/null 2>&1"));
     EXPECT_EQ(out, "scp zus=0\n");
     EXPECT_EQ(ReadHostFile(home.home.Home() / "rc-reads"), "read\n") << "bash did not read ~/.bashrc";
 }

@@ -50,11 +50,15 @@ std::string TmuxPane::Run(const std::string& arguments) const {
     return Capture("env -u TMUX tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
 }
 
-std::string TmuxPane::PaneText() const {
+namespace {
+std::string Joined(const std::vector<std::string>& rows) {
     std::string text;
-    for (const auto& row : Pane()) text += row + "\n";
+    for (const auto& row : rows) text += row + "\n";
     return text;
 }
+}  // namespace
+
+std::string TmuxPane::PaneText() const { return Joined(Pane()); }
 
 std::string TmuxPane::Show(const std::string& format) const {
     std::string s = Run("display-message -p -t zu " + Quote(format));
@@ -63,9 +67,15 @@ std::string TmuxPane::Show(const std::string& format) const {
 }
 
 bool TmuxPane::Await(std::string_view text, std::chrono::milliseconds limit) const {
+    return AwaitRows(
+        [text](const std::vector<std::string>& rows) { return Joined(rows).find(text) != std::string::npos; }, limit);
+}
+
+bool TmuxPane::AwaitRows(const std::function<bool(const std::vector<std::string>&)>& wanted,
+                         std::chrono::milliseconds limit) const {
     auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        if (PaneText().find(text) != std::string::npos) return true;
+        if (wanted(Pane())) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;

@@ -2,6 +2,7 @@
 // A program in a real terminal: one 80x25 pane of a tmux server on a private
 // socket, typed at with send-keys and read back with capture-pane.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     std::string Show(const std::string& format) const;
     // Waits until the pane shows the text somewhere.
     bool Await(std::string_view text, std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) const;
+    // Waits until the pane's rows are as the test wants them.
+    bool AwaitRows(const std::function<bool(const std::vector<std::string>&)>& wanted,
+                   std::chrono::milliseconds limit) const;
 
 private:
     std::string socket_;

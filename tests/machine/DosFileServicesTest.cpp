@@ -135,6 +135,54 @@ TEST(DosFiles, RenameMovesWithinADriveOnly) {
     EXPECT_EQ(HostContent(g.m.root() / "E" / "B.TXT"), "abc");
 }
 
+TEST(DosFiles, CommitAnswersForEveryOpenHandle) {
+    DosGuest g;
+    auto commit = [&g](std::uint16_t handle) {
+        Registers r = g.Call(0x68);
+        r.bx = handle;
+        return Outcome(g.Int21(r));
+    };
+    std::uint16_t h = g.Create("NEW.TXT").ax;
+    g.Write(h, "kept");
+    EXPECT_EQ(commit(h), "ok");
+    EXPECT_EQ(HostContent(g.m.root() / "NEW.TXT"), "kept");  // the handle stays open and usable
+    EXPECT_EQ(g.Write(h, "!").ax, 1);
+    EXPECT_EQ(commit(StandardOutput), "ok");
+    g.Close(h);
+    EXPECT_EQ(commit(h), "error 6");
+}
+
+// DOS sees a host link to a file as that file: a file renamed onto its name
+// replaces what the link names, and the link stays.
+TEST(DosFiles, RenameOntoALinkedNameReplacesItsTarget) {
+    DosGuest g;
+    fs::create_directory(g.m.root() / "D");
+    g.WriteFile("D\\REAL.ZU", "old");
+    g.WriteFile("NEW.ZU", "new");
+    g.WriteFile("OTHER.ZU", "other");
+    fs::create_symlink("D/REAL.ZU", g.m.root() / "LINK.ZU");
+    fs::create_symlink("LINK.ZU", g.m.root() / "TWICE.ZU");
+    fs::create_symlink("D", g.m.root() / "FOLDER");
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;
+    } cases[] = {
+        {"TWICE.ZU", "LINK.ZU", "error 5"},  // a link moved onto its own target would loop
+        {"OTHER.ZU", "FOLDER", "error 5"},
+        {"D\\REAL.ZU", "LINK.ZU", "error 5"},  // the same file
+        {"NEW.ZU", "LINK.ZU", "ok"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Outcome(g.Rename(c.from, c.to)), c.expected) << c.from << " -> " << c.to;
+    EXPECT_TRUE(fs::is_symlink(g.m.root() / "LINK.ZU"));
+    EXPECT_EQ(HostContent(g.m.root() / "D" / "REAL.ZU"), "new");
+    EXPECT_EQ(g.ReadFile("TWICE.ZU"), "new");
+    EXPECT_FALSE(fs::exists(g.m.root() / "NEW.ZU"));
+    EXPECT_EQ(Outcome(g.Rename("OTHER.ZU", "NEW.ZU")), "ok");
+    EXPECT_EQ(Outcome(g.Rename("NEW.ZU", "OTHER.ZU~")), "ok");  // a plain file still moves alone
+    EXPECT_EQ(Outcome(g.Rename("OTHER.ZU~", "D\\REAL.ZU")), "error 5");
+}
+
 TEST(DosFiles, DeleteAndReadOnlyAttribute) {
     DosGuest g;
     g.WriteFile("A.TXT", "abc");
