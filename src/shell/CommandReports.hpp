@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "shell/KnownCommands.hpp"
-#include "shell/StartupFiles.hpp"
+#include "shell/ShellKind.hpp"
 
 namespace zu::shell {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/StartupFiles.hpp"
+#include "shell/ShellKind.hpp"
 
 namespace zu::shell {
 

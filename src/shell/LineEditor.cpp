@@ -27,15 +27,6 @@ constexpr std::uint8_t EndOfFile = 4;  // Ctrl-D
 
 }  // namespace
 
-std::string_view MacroTexts::Macro(int n) const {
-    if (n < 1 || n > Count) return {};
-    return texts[static_cast<std::size_t>(n - 1)];
-}
-
-void MacroTexts::Set(int n, std::string_view text) {
-    if (n >= 1 && n <= Count) texts[static_cast<std::size_t>(n - 1)] = text;
-}
-
 LineEditor::LineEditor(ShellHistory& history, const MacroTexts& macros) : history_(&history), macros_(macros) {
     text_.reserve(DefaultMaxBytes + 1);
     typed_.reserve(DefaultMaxBytes + 1);

@@ -15,18 +15,11 @@
 #include "editor/EditCommand.hpp"
 #include "screen/Cell.hpp"
 #include "shell/LineCanvas.hpp"
+#include "shell/MacroTexts.hpp"
 
 namespace zu::shell {
 
 class ShellHistory;
-
-struct MacroTexts {
-    static constexpr int Count = 10;
-    std::array<std::string, Count> texts;  // text n is texts[n - 1]
-
-    std::string_view Macro(int n) const;  // n 1..10; empty otherwise
-    void Set(int n, std::string_view text);
-};
 
 class LineEditor {
 public:

@@ -7,7 +7,7 @@
 
 #include "shell/ShellHistory.hpp"
 #include "shell/ShellLearning.hpp"
-#include "shell/ShellRun.hpp"
+#include "shell/ShellRequest.hpp"
 
 namespace zu::shell {
 

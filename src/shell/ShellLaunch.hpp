@@ -7,7 +7,7 @@
 
 #include "shell/CommandReports.hpp"
 #include "shell/Pty.hpp"
-#include "shell/ShellRun.hpp"
+#include "shell/ShellRequest.hpp"
 #include "shell/StartupFiles.hpp"
 
 namespace zu::shell {

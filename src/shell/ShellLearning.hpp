@@ -7,7 +7,7 @@
 
 #include "shell/ShellCorrection.hpp"
 #include "shell/ShellDictionary.hpp"
-#include "shell/ShellRun.hpp"
+#include "shell/ShellRequest.hpp"
 
 namespace zu::shell {
 

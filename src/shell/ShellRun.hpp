@@ -8,15 +8,10 @@
 
 #include "shell/Pty.hpp"
 #include "shell/ShellKeys.hpp"
+#include "shell/ShellRequest.hpp"
 #include "shell/StartupFiles.hpp"
 
 namespace zu::shell {
-
-struct ShellRequest {
-    std::vector<std::string> command;       // `zu -- COMMAND ARGS`; empty with a shell name
-    std::string shellName;                  // `zu --shell NAME`
-    std::optional<std::string> dictionary;  // the first parameter: the shell's dictionary file
-};
 
 // Runs the program in this terminal until it ends; its exit status, or 128
 // and the signal's number when a signal ended it.

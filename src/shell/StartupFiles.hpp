@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace zu::shell {
+#include "shell/ShellKind.hpp"
 
-enum class ShellKind : std::uint8_t { Bash, Zsh, Mksh, Dash, Other };
+namespace zu::shell {
 
 // The program's name without its folder.
 std::string BaseName(std::string_view name);
