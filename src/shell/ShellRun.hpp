@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/Pty.hpp"
-#include "shell/ShellKeys.hpp"
-#include "shell/ShellRequest.hpp"
-#include "shell/StartupFiles.hpp"
+#include "shell/pty/Pty.hpp"
+#include "shell/line/ShellKeys.hpp"
+#include "shell/pty/ShellRequest.hpp"
+#include "shell/pty/StartupFiles.hpp"
 
 namespace zu::shell {
 
