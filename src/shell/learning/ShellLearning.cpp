@@ -6,8 +6,7 @@ namespace zu::shell {
 
 namespace {
 bool ReadsScreenForFailures(const std::string& shellName) {
-    ShellKind kind = KindOfShell(shellName);
-    return kind != ShellKind::Bash && kind != ShellKind::Zsh;
+    return !ProfileOf(KindOfShell(shellName)).hasNotFoundHook;
 }
 std::string LoadNotice(const LoadResult& loaded, const std::string& path) {
     if (loaded.keptAside.Empty()) return {};

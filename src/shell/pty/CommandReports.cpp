@@ -22,14 +22,6 @@ std::string Quoted(const std::string& text) {
 
 // Both shells' `hash`-like words and keywords that are not files.
 constexpr std::string_view Keywords = "! { } case do done elif else esac fi for if in then until while";
-constexpr std::string_view DashBuiltins =
-    ". : [ alias bg break cd command continue echo eval exec exit export false fc fg getopts hash jobs kill "
-    "local printf pwd read readonly return set shift test times trap true type ulimit umask unalias unset wait";
-constexpr std::string_view MkshBuiltins =
-    ". : [ [[ ]] alias autoload bg bind break builtin cd command continue echo eval exec exit export false fc fg "
-    "function functions getopts global hash history integer jobs kill let local login nameref nohup print printf "
-    "pwd r read readonly realpath rename return select set shift sleep source stop suspend test time times trap "
-    "true type typeset ulimit umask unalias unset wait whence";
 
 void AddWords(std::string_view words, std::vector<std::string>& names) {
     while (!words.empty()) {
@@ -98,16 +90,17 @@ std::string HistoryReportingScript(ShellKind kind, const fs::path& folder) {
 
 std::vector<std::string> BuiltinsOf(ShellKind kind) {
     std::vector<std::string> names;
-    if (kind != ShellKind::Dash && kind != ShellKind::Mksh) return names;
+    std::string_view builtins = ProfileOf(kind).builtins;
+    if (builtins.empty()) return names;
     AddWords(Keywords, names);
-    AddWords(kind == ShellKind::Dash ? DashBuiltins : MkshBuiltins, names);
+    AddWords(builtins, names);
     return names;
 }
 
 CommandReporting ReportingFor(ShellKind kind, const fs::path& folder) {
     CommandReporting how;
-    if (kind != ShellKind::Dash && kind != ShellKind::Other) how.listFile = folder / ListFileName;
-    if (kind == ShellKind::Bash || kind == ShellKind::Zsh) how.historyFile = folder / HistoryFileName;
+    if (ProfileOf(kind).listsCommands) how.listFile = folder / ListFileName;
+    if (ProfileOf(kind).reportsHistory) how.historyFile = folder / HistoryFileName;
     how.kind = kind;
     how.builtins = BuiltinsOf(kind);
     return how;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "shell/pty/KnownCommands.hpp"
-#include "shell/pty/ShellKind.hpp"
+#include "shell/pty/ShellProfile.hpp"
 
 namespace zu::shell {
 

@@ -101,12 +101,12 @@ std::optional<KeptLine> EntryRecorder::Report(const HistoryRules& rules, const S
     if (!Pending()) return std::nullopt;
     // zsh: a dropped line lingers as the newest entry until the next one.
     bool kept = newest.known && !(before && *before == newest);
-    if (!kept || (kind_ == ShellKind::Zsh && DroppedByRules(pieces_.front()))) return Take(std::nullopt);
+    if (!kept || (ProfileOf(kind_).keepsDroppedLine && DroppedByRules(pieces_.front()))) return Take(std::nullopt);
     return Take(newest.text);
 }
 
 bool EntryRecorder::Keeps(std::string_view line) const {
-    if (kind_ == ShellKind::Bash || kind_ == ShellKind::Zsh) {
+    if (ProfileOf(kind_).reportsHistory) {
         if (!rules_.historyOn || rules_.ignorePatterns || rules_.size == std::size_t{0}) return false;
         return !DroppedByRules(line);
     }

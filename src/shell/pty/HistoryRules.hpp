@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/pty/ShellKind.hpp"
+#include "shell/pty/ShellProfile.hpp"
 
 namespace zu::shell {
 

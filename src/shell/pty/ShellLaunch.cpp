@@ -34,7 +34,7 @@ std::optional<Launched> Launch(const ShellRequest& request, StartupFiles& files,
         return std::nullopt;
     }
     return Launched{*program, launch.marksExpected, ReportingFor(launch.kind, files.Folder()),
-                    launch.kind == ShellKind::Zsh};
+                    ProfileOf(launch.kind).interruptWaitsForLineEnd};
 }
 
 void UseUtf8Widths() {

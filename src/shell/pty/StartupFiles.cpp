@@ -65,25 +65,20 @@ std::string ZshNotFoundHook() {
            "}\n";
 }
 
+std::vector<std::string> CommandOf(const ShellProfile& profile, std::string_view name, const std::string& startup) {
+    std::vector<std::string> command{std::string(name)};
+    for (std::string_view argument : profile.arguments) {
+        if (argument.empty()) break;
+        command.emplace_back(argument == StartupFileArgument ? std::string_view(startup) : argument);
+    }
+    return command;
+}
+
 const char* EnvironmentOr(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : fallback;
 }
 }  // namespace
-
-std::string BaseName(std::string_view name) {
-    auto slash = name.rfind('/');
-    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
-ShellKind KindOfShell(std::string_view name) {
-    std::string base = BaseName(name);
-    if (base == "bash") return ShellKind::Bash;
-    if (base == "zsh") return ShellKind::Zsh;
-    if (base == "mksh" || base == "lksh") return ShellKind::Mksh;
-    if (base == "dash" || base == "sh") return ShellKind::Dash;
-    return ShellKind::Other;
-}
 
 std::string StartupScript::Text() const { return sourceUserFile + editorOff + promptMarks + notFoundHook; }
 
@@ -253,12 +248,18 @@ bool StartupFiles::Write(const std::string& name, const std::string& text, std::
     return false;
 }
 
+StartupScript StartupOf(ShellKind kind) {
+    if (kind == ShellKind::Bash) return BashStartup();
+    if (kind == ShellKind::Zsh) return ZshStartup();
+    return MkshOrDashStartup(kind);
+}
+
 ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error) {
     ShellLaunch launch;
-    std::string name(shellName);
     ShellKind kind = KindOfShell(shellName);
-    if (kind == ShellKind::Other) {
-        launch.command = {name, "-i"};
+    const ShellProfile& profile = ProfileOf(kind);
+    if (profile.startupFile.empty()) {
+        launch.command = CommandOf(profile, shellName, {});
         return launch;
     }
     if (!MakeFolder(error)) return launch;
@@ -267,28 +268,16 @@ ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error
     CommandReporting reporting = ReportingFor(kind, folder_);
     for (const fs::path& file : {reporting.listFile, reporting.historyFile})
         if (!file.empty()) files_.push_back(file);
-    switch (kind) {
-    case ShellKind::Bash:
-        if (!Write("bashrc", BashStartup().Text() + Reports(kind), error)) return {};
-        launch.command = {name, "--noediting", "--rcfile", (folder_ / "bashrc").string(), "-i"};
-        break;
-    case ShellKind::Zsh:
-        if (!Write(".zshenv", ZshEnvironmentFile(), error) ||
-            !Write(".zshrc", ZshStartup().Text() + Reports(kind), error))
-            return {};
-        launch.command = {name, "+Z", "-i"};
-        if (const char* user = std::getenv("ZDOTDIR")) launch.environment.emplace_back("ZU_USER_ZDOTDIR", user);
-        launch.environment.emplace_back("ZDOTDIR", folder_.string());
-        break;
-    case ShellKind::Mksh:
-    case ShellKind::Dash:
-        if (!Write("env.sh", MkshOrDashStartup(kind).Text() + Reports(kind), error)) return {};
-        launch.command = {name, "-i"};
-        if (kind == ShellKind::Mksh) launch.command = {name, "-i", "+o", "emacs", "+o", "vi"};
-        if (const char* user = std::getenv("ENV")) launch.environment.emplace_back("ZU_USER_ENV", user);
-        launch.environment.emplace_back("ENV", (folder_ / "env.sh").string());
-        break;
-    case ShellKind::Other: break;
+    // zsh finds its .zshrc through a .zshenv of zu's, which hands over to the user's.
+    if (kind == ShellKind::Zsh && !Write(".zshenv", ZshEnvironmentFile(), error)) return {};
+    const std::string file(profile.startupFile);
+    if (!Write(file, StartupOf(kind).Text() + Reports(kind), error)) return {};
+    launch.command = CommandOf(profile, shellName, (folder_ / file).string());
+    if (!profile.startupVariable.empty()) {
+        const std::string variable(profile.startupVariable);
+        if (const char* user = std::getenv(variable.c_str()))
+            launch.environment.emplace_back(std::string(profile.userVariable), user);
+        launch.environment.emplace_back(variable, profile.startupInFolder ? folder_.string() : (folder_ / file).string());
     }
     return launch;
 }

@@ -9,14 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/pty/ShellKind.hpp"
+#include "shell/pty/ShellProfile.hpp"
 
 namespace zu::shell {
-
-// The program's name without its folder.
-std::string BaseName(std::string_view name);
-// By the program's name: "bash", "/usr/bin/zsh"; sh is started as dash is.
-ShellKind KindOfShell(std::string_view name);
 
 struct ShellLaunch {
     std::vector<std::string> command;
@@ -49,6 +44,8 @@ StartupScript MkshOrDashStartup(ShellKind kind);
 // zsh reads two of zu's files: .zshenv (which hands over to the user's) and .zshrc.
 std::string ZshEnvironmentFile();
 StartupScript ZshStartup();
+// The start-up script of a shell whose profile names a start-up file.
+StartupScript StartupOf(ShellKind kind);
 
 class StartupFiles {
 public:
