@@ -27,8 +27,8 @@ bool ShellSession::ApplyShellKey(const ShellKey& key) {
     std::uint8_t control = ControlCharacter(key);
     bool secondTab = tabbed_;
     tabbed_ = false;
-    if (searching_) return SearchKey(key);
-    if (!toList_.empty()) {
+    if (state_ == SessionState::Searching) return SearchKey(key);
+    if (state_ == SessionState::Completing) {
         AnswerListQuestion(key);
         return true;
     }
@@ -92,6 +92,7 @@ void ShellSession::ListCandidates(std::vector<Candidate> candidates) {
     if (candidates.size() > MatchesListedUnasked) {
         Show("Display all " + std::to_string(candidates.size()) + " possibilities? (y or n)");
         toList_ = std::move(candidates);
+        Enter(SessionState::Completing);
         return;
     }
     ListBelow(candidates);
@@ -116,6 +117,7 @@ void ShellSession::ListBelow(const std::vector<Candidate>& candidates) {
 void ShellSession::AnswerListQuestion(const ShellKey& key) {
     std::vector<Candidate> candidates = std::move(toList_);
     toList_.clear();
+    Enter(SessionState::Editing);
     char32_t answer = ForEditor(key).character;
     bool yes = answer == 'y' || answer == 'Y' || answer == ' ';
     Show("\r\n");
@@ -130,8 +132,7 @@ void ShellSession::StartSearch() {
     if (shellLine_ && history_.Refresh()) editor_.RecallFrom(history_.Size(), editor_.Text());
     search_.Begin(editor_.History(), editor_.Text(), editor_.CursorByte());
     HideLine();
-    hidden_ = false;
-    searching_ = true;
+    Enter(SessionState::Searching);
     ShowSearch();
 }
 
@@ -190,7 +191,7 @@ void ShellSession::EndSearch(bool keepFound) {
     std::string line(keepFound ? search_.Line() : search_.Original());
     std::size_t cursorByte = keepFound ? search_.CursorByte() : search_.OriginalCursorByte();
     EraseSearch();
-    searching_ = false;
+    Enter(SessionState::Editing);
     editor_.SetLine(line, cursorByte);
     // Up and Down go on from the line found; Down past the newest gives back the one typed.
     if (keepFound && search_.Found()) editor_.RecallFrom(*search_.Found(), search_.Original());
