@@ -21,6 +21,7 @@
 #include "shell/line/Completion.hpp"
 #include "shell/pty/HistoryRules.hpp"
 #include "shell/line/HistorySearch.hpp"
+#include "shell/line/KeyCommands.hpp"
 #include "shell/line/LineEditor.hpp"
 #include "shell/pty/MasterWriter.hpp"
 #include "shell/line/ProgramHistories.hpp"
@@ -182,17 +183,17 @@ private:
     void KeepMetaLine(std::string_view line);
     void Keep(std::optional<KeptLine> kept);
 
-    // Keys of the shell mode's own: Tab, Ctrl-R and the search's keys.
-    bool ApplyShellKey(const ShellKey& key);
+    // The session's own commands: complete, search, clear the screen, and the search's keys.
+    bool ApplyShellKey(const KeyCommand& command);
     ShellHistory& HistoryFor(bool shellLine);
     void CompleteWord(bool secondTab);
     void ListCandidates(std::vector<Candidate> candidates);
     void ListBelow(const std::vector<Candidate>& candidates);
-    void AnswerListQuestion(const ShellKey& key);
+    void AnswerListQuestion(const KeyCommand& command);
     std::filesystem::path ShellFolder() const;
     void StartSearch();
     void ClearScreen();
-    bool SearchKey(const ShellKey& key);
+    bool SearchKey(const KeyCommand& command);
     void EraseSearch();
     void ShowSearch();
     // With the line found, or the line as it was before the search.

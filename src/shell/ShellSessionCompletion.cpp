@@ -10,12 +10,9 @@ namespace zu::shell {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t Tab = 9, CtrlG = 7, CtrlL = 12, CtrlR = 18, Escape = 27;
 constexpr std::string_view Bell = "\a";
 // More matches than this are listed only when the user says so, as bash asks.
 constexpr std::size_t MatchesListedUnasked = 100;
-
-std::uint8_t ControlCharacter(const ShellKey& key) { return key.key.character < 0x20 ? key.key.character : 0; }
 
 fs::path HomeFolder() {
     const char* home = std::getenv("HOME");
@@ -23,29 +20,24 @@ fs::path HomeFolder() {
 }
 }  // namespace
 
-bool ShellSession::ApplyShellKey(const ShellKey& key) {
-    std::uint8_t control = ControlCharacter(key);
+bool ShellSession::ApplyShellKey(const KeyCommand& command) {
     bool secondTab = tabbed_;
     tabbed_ = false;
-    if (state_ == SessionState::Searching) return SearchKey(key);
+    if (state_ == SessionState::Searching) return SearchKey(command);
     if (state_ == SessionState::Completing) {
-        AnswerListQuestion(key);
+        AnswerListQuestion(command);
         return true;
     }
-    if (control == CtrlR) {
-        StartSearch();
-        return true;
-    }
-    if (control == CtrlL) {
-        ClearScreen();
-        return true;
-    }
-    if (control == Tab && shellLine_) {
+    switch (command.command) {
+    case ShellCommand::ReverseSearchHistory: StartSearch(); return true;
+    case ShellCommand::ClearScreen: ClearScreen(); return true;
+    case ShellCommand::Complete:
+        if (!shellLine_) return false;
         CompleteWord(secondTab);
         tabbed_ = true;
         return true;
+    default: return false;
     }
-    return false;
 }
 
 // The shell's second prompt walks the shell's history too: its lines
@@ -114,11 +106,11 @@ void ShellSession::ListBelow(const std::vector<Candidate>& candidates) {
 }
 
 // y or a space lists them; any other key does not.
-void ShellSession::AnswerListQuestion(const ShellKey& key) {
+void ShellSession::AnswerListQuestion(const KeyCommand& command) {
     std::vector<Candidate> candidates = std::move(toList_);
     toList_.clear();
     Enter(SessionState::Editing);
-    char32_t answer = ForEditor(key).character;
+    char32_t answer = command.character;
     bool yes = answer == 'y' || answer == 'Y' || answer == ' ';
     Show("\r\n");
     ListBelow(yes ? candidates : std::vector<Candidate>());
@@ -159,28 +151,19 @@ void ShellSession::EraseSearch() {
 // Typing narrows the search; Ctrl-R goes further back; Esc keeps the line
 // found, Ctrl-G gives back the line as it was. Any other key keeps the line
 // found and then acts on it (Enter runs it): false for those.
-bool ShellSession::SearchKey(const ShellKey& key) {
-    std::uint8_t control = ControlCharacter(key);
-    EditorKey e = ForEditor(key);
-    if (control == CtrlG) {
-        EndSearch(false);
-        return true;
-    }
-    if (control == Escape) {
-        EndSearch(true);
-        return true;
-    }
-    if (control == CtrlR) {
-        search_.Older();
-    } else if (e.controlByte == 0 && e.command == EditCommand::TypeCharacter) {
+bool ShellSession::SearchKey(const KeyCommand& command) {
+    switch (command.command) {
+    case ShellCommand::Abort: EndSearch(false); return true;
+    case ShellCommand::Leave: EndSearch(true); return true;
+    case ShellCommand::ReverseSearchHistory: search_.Older(); break;
+    case ShellCommand::SelfInsert: {
         std::string typed;
-        AppendUtf8(typed, e.character);
+        AppendUtf8(typed, command.character);
         search_.Type(typed);
-    } else if (e.controlByte == 0 && e.command == EditCommand::DeleteBeforeCursor) {
-        search_.EraseLast();
-    } else {
-        EndSearch(true);
-        return false;
+        break;
+    }
+    case ShellCommand::BackwardDeleteChar: search_.EraseLast(); break;
+    default: EndSearch(true); return false;
     }
     EraseSearch();
     ShowSearch();

@@ -4,6 +4,7 @@
 #include "shell/ShellSession.hpp"
 #include "shell/line/TextCharacters.hpp"
 #include "terminal/KeyDecoder.hpp"
+#include "text/ControlCharacters.hpp"
 
 namespace zu::shell {
 
@@ -11,9 +12,8 @@ namespace {
 constexpr auto EscapeDelay = std::chrono::milliseconds(25);
 constexpr std::string_view PasteStart = "\x1b[200~";
 constexpr std::string_view PasteEnd = "\x1b[201~";
-constexpr char UserEscape = 27;
-constexpr char ReplyErase = 24;  // Ctrl-X: the whole reply, as the virtual PC's reply reader does
-constexpr char UserInterrupt = 3, UserSuspend = 26, UserQuit = 28;  // what the user's raw terminal sends
+// What the user's raw terminal sends for the keys that signal a job.
+constexpr char UserInterrupt = control::CtrlC, UserSuspend = control::CtrlZ, UserQuit = control::CtrlBackslash;
 constexpr std::string_view TooLongMessage =
     "zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run.";
 constexpr std::string_view ControlMessage =
@@ -98,15 +98,18 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
     return waits;
 }
 
+// Each key is a command of the keymap of what is edited; the session's own
+// act here, the rest on the line.
 void ShellSession::ApplyKey(const ShellKey& key) {
-    bool dialog = Line() == SessionState::InDialog;
-    if (dialog && key.key.character == UserEscape) return LeaveDialog();
-    if (dialog && key.key.character == ReplyErase) {
-        editor_.Apply(EditCommand::ClearLine, 0, 0);
-        return DrawEditor();
-    }
-    if (!dialog && ApplyShellKey(key)) return;  // a reply is read plainly
-    EditorKey e = ForEditor(key);
+    SessionState line = Line();
+    bool dialog = line == SessionState::InDialog;
+    KeyCommand command = LookUp(dialog                            ? Keymap::Reply
+                                : line == SessionState::Searching ? Keymap::Search
+                                                                  : Keymap::Line,
+                                key);
+    if (dialog && command.command == ShellCommand::Leave) return LeaveDialog();
+    if (!dialog && ApplyShellKey(command)) return;  // a reply is read plainly
+    EditorKey e = ForEditor(command);
     LineEditor::Outcome outcome =
         e.controlByte != 0 ? editor_.ApplyControl(e.controlByte) : editor_.Apply(e.command, e.character, e.macroNumber);
     DrawEditor();
