@@ -90,7 +90,8 @@ void ShellSession::TypeKey(const ShellKey& key, Clock::time_point now) {
 bool ShellSession::WaitsForKey(Clock::time_point now) {
     if (EditsLine(state_)) return state_ != SessionState::Hidden;
     SlaveState state = ReadSlaveState(master_);
-    if (state.mode == SlaveMode::Edit && state_ != SessionState::Plain) return false;  // a line request is on its way, or a job runs
+    if (state.mode == SlaveMode::Edit && state_ != SessionState::Plain)
+        return false;  // a line request is on its way, or a job runs
     auto quietSince = std::max(lastOutput_, lastKeyWritten_);
     bool waits = now - quietSince >= std::chrono::milliseconds(40) && BytesWaiting(slave_) == 0 &&
                  GroupWaitsForInput(state.foreground, program_) && BytesWaiting(master_) == 0;

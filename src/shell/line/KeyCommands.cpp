@@ -65,14 +65,10 @@ struct Binding {
     ShellCommand command;
 };
 constexpr Binding Bindings[] = {
-    {Keymap::Line, control::Tab, C::Complete},
-    {Keymap::Line, control::CtrlR, C::ReverseSearchHistory},
-    {Keymap::Line, control::CtrlL, C::ClearScreen},
-    {Keymap::Search, control::CtrlR, C::ReverseSearchHistory},
-    {Keymap::Search, control::CtrlG, C::Abort},
-    {Keymap::Search, control::Escape, C::Leave},
-    {Keymap::Reply, control::Escape, C::Leave},
-    {Keymap::Reply, control::CtrlX, C::KillWholeLine},
+    {Keymap::Line, control::Tab, C::Complete},      {Keymap::Line, control::CtrlR, C::ReverseSearchHistory},
+    {Keymap::Line, control::CtrlL, C::ClearScreen}, {Keymap::Search, control::CtrlR, C::ReverseSearchHistory},
+    {Keymap::Search, control::CtrlG, C::Abort},     {Keymap::Search, control::Escape, C::Leave},
+    {Keymap::Reply, control::Escape, C::Leave},     {Keymap::Reply, control::CtrlX, C::KillWholeLine},
 };
 
 ShellCommand FromEdit(const EditorKey& e) {

@@ -22,13 +22,13 @@ struct ShellProfile {
     std::string_view startupFile{};      // zu's, in its private folder; empty: none
     std::string_view startupVariable{};  // names zu's file (ENV) or its folder (ZDOTDIR, startupInFolder)
     bool startupInFolder = false;
-    std::string_view userVariable{};          // the user's own value of it, for zu's file to hand over to
+    std::string_view userVariable{};        // the user's own value of it, for zu's file to hand over to
     bool listsCommands = false;             // writes the names it knows into zu's folder
     bool reportsHistory = false;            // its history's rules and newest entry
     bool hasNotFoundHook = false;           // else its not-found message is read from the screen
     bool keepsDroppedLine = false;          // a line its rules drop lingers as its newest entry (zsh)
     bool interruptWaitsForLineEnd = false;  // at its second prompt, Ctrl-C needs a newline to end the line (zsh)
-    std::string_view builtins{};              // the builtins it cannot list itself
+    std::string_view builtins{};            // the builtins it cannot list itself
 };
 
 const ShellProfile& ProfileOf(ShellKind kind);
