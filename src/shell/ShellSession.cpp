@@ -13,7 +13,6 @@
 namespace zu::shell {
 
 namespace {
-constexpr std::size_t LongestPromptTail = 1024;
 constexpr auto QuietForPrompt = std::chrono::milliseconds(40);
 constexpr auto QuietBeforeFirstMark = std::chrono::milliseconds(500);
 constexpr auto QuietForRedraw = std::chrono::milliseconds(15);
@@ -55,8 +54,6 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
     terminalOut_.reserve(readBuffer_.size() + 4096);
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
-    lineTail_.reserve(LongestPromptTail);
-    wholePrompt_.reserve(LongestPromptTail);
     lastOutput_ = Clock::now();  // quiet counts from the start
     if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
@@ -110,33 +107,19 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
 
 void ShellSession::ShowProgram(std::string_view bytes) {
     terminalOut_.append(bytes);
-    if (collectingPrompt_) {
-        wholePromptKnown_ = wholePromptKnown_ && wholePrompt_.size() + bytes.size() <= LongestPromptTail;
-        if (wholePromptKnown_) wholePrompt_.append(bytes);
-    }
+    prompt_.Collect(bytes);
     auto newline = bytes.rfind('\n');
     if (newline == std::string_view::npos) {
         model_.Feed(bytes);
-        KeepLineTail(bytes);
+        prompt_.KeepTail(bytes);
         return;
     }
     model_.Feed(bytes.substr(0, newline + 1));
     model_.NoteCursor();  // read when wanted: the model draws a flood when looked at
     lineStartNoted_ = true;
     model_.Feed(bytes.substr(newline + 1));
-    lineTail_.clear();
-    lineTailKnown_ = true;
-    KeepLineTail(bytes.substr(newline + 1));
-}
-
-// A flood without newlines is no prompt anyone will want drawn again.
-void ShellSession::KeepLineTail(std::string_view bytes) {
-    if (!lineTailKnown_ || lineTail_.size() + bytes.size() > LongestPromptTail) {
-        lineTailKnown_ = false;
-        lineTail_.clear();
-        return;
-    }
-    lineTail_.append(bytes);
+    prompt_.RestartTail();
+    prompt_.KeepTail(bytes.substr(newline + 1));
 }
 
 // A prompt at the start of a row begins the tail that is drawn again: what
@@ -145,8 +128,7 @@ void ShellSession::KeepLineTail(std::string_view bytes) {
 void ShellSession::StartPromptTail() {
     if (model_.Cursor().column != 0) return;
     SetLineStart(model_.Cursor());
-    lineTail_.clear();
-    lineTailKnown_ = true;
+    prompt_.RestartTail();
 }
 
 void ShellSession::SetLineStart(screen::Position start) {
@@ -188,13 +170,11 @@ void ShellSession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
     NoteForCorrection(mark);
     if (mark.kind == screen::MarkKind::PromptStart) {
-        collectingPrompt_ = true;
-        wholePromptKnown_ = true;
-        wholePrompt_.clear();
+        prompt_.PromptStarted();
         StartPromptTail();
     }
     if (mark.kind == screen::MarkKind::InputStart) {
-        collectingPrompt_ = false;
+        prompt_.InputStarted();
         lineRequested_ = true;
         // The shell as it runs zu's start-up file, long past its exec.
         if (!marksSeen_) launchedAs_ = ProgramCommandLine(program_);
@@ -254,7 +234,7 @@ void ShellSession::TellShellReadsItself() {
     if (toldRaw_) return;
     toldRaw_ = true;
     Say(RawShellMessage);
-    if (lineTailKnown_) Show(lineTail_);
+    if (prompt_.TailKnown()) Show(prompt_.Tail());
     FlushTerminal();
 }
 
@@ -271,7 +251,7 @@ void ShellSession::TellShellReplaced() {
     marksExpected_ = false;
     SettleHistory();
     Say(ReplacedShellMessage);
-    if (lineTailKnown_) Show(lineTail_);
+    if (prompt_.TailKnown()) Show(prompt_.Tail());
     FlushTerminal();
 }
 
@@ -283,11 +263,7 @@ void ShellSession::StartEditing(bool shellLine) {
     toList_.clear();
     if (shellLine) history_.Refresh();  // lines other sessions added meanwhile
     editor_.UseHistory(HistoryFor(shellLine));
-    promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
-    // A prompt of several lines is drawn again whole under background output.
-    if (shellLine && wholePromptKnown_ && wholePrompt_.find('\n') != std::string::npos &&
-        std::string_view(wholePrompt_).ends_with(promptText_))
-        promptText_ = wholePrompt_;
+    promptText_ = prompt_.PromptToRedraw(shellLine);
     screen::Position start = model_.Cursor();
     promptRows_ = RowsAbove(start);
     editor_.Start(start, size_.rows, size_.columns, LongestHeld);

@@ -26,6 +26,7 @@
 #include "shell/pty/MasterWriter.hpp"
 #include "shell/line/ProgramHistories.hpp"
 #include "shell/pty/Pty.hpp"
+#include "shell/PromptTracker.hpp"
 #include "shell/SessionState.hpp"
 #include "shell/ShellEvents.hpp"
 #include "shell/line/ShellHistory.hpp"
@@ -122,7 +123,6 @@ private:
     void OnMark(const screen::Mark& mark);
     void OnPrivateMark(std::string_view payload);
     void TakeCommandReports();
-    void KeepLineTail(std::string_view bytes);
     void StartPromptTail();
 
     // Line requests.
@@ -236,9 +236,8 @@ private:
     std::string scratch_;      // zu's drawing, before it is shown
     std::string toProgram_;    // a line being handed over
 
-    // What the program printed since its last newline: the prompt, when no mark tells.
-    std::string lineTail_;
-    bool lineTailKnown_ = true;
+    // The prompt as the program printed it, when no mark tells where it is.
+    PromptTracker prompt_;
     screen::Position lineStart_;  // where the tail starts on the screen
     bool lineStartNoted_ = false;  // it is the model's noted cursor instead
 
@@ -251,9 +250,6 @@ private:
     bool corrected_ = false;   // the line handed over comes from the dialog: nothing to translate
     std::string promptText_;   // the prompt, drawn again under background output
     std::string shellPrompt_;  // the shell's, while a question of zu's stands in for it
-    std::string wholePrompt_;  // what the shell printed between its prompt marks
-    bool wholePromptKnown_ = false;
-    bool collectingPrompt_ = false;
     int promptRows_ = 0;  // rows of the prompt's last line above the line's start
 
     std::string input_;  // typed bytes not yet taken
