@@ -270,7 +270,7 @@ void ShellSession::StartEditing(bool shellLine) {
     // A line taller than the screen scrolls the prompt away; Home brings it back.
     if (LineStart().row == start.row) editor_.SetPrompt(LastPromptRow());
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
-    if (!pastedLines_.empty()) TakePastedLine();
+    if (input_.HasPastedLines()) TakePastedLine();
 }
 
 void ShellSession::StopEditing() {
@@ -412,7 +412,7 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
         int ms = MillisecondsUntil(at, now);
         if (timeout < 0 || ms < timeout) timeout = ms;
     };
-    if (escapeDeadline_) consider(*escapeDeadline_);
+    if (input_.EscapeDeadline()) consider(*input_.EscapeDeadline());
     if (state_ == SessionState::Hidden) consider(lastOutput_ + QuietForRedraw);
     if (!EditsLine(state_) && quietCheckPending_) {
         auto due = std::max(lastOutput_, lastKeyWritten_) +
@@ -420,20 +420,20 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
         // Watching for a read that has not come: looked at again now and then, not at once.
         consider(watchForReads_ ? std::max(due, now + ReadRecheck) : due);
     }
-    if (!EditsLine(state_) && !input_.empty()) consider(now + TypeAheadRecheck);
-    if (!EditsLine(state_) && !pastedLines_.empty()) consider(now + PasteRecheck);
+    if (!EditsLine(state_) && !input_.Empty()) consider(now + TypeAheadRecheck);
+    if (!EditsLine(state_) && input_.HasPastedLines()) consider(now + PasteRecheck);
     return timeout;
 }
 
 void ShellSession::OnTimer(Clock::time_point now) {
-    if (escapeDeadline_ && now >= *escapeDeadline_) {
-        escapeDeadline_.reset();
+    if (input_.EscapeDeadline() && now >= *input_.EscapeDeadline()) {
+        input_.StopWaiting();
         if (EditsLine(state_)) EditFromInput(true, now);
     }
     if (state_ == SessionState::Hidden && now - lastOutput_ >= QuietForRedraw) RevealLine();
     CheckQuietRequest(now);
-    if (!input_.empty()) ProcessInput(now);
-    if (!EditsLine(state_) && input_.empty() && !pastedLines_.empty()) TakePasteAtRead();
+    if (!input_.Empty()) ProcessInput(now);
+    if (!EditsLine(state_) && input_.Empty() && input_.HasPastedLines()) TakePasteAtRead();
     FlushTerminal();
 }
 

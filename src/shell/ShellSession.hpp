@@ -7,7 +7,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +28,7 @@
 #include "shell/PromptTracker.hpp"
 #include "shell/SessionState.hpp"
 #include "shell/ShellEvents.hpp"
+#include "shell/TypedInput.hpp"
 #include "shell/line/ShellHistory.hpp"
 #include "shell/line/ShellKeys.hpp"
 #include "shell/pty/SlaveMode.hpp"
@@ -40,8 +40,6 @@ class KeyDecoder;
 namespace zu::shell {
 
 class ShellCorrection;
-
-using Clock = std::chrono::steady_clock;
 
 struct SessionSetup {
     SpawnedProgram program;
@@ -173,9 +171,7 @@ private:
     void HoldTypeAhead(const SlaveState& state);
     bool TakePaste();
     void TakePasteAtRead();
-    void DropPaste();
     void TakePastedLine();
-    void DropInput(std::size_t bytes);
 
     // The history's side (ShellSessionHistory.cpp).
     void RecordHandedOver(std::string_view line, std::string_view typed);
@@ -252,13 +248,7 @@ private:
     std::string shellPrompt_;  // the shell's, while a question of zu's stands in for it
     int promptRows_ = 0;  // rows of the prompt's last line above the line's start
 
-    std::string input_;  // typed bytes not yet taken
-    std::optional<Clock::time_point> escapeDeadline_;
-    struct PastedLine {
-        std::string text;
-        bool complete;  // ended with a newline: handed over as soon as it is on the line
-    };
-    std::deque<PastedLine> pastedLines_;  // one per line request
+    TypedInput input_;
 
     Clock::time_point lastOutput_{};
     Clock::time_point lastKeyWritten_{};
