@@ -37,7 +37,8 @@ void PromptTracker::PromptStarted() {
 std::string PromptTracker::PromptToRedraw(bool wholeWanted) const {
     std::string prompt = tailKnown_ ? tail_ : std::string();
     // A prompt of several lines is drawn again whole under background output.
-    if (wholeWanted && wholeKnown_ && whole_.find('\n') != std::string::npos && std::string_view(whole_).ends_with(prompt))
+    if (wholeWanted && wholeKnown_ && whole_.find('\n') != std::string::npos &&
+        std::string_view(whole_).ends_with(prompt))
         return whole_;
     return prompt;
 }

@@ -1,7 +1,7 @@
 #include "shell/ShellSession.hpp"
 
-#include "shell/pty/PrivateMarks.hpp"
 #include "shell/learning/ShellCorrection.hpp"
+#include "shell/pty/PrivateMarks.hpp"
 #include "terminal/WriteAll.hpp"
 
 #include <algorithm>
@@ -307,7 +307,9 @@ void ShellSession::CheckQuietRequest(Clock::time_point now) {
     // A shell's start-up (the user's rc files) may read for a while before
     // its first prompt: only a long silence there means a read of its own.
     auto quiet = marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt;
-    if (state_ != SessionState::PassingThrough || !quietCheckPending_ || now - std::max(lastOutput_, lastKeyWritten_) < quiet) return;
+    if (state_ != SessionState::PassingThrough || !quietCheckPending_ ||
+        now - std::max(lastOutput_, lastKeyWritten_) < quiet)
+        return;
     quietCheckPending_ = watchForReads_;
     SlaveState state = ReadSlaveState(master_);
     // A shell that never marked a prompt and reads its terminal raw: its
@@ -374,7 +376,8 @@ void ShellSession::HideLine() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     scratch_ += '\r';
-    int rowsAbove = state_ == SessionState::Searching ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
+    int rowsAbove =
+        state_ == SessionState::Searching ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
     if (rowsAbove > 0) scratch_ += "\x1b[" + std::to_string(rowsAbove) + "A";
     scratch_ += "\x1b[J";
     Show(scratch_);
@@ -438,7 +441,8 @@ void ShellSession::OnTimer(Clock::time_point now) {
 }
 
 void ShellSession::Resize(PtySize size) {
-    int rowsUp = EditsLine(state_) && Line() != SessionState::Searching ? RowsUpToPromptRow() : 0;  // as the line was laid out
+    int rowsUp =
+        EditsLine(state_) && Line() != SessionState::Searching ? RowsUpToPromptRow() : 0;  // as the line was laid out
     size_ = size;
     SetPtySize(master_, size);
     model_.Resize(size.rows, size.columns);

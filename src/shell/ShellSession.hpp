@@ -16,21 +16,21 @@
 
 #include "screen/MarkFilter.hpp"
 #include "screen/ScreenModel.hpp"
-#include "shell/pty/CommandReports.hpp"
-#include "shell/line/Completion.hpp"
-#include "shell/pty/HistoryRules.hpp"
-#include "shell/line/HistorySearch.hpp"
-#include "shell/line/KeyCommands.hpp"
-#include "shell/line/LineEditor.hpp"
-#include "shell/pty/MasterWriter.hpp"
-#include "shell/line/ProgramHistories.hpp"
-#include "shell/pty/Pty.hpp"
 #include "shell/PromptTracker.hpp"
 #include "shell/SessionState.hpp"
 #include "shell/ShellEvents.hpp"
 #include "shell/TypedInput.hpp"
+#include "shell/line/Completion.hpp"
+#include "shell/line/HistorySearch.hpp"
+#include "shell/line/KeyCommands.hpp"
+#include "shell/line/LineEditor.hpp"
+#include "shell/line/ProgramHistories.hpp"
 #include "shell/line/ShellHistory.hpp"
 #include "shell/line/ShellKeys.hpp"
+#include "shell/pty/CommandReports.hpp"
+#include "shell/pty/HistoryRules.hpp"
+#include "shell/pty/MasterWriter.hpp"
+#include "shell/pty/Pty.hpp"
 #include "shell/pty/SlaveMode.hpp"
 
 namespace zu::terminal {
@@ -234,7 +234,7 @@ private:
 
     // The prompt as the program printed it, when no mark tells where it is.
     PromptTracker prompt_;
-    screen::Position lineStart_;  // where the tail starts on the screen
+    screen::Position lineStart_;   // where the tail starts on the screen
     bool lineStartNoted_ = false;  // it is the model's noted cursor instead
 
     bool shellLine_ = false;      // the line edited is read by the shell at its prompt
@@ -246,7 +246,7 @@ private:
     bool corrected_ = false;   // the line handed over comes from the dialog: nothing to translate
     std::string promptText_;   // the prompt, drawn again under background output
     std::string shellPrompt_;  // the shell's, while a question of zu's stands in for it
-    int promptRows_ = 0;  // rows of the prompt's last line above the line's start
+    int promptRows_ = 0;       // rows of the prompt's last line above the line's start
 
     TypedInput input_;
 

@@ -3,9 +3,9 @@
 // the dialog in place of the prompt, and meta-commands answered by zu.
 #include <algorithm>
 
-#include "shell/pty/PrivateMarks.hpp"
-#include "shell/learning/ShellCorrection.hpp"
 #include "shell/ShellSession.hpp"
+#include "shell/learning/ShellCorrection.hpp"
+#include "shell/pty/PrivateMarks.hpp"
 
 namespace zu::shell {
 

@@ -4,8 +4,8 @@
 // dictionary's ring.
 #include <algorithm>
 
-#include "shell/learning/ShellCorrection.hpp"
 #include "shell/ShellSession.hpp"
+#include "shell/learning/ShellCorrection.hpp"
 
 namespace zu::shell {
 
