@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "text/Utf8.hpp"
 
 namespace zu::shell {

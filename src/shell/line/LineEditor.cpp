@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "shell/line/ShellHistory.hpp"
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "text/ControlCharacters.hpp"
 #include "text/Utf8.hpp"
 

@@ -11,7 +11,7 @@
 
 namespace zu::shell {
 
-class RunMemory {
+class HistoryAndDictionary {
 public:
     // False after an error, told on standard error.
     bool Load(const ShellRequest& request);

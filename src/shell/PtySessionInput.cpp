@@ -1,8 +1,8 @@
 // The keys' side of a session: editing, hand-over, pass-through and typed-ahead text.
 #include <algorithm>
 
-#include "shell/ShellSession.hpp"
-#include "shell/line/TextCharacters.hpp"
+#include "shell/PtySession.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "terminal/KeyDecoder.hpp"
 #include "text/ControlCharacters.hpp"
 
@@ -18,14 +18,14 @@ constexpr std::string_view ControlMessage =
     "zu: the line holds control characters the terminal cannot pass; it was not run.";
 }  // namespace
 
-void ShellSession::TakeTerminalBytes(std::string_view bytes, Clock::time_point now) {
+void PtySession::TakeTerminalBytes(std::string_view bytes, Clock::time_point now) {
     input_.Append(bytes);
     ProcessInput(now);
     FlushTerminal();
 }
 
 // Before each key, the slave's mode decides where it goes.
-void ShellSession::ProcessInput(Clock::time_point now) {
+void PtySession::ProcessInput(Clock::time_point now) {
     while (!input_.Empty()) {
         // The foreground matters only to a key that starts a line.
         SlaveState state = EditsLine(state_) ? ReadSlaveModes(master_) : ReadSlaveState(master_);
@@ -51,7 +51,7 @@ void ShellSession::ProcessInput(Clock::time_point now) {
 }
 
 // One key from the typed bytes; false when it waits for more of them.
-bool ShellSession::EditFromInput(bool final, Clock::time_point now) {
+bool PtySession::EditFromInput(bool final, Clock::time_point now) {
     if (state_ == SessionState::Hidden) RevealLine();
     std::string_view pending = input_.Pending();
     if (input_.StartsWithPaste()) return TakePaste();
@@ -66,7 +66,7 @@ bool ShellSession::EditFromInput(bool final, Clock::time_point now) {
     return true;
 }
 
-void ShellSession::TypeKey(const ShellKey& key, Clock::time_point now) {
+void PtySession::TypeKey(const ShellKey& key, Clock::time_point now) {
     if (EditsLine(state_)) {
         if (state_ == SessionState::Hidden) RevealLine();
         ApplyKey(key);
@@ -80,7 +80,7 @@ void ShellSession::TypeKey(const ShellKey& key, Clock::time_point now) {
     FlushTerminal();
 }
 
-bool ShellSession::WaitsForKey(Clock::time_point now) {
+bool PtySession::WaitsForKey(Clock::time_point now) {
     if (EditsLine(state_)) return state_ != SessionState::Hidden;
     SlaveState state = ReadSlaveState(master_);
     if (state.mode == SlaveMode::Edit && state_ != SessionState::Plain)
@@ -94,7 +94,7 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
 
 // Each key is a command of the keymap of what is edited; the session's own
 // act here, the rest on the line.
-void ShellSession::ApplyKey(const ShellKey& key) {
+void PtySession::ApplyKey(const ShellKey& key) {
     SessionState line = Line();
     bool dialog = line == SessionState::InDialog;
     KeyCommand command = LookUp(dialog                            ? Keymap::Reply
@@ -112,18 +112,18 @@ void ShellSession::ApplyKey(const ShellKey& key) {
 }
 
 // The cursor to the end of the line, so that what follows goes below it.
-void ShellSession::ShowToLineEnd() {
+void PtySession::ShowToLineEnd() {
     editor_.Apply(EditCommand::MoveEnd, 0, 0);
     DrawEditor();
 }
 
-void ShellSession::DrawEditor() {
+void PtySession::DrawEditor() {
     scratch_.clear();
     editor_.TakeOutput(scratch_);
     Show(scratch_);
 }
 
-void ShellSession::Act(LineEditor::Outcome outcome) {
+void PtySession::Act(LineEditor::Outcome outcome) {
     switch (outcome) {
     case LineEditor::Outcome::Editing: break;
     case LineEditor::Outcome::Submitted: HandOver(); break;
@@ -150,7 +150,7 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
 // Ctrl-C at the shell's prompt: zu drops the line and shows the prompt
 // again itself. An interrupt would do that in some shells only; zsh without
 // its editor would throw away the next line instead.
-void ShellSession::DropShellLine() {
+void PtySession::DropShellLine() {
     StopEditing();
     Show("^C\r\n");
     ShowPrompt();
@@ -159,7 +159,7 @@ void ShellSession::DropShellLine() {
 
 // Erase what zu drew (the prompt stays) and write the line with its newline
 // in one write: the kernel's echo then shows what is actually run.
-void ShellSession::HandOver() {
+void PtySession::HandOver() {
     if (Line() == SessionState::InDialog) return DialogReply();  // a pasted reply, too
     std::string answered;
     if (!AnswerSubmission(answered)) return;
@@ -186,7 +186,7 @@ void ShellSession::HandOver() {
 // Characters the line discipline would act on go quoted by the slave's
 // literal-next character, so that it takes them as text; other controls (a
 // pasted tab) go as they are, and the kernel's echo shows them plainly.
-bool ShellSession::QuoteLine(std::string_view line, const termios& modes) {
+bool PtySession::QuoteLine(std::string_view line, const termios& modes) {
     char literalNext = KeysOf(modes).literalNext;
     toProgram_.clear();
     for (char c : line) {
@@ -202,7 +202,7 @@ bool ShellSession::QuoteLine(std::string_view line, const termios& modes) {
 
 // Ctrl-\: the editor has dropped the line; the keys go to the program as
 // typed, its terminal editing them, until the program's next prompt.
-void ShellSession::SwitchToPlain() {
+void PtySession::SwitchToPlain() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     Show(scratch_);
@@ -210,12 +210,12 @@ void ShellSession::SwitchToPlain() {
     Enter(SessionState::Plain);
 }
 
-void ShellSession::SendControl(char slaveCharacter) {
+void PtySession::SendControl(char slaveCharacter) {
     if (slaveCharacter != '\0') writer_.Write(std::string_view(&slaveCharacter, 1));
 }
 
 // Raw and password reads: the bytes as typed, and nothing of them kept.
-void ShellSession::PassInput() {
+void PtySession::PassInput() {
     writer_.Write(input_.Pending());
     input_.DropAll();
     input_.StopWaiting();
@@ -224,7 +224,7 @@ void ShellSession::PassInput() {
 // A job runs and does not read: typed text waits for the next line request,
 // but Ctrl-C, Ctrl-Z and Ctrl-\ reach the job at once as the slave's own
 // characters, and drop the text typed before them as the kernel would.
-void ShellSession::HoldTypeAhead(const SlaveState& state) {
+void PtySession::HoldTypeAhead(const SlaveState& state) {
     SlaveKeys keys = KeysOf(state.modes);
     bool flush = (state.modes.c_lflag & NOFLSH) == 0;
     input_.TakeSignalKeys(flush, [&](char c) {
@@ -236,7 +236,7 @@ void ShellSession::HoldTypeAhead(const SlaveState& state) {
 
 // A bracketed paste: its first line goes on the line being edited, each
 // further line waits for a line request of its own.
-bool ShellSession::TakePaste() {
+bool PtySession::TakePaste() {
     if (!input_.TakePaste()) return false;  // the rest of the paste is on its way
     TakePastedLine();
     return true;
@@ -246,7 +246,7 @@ bool ShellSession::TakePaste() {
 // Where the rows from the message down to the cursor's are more than the
 // screen has, the line is shown from its start, so that the message stays
 // in sight.
-void ShellSession::SayAboveLine(std::string_view message) {
+void PtySession::SayAboveLine(std::string_view message) {
     int cursorRow = editor_.CursorPosition().row - editor_.StartPosition().row;
     int promptRows = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n')) + 1;
     scratch_.clear();
@@ -260,7 +260,7 @@ void ShellSession::SayAboveLine(std::string_view message) {
     Show(scratch_);
 }
 
-void ShellSession::TakePastedLine() {
+void PtySession::TakePastedLine() {
     std::optional<PastedLine> next = input_.NextPastedLine();
     if (!next) return;
     PastedLine& line = *next;

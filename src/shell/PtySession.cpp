@@ -1,4 +1,4 @@
-#include "shell/ShellSession.hpp"
+#include "shell/PtySession.hpp"
 
 #include "shell/learning/ShellCorrection.hpp"
 #include "shell/pty/PrivateMarks.hpp"
@@ -33,7 +33,7 @@ int MillisecondsUntil(Clock::time_point at, Clock::time_point now) {
 
 }  // namespace
 
-ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros)
+PtySession::PtySession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros)
     : master_(setup.program.master),
       slave_(setup.program.slave),
       program_(setup.program.pid),
@@ -58,18 +58,18 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
     if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
 
-ShellSession::~ShellSession() { CloseSlave(); }
+PtySession::~PtySession() { CloseSlave(); }
 
 // The one place the session's state changes. A line hidden under output
 // comes back as it was; a question about a long list does not.
-void ShellSession::Enter(SessionState next) {
+void PtySession::Enter(SessionState next) {
     if (next == state_) return;
     assert(MayFollow(state_, next));
     if (next == SessionState::Hidden) hiddenFrom_ = state_ == SessionState::Completing ? SessionState::Editing : state_;
     state_ = next;
 }
 
-void ShellSession::CloseSlave() {
+void PtySession::CloseSlave() {
     if (slave_ >= 0) close(slave_);
     slave_ = -1;
 }
@@ -80,7 +80,7 @@ void ShellSession::CloseSlave() {
 // for and less than a pty's read has gathered; then it goes to the terminal.
 // Gathering more (32 KB) saved no CPU time and made a flood slower: the
 // terminal's side sat idle while zu read on.
-bool ShellSession::ReadOutput(Clock::time_point now) {
+bool PtySession::ReadOutput(Clock::time_point now) {
     constexpr std::size_t GatheredForTerminal = 4 * 1024;
     bool open = true;
     do {
@@ -105,7 +105,7 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
     return open;
 }
 
-void ShellSession::ShowProgram(std::string_view bytes) {
+void PtySession::ShowProgram(std::string_view bytes) {
     terminalOut_.append(bytes);
     prompt_.Collect(bytes);
     auto newline = bytes.rfind('\n');
@@ -125,32 +125,32 @@ void ShellSession::ShowProgram(std::string_view bytes) {
 // A prompt at the start of a row begins the tail that is drawn again: what
 // came before it on no row of its own (clear's "erase the screen", a cursor
 // move) must not be done again with each redraw.
-void ShellSession::StartPromptTail() {
+void PtySession::StartPromptTail() {
     if (model_.Cursor().column != 0) return;
     SetLineStart(model_.Cursor());
     prompt_.RestartTail();
 }
 
-void ShellSession::SetLineStart(screen::Position start) {
+void PtySession::SetLineStart(screen::Position start) {
     lineStart_ = start;
     lineStartNoted_ = false;
 }
 
-screen::Position ShellSession::LineStart() const { return lineStartNoted_ ? model_.NotedCursor() : lineStart_; }
+screen::Position PtySession::LineStart() const { return lineStartNoted_ ? model_.NotedCursor() : lineStart_; }
 
-void ShellSession::Show(std::string_view bytes) {
+void PtySession::Show(std::string_view bytes) {
     model_.Feed(bytes);
     terminalOut_.append(bytes);
 }
 
-void ShellSession::ShowTerminalOnly(std::string_view bytes) { terminalOut_.append(bytes); }
+void PtySession::ShowTerminalOnly(std::string_view bytes) { terminalOut_.append(bytes); }
 
-void ShellSession::FlushTerminal() {
+void PtySession::FlushTerminal() {
     if (terminalFd_ >= 0 && !terminalOut_.empty()) terminal::WriteAll(terminalFd_, terminalOut_);
     terminalOut_.clear();
 }
 
-void ShellSession::Say(std::string_view message) {
+void PtySession::Say(std::string_view message) {
     scratch_.clear();
     if (model_.Cursor().column != 0) scratch_ += "\r\n";
     scratch_.append(message);
@@ -159,14 +159,14 @@ void ShellSession::Say(std::string_view message) {
     FlushTerminal();
 }
 
-void ShellSession::EndBelowLine() {
+void PtySession::EndBelowLine() {
     if (!EditsLine(state_)) return;
     if (state_ != SessionState::Hidden) ShowToLineEnd();  // else output is being shown where the line was
     if (model_.Cursor().column != 0) Show("\r\n");
     FlushTerminal();
 }
 
-void ShellSession::OnMark(const screen::Mark& mark) {
+void PtySession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
     NoteForCorrection(mark);
     if (mark.kind == screen::MarkKind::PromptStart) {
@@ -187,7 +187,7 @@ void ShellSession::OnMark(const screen::Mark& mark) {
     if (mark.kind == screen::MarkKind::Private) OnPrivateMark(mark.payload);
 }
 
-void ShellSession::OnPrivateMark(std::string_view payload) {
+void PtySession::OnPrivateMark(std::string_view payload) {
     if (payload == privatemark::Continuation) {
         // A line handed over with newlines in it brings one second prompt for each.
         if (continuationsToSkip_ > 0) {
@@ -205,14 +205,14 @@ void ShellSession::OnPrivateMark(std::string_view payload) {
 
 // Looking through PATH takes milliseconds: done once the prompt is on the
 // screen, before the first key is taken.
-void ShellSession::TakeCommandReports() {
+void PtySession::TakeCommandReports() {
     for (const std::string& payload : commandReports_) commands_.Take(payload);
     commandReports_.clear();
 }
 
 // ---- Line requests
 
-void ShellSession::StartFromMark() {
+void PtySession::StartFromMark() {
     SlaveState state = ReadSlaveState(master_);
     lineRequested_ = false;
     if (state.mode == SlaveMode::Edit) {
@@ -224,13 +224,13 @@ void ShellSession::StartFromMark() {
     if (state.mode == SlaveMode::PassThrough && state.foreground == program_) TellShellReadsItself();
 }
 
-bool ShellSession::UnmarkedRawShell(const SlaveState& state) const {
+bool PtySession::UnmarkedRawShell(const SlaveState& state) const {
     return state.mode == SlaveMode::PassThrough && marksExpected_ && !marksSeen_ && state.foreground == program_;
 }
 
 // Once: the shell's own line editor is on after all. The prompt is drawn
 // again below the message, where the shell's editor takes the cursor to be.
-void ShellSession::TellShellReadsItself() {
+void PtySession::TellShellReadsItself() {
     if (toldRaw_) return;
     toldRaw_ = true;
     Say(RawShellMessage);
@@ -240,12 +240,12 @@ void ShellSession::TellShellReadsItself() {
 
 // exec: the same process runs another program, or the shell anew without
 // zu's start-up file.
-bool ShellSession::ShellReplaced() const { return !launchedAs_.empty() && ProgramCommandLine(program_) != launchedAs_; }
+bool PtySession::ShellReplaced() const { return !launchedAs_.empty() && ProgramCommandLine(program_) != launchedAs_; }
 
 // Once, and from then on its lines are served as those of any program
 // without prompt marks: edited where its terminal is canonical, passed
 // through where its own editor is on.
-void ShellSession::TellShellReplaced() {
+void PtySession::TellShellReplaced() {
     if (toldReplaced_) return;
     toldReplaced_ = true;
     marksExpected_ = false;
@@ -255,7 +255,7 @@ void ShellSession::TellShellReplaced() {
     FlushTerminal();
 }
 
-void ShellSession::StartEditing(bool shellLine) {
+void PtySession::StartEditing(bool shellLine) {
     Enter(SessionState::Editing);
     quietCheckPending_ = false;
     shellLine_ = shellLine;
@@ -273,7 +273,7 @@ void ShellSession::StartEditing(bool shellLine) {
     if (input_.HasPastedLines()) TakePastedLine();
 }
 
-void ShellSession::StopEditing() {
+void PtySession::StopEditing() {
     if (!EditsLine(state_)) return;
     if (state_ == SessionState::Hidden) RevealLine();
     if (state_ == SessionState::InDialog) {
@@ -289,7 +289,7 @@ void ShellSession::StopEditing() {
 
 // Without a mark: at a key, a program other than the marking shell that
 // waits in its read.
-bool ShellSession::MayStartAtKey(const SlaveState& state) const {
+bool PtySession::MayStartAtKey(const SlaveState& state) const {
     if (state.mode != SlaveMode::Edit || state_ == SessionState::Plain) return false;
     if (marksExpected_ && state.foreground == program_) return false;
     return ReadsAfresh(state.foreground) && BytesWaiting(master_) == 0;
@@ -297,13 +297,13 @@ bool ShellSession::MayStartAtKey(const SlaveState& state) const {
 
 // In its read, with nothing sent before left unread: a process woken by a
 // line it has not yet been scheduled to take still shows the read.
-bool ShellSession::ReadsAfresh(pid_t foreground) const {
+bool PtySession::ReadsAfresh(pid_t foreground) const {
     return BytesWaiting(slave_) == 0 && GroupReadsTerminal(foreground, program_);
 }
 
 // Without a mark, once output has been quiet: the prompt is what follows the
 // last newline.
-void ShellSession::CheckQuietRequest(Clock::time_point now) {
+void PtySession::CheckQuietRequest(Clock::time_point now) {
     // A shell's start-up (the user's rc files) may read for a while before
     // its first prompt: only a long silence there means a read of its own.
     auto quiet = marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt;
@@ -326,7 +326,7 @@ void ShellSession::CheckQuietRequest(Clock::time_point now) {
 
 // The prompt from the cursor on; where its last line starts is noted, after
 // any scrolling its earlier lines cause.
-void ShellSession::ShowPrompt() {
+void PtySession::ShowPrompt() {
     std::string_view text(promptText_);
     auto newline = text.rfind('\n');
     if (newline != std::string_view::npos) Show(text.substr(0, newline + 1));
@@ -334,14 +334,14 @@ void ShellSession::ShowPrompt() {
     Show(LastPromptRow());
 }
 
-std::string_view ShellSession::LastPromptRow() const {
+std::string_view PtySession::LastPromptRow() const {
     std::string_view text(promptText_);
     auto newline = text.rfind('\n');
     return newline == std::string_view::npos ? text : text.substr(newline + 1);
 }
 
 // From the cursor up to the prompt's last row, which starts the line.
-int ShellSession::RowsUpToPromptRow() const {
+int PtySession::RowsUpToPromptRow() const {
     screen::Position cursor = editor_.CursorPosition();
     int newlines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
     int promptRowWraps = std::max(0, promptRows_ - newlines);
@@ -349,7 +349,7 @@ int ShellSession::RowsUpToPromptRow() const {
 }
 
 // Rows of the prompt above the line that starts at start.
-int ShellSession::RowsAbove(screen::Position start) const {
+int PtySession::RowsAbove(screen::Position start) const {
     int lines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
     const screen::Position lineStart = LineStart();
     return lines + (lineStart.row <= start.row ? start.row - lineStart.row : 0);
@@ -357,7 +357,7 @@ int ShellSession::RowsAbove(screen::Position start) const {
 
 // The program took its terminal over (raw, or echo off) while zu edited:
 // zu's line goes, the prompt stays where the program left its cursor.
-void ShellSession::LeaveLine() {
+void PtySession::LeaveLine() {
     if (state_ == SessionState::Hidden) {
         Enter(hiddenFrom_);
         if (model_.Cursor().column != 0) Show("\r\n");
@@ -372,7 +372,7 @@ void ShellSession::LeaveLine() {
 
 // Output of a background job: the prompt and the line make way, and come
 // back below it once it is quiet.
-void ShellSession::HideLine() {
+void PtySession::HideLine() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     scratch_ += '\r';
@@ -385,7 +385,7 @@ void ShellSession::HideLine() {
     toList_.clear();  // the question about a long list went with it
 }
 
-void ShellSession::RevealLine() {
+void PtySession::RevealLine() {
     if (state_ == SessionState::Hidden) Enter(hiddenFrom_);
     if (model_.Cursor().column != 0) Show("\r\n");
     if (state_ == SessionState::Searching) {
@@ -403,13 +403,13 @@ void ShellSession::RevealLine() {
 
 // The next pasted line goes to a program without marks as soon as it reads
 // again, not at the next quiet spell, which may not come.
-void ShellSession::TakePasteAtRead() {
+void PtySession::TakePasteAtRead() {
     if (MayStartAtKey(ReadSlaveState(master_))) StartEditing(false);
 }
 
 // ---- Timers
 
-int ShellSession::TimeoutMs(Clock::time_point now) const {
+int PtySession::TimeoutMs(Clock::time_point now) const {
     int timeout = -1;
     auto consider = [&](Clock::time_point at) {
         int ms = MillisecondsUntil(at, now);
@@ -428,7 +428,7 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
     return timeout;
 }
 
-void ShellSession::OnTimer(Clock::time_point now) {
+void PtySession::OnTimer(Clock::time_point now) {
     if (input_.EscapeDeadline() && now >= *input_.EscapeDeadline()) {
         input_.StopWaiting();
         if (EditsLine(state_)) EditFromInput(true, now);
@@ -440,7 +440,7 @@ void ShellSession::OnTimer(Clock::time_point now) {
     FlushTerminal();
 }
 
-void ShellSession::Resize(PtySize size) {
+void PtySession::Resize(PtySize size) {
     int rowsUp =
         EditsLine(state_) && Line() != SessionState::Searching ? RowsUpToPromptRow() : 0;  // as the line was laid out
     size_ = size;
@@ -470,7 +470,7 @@ void ShellSession::Resize(PtySize size) {
 
 // Ctrl-L, as in the shells' own editors: the screen cleared, and the prompt
 // and the line drawn again at its top, the cursor where it was in the line.
-void ShellSession::ClearScreen() {
+void PtySession::ClearScreen() {
     Show("\x1b[H\x1b[2J");
     RevealLine();
     FlushTerminal();

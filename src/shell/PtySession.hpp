@@ -56,7 +56,7 @@ struct SessionSetup {
     bool interruptWaitsForLineEnd = false;  // see Launched
 };
 
-class ShellSession {
+class PtySession {
 public:
     // The kernel keeps 4,095 bytes of a canonical line and drops the rest.
     static constexpr std::size_t LongestLine = 4094;
@@ -64,10 +64,10 @@ public:
     // limit is refused whole at Enter rather than cut and run.
     static constexpr std::size_t LongestHeld = 16 * 1024;
 
-    ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros);
-    ~ShellSession();
-    ShellSession(const ShellSession&) = delete;
-    ShellSession& operator=(const ShellSession&) = delete;
+    PtySession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
 
     // One read of the program's output; false once the master has ended.
     bool ReadOutput(Clock::time_point now);
@@ -154,7 +154,7 @@ private:
     void DropShellLine();
     bool QuoteLine(std::string_view line, const termios& modes);
     void SwitchToPlain();
-    // The correction's side (ShellSessionDialog.cpp).
+    // The correction's side (PtySessionDialog.cpp).
     void NoteForCorrection(const screen::Mark& mark);
     void OpenDialog();
     void AskAt(std::string_view text);
@@ -173,7 +173,7 @@ private:
     void TakePasteAtRead();
     void TakePastedLine();
 
-    // The history's side (ShellSessionHistory.cpp).
+    // The history's side (PtySessionHistory.cpp).
     void RecordHandedOver(std::string_view line, std::string_view typed);
     void OnHistoryReport(std::string_view payload);
     void KeepMetaLine(std::string_view line);
