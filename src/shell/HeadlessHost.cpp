@@ -12,9 +12,9 @@
 
 #include "machine/HeadlessFace.hpp"
 #include "shell/HistoryAndDictionary.hpp"
-#include "shell/pty/ShellLaunch.hpp"
-#include "shell/ShellRun.hpp"
 #include "shell/PtySession.hpp"
+#include "shell/ShellRun.hpp"
+#include "shell/pty/ShellLaunch.hpp"
 #include "terminal/Signals.hpp"
 
 namespace zu::shell {

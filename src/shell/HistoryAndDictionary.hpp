@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/line/ShellHistory.hpp"
 #include "shell/learning/ShellLearning.hpp"
+#include "shell/line/ShellHistory.hpp"
 #include "shell/pty/ShellRequest.hpp"
 
 namespace zu::shell {

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "shell/HistoryAndDictionary.hpp"
-#include "shell/pty/ShellLaunch.hpp"
-#include "shell/ShellRun.hpp"
 #include "shell/PtySession.hpp"
+#include "shell/ShellRun.hpp"
+#include "shell/pty/ShellLaunch.hpp"
 #include "terminal/CursorShapes.hpp"
 #include "terminal/KeyDecoder.hpp"
 #include "terminal/RawModes.hpp"
