@@ -130,15 +130,8 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     if (!launched) return 1;
     guard.SetTemporaryFiles(files.Files(), files.Folder());
     InputRecord inputs;
-    const SessionSetup setup{.program = launched->program,
-                             .size = size,
-                             .marksExpected = launched->marksExpected,
-                             .watchForReads = true,
-                             .events = &inputs,
-                             .reporting = launched->reporting,
-                             .correction = memory.Correction(),
-                             .interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd};
-    PtySession session(setup, memory.History(), memory.Macros());
+    const SessionSetup setup{.launched = *launched, .size = size, .watchForReads = true, .events = &inputs};
+    PtySession session(setup, memory);
     HeadlessRun run(session, keys, guard);
     std::optional<int> status = run.Loop();
     if (guard.PendingEnd() == 0)

@@ -33,24 +33,24 @@ int MillisecondsUntil(Clock::time_point at, Clock::time_point now) {
 
 }  // namespace
 
-PtySession::PtySession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros)
-    : master_(setup.program.master),
-      slave_(setup.program.slave),
-      program_(setup.program.pid),
+PtySession::PtySession(const SessionSetup& setup, HistoryAndDictionary& memory)
+    : master_(setup.launched.program.master),
+      slave_(setup.launched.program.slave),
+      program_(setup.launched.program.pid),
       size_(setup.size),
-      marksExpected_(setup.marksExpected),
-      interruptWaitsForLineEnd_(setup.interruptWaitsForLineEnd),
+      marksExpected_(setup.launched.marksExpected),
+      interruptWaitsForLineEnd_(setup.launched.interruptWaitsForLineEnd),
       terminalFd_(setup.terminalFd),
       watchForReads_(setup.watchForReads),
       decoder_(setup.decoder),
       events_(setup.events),
-      correction_(setup.correction),
+      correction_(memory.Correction()),
       model_(setup.size.rows, setup.size.columns),
-      history_(history),
-      editor_(history, macros),
-      writer_(setup.program.master),
-      commands_(setup.reporting),
-      entries_(setup.reporting.kind) {
+      history_(memory.History()),
+      editor_(memory.History(), memory.Macros()),
+      writer_(setup.launched.program.master),
+      commands_(setup.launched.reporting),
+      entries_(setup.launched.reporting.kind) {
     terminalOut_.reserve(readBuffer_.size() + 4096);
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);

@@ -16,6 +16,7 @@
 
 #include "screen/MarkFilter.hpp"
 #include "screen/ScreenModel.hpp"
+#include "shell/HistoryAndDictionary.hpp"
 #include "shell/PromptTracker.hpp"
 #include "shell/SessionState.hpp"
 #include "shell/ShellEvents.hpp"
@@ -31,6 +32,7 @@
 #include "shell/pty/HistoryRules.hpp"
 #include "shell/pty/MasterWriter.hpp"
 #include "shell/pty/Pty.hpp"
+#include "shell/pty/ShellLaunch.hpp"
 #include "shell/pty/SlaveMode.hpp"
 
 namespace zu::terminal {
@@ -42,18 +44,14 @@ namespace zu::shell {
 class ShellCorrection;
 
 struct SessionSetup {
-    SpawnedProgram program;
+    Launched launched;  // the program, whether it marks its prompts, how it reports
     PtySize size;
-    bool marksExpected = false;  // zu's start-up file marks the shell's prompts
-    int terminalFd = -1;         // the user's terminal; -1 in a headless run
+    int terminalFd = -1;  // the user's terminal; -1 in a headless run
     // A program without marks is looked at until it reads (a headless run
     // has no first key to wait for); else once, when output goes quiet.
     bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
-    CommandReporting reporting;             // how the shell tells zu the commands it knows
-    ShellCorrection* correction = nullptr;  // the shell's learning correction and meta-commands
-    bool interruptWaitsForLineEnd = false;  // see Launched
 };
 
 class PtySession {
@@ -64,7 +62,9 @@ public:
     // limit is refused whole at Enter rather than cut and run.
     static constexpr std::size_t LongestHeld = 16 * 1024;
 
-    PtySession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros);
+    // The history, the macros and (in front of a shell) the learning correction
+    // and meta-commands come from memory.
+    PtySession(const SessionSetup& setup, HistoryAndDictionary& memory);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

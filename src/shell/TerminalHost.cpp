@@ -177,15 +177,8 @@ int RunShellInTerminal(const ShellRequest& request) {
     guard.SetTemporaryFiles(files.Files(), files.Folder());
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
-    const SessionSetup setup{.program = launched->program,
-                             .size = size,
-                             .marksExpected = launched->marksExpected,
-                             .terminalFd = OutputFd,
-                             .decoder = &decoder,
-                             .reporting = launched->reporting,
-                             .correction = memory.Correction(),
-                             .interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd};
-    PtySession session(setup, memory.History(), memory.Macros());
+    const SessionSetup setup{.launched = *launched, .size = size, .terminalFd = OutputFd, .decoder = &decoder};
+    PtySession session(setup, memory);
     TerminalRun run(session, guard, saved);
     int status = run.Loop();
     session.EndBelowLine();
