@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/CommandGuess.hpp"
+#include "shell/learning/CommandGuess.hpp"
 
 namespace zu::suggest {
 namespace {

@@ -2,11 +2,12 @@
 #include "interpreter/CommandText.hpp"
 #include "interpreter/ProgramIo.hpp"
 #include "interpreter/tools/Tools.hpp"
+#include "text/ControlCharacters.hpp"
 
 namespace zu::interpreter {
 
 namespace {
-constexpr std::uint8_t CtrlC = 3;
+using control::CtrlC;
 constexpr std::string_view MorePrompt = "-- More --";
 
 // False when the user stops with Ctrl-C.
