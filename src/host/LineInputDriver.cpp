@@ -4,7 +4,7 @@
 #include "correction/FailedCommand.hpp"
 #include "correction/FailureDetection.hpp"
 #include "dictionary/Relations.hpp"
-#include "editor/EditCommand.hpp"
+#include "editor/ApplyEditCommand.hpp"
 #include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "text/TextHelpers.hpp"

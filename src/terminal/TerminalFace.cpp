@@ -8,6 +8,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "machine/Machine.hpp"
+
 namespace zu::terminal {
 
 namespace {

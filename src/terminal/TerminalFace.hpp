@@ -5,10 +5,17 @@
 #include <optional>
 #include <string_view>
 
-#include "machine/Machine.hpp"
+#include "machine/Face.hpp"
+#include "machine/KeyQueue.hpp"
+#include "machine/Video.hpp"
+#include "pc/GuestBus.hpp"
 #include "terminal/ClosingRows.hpp"
 #include "terminal/Signals.hpp"
 #include "terminal/TerminalSession.hpp"
+
+namespace zu::machine {
+class Machine;
+}  // namespace zu::machine
 
 namespace zu::terminal {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "editor/Console.hpp"
-#include "editor/EditCommand.hpp"
+#include "editor/ApplyEditCommand.hpp"
 #include "editor/EditLine.hpp"
 #include "host/PcConsole.hpp"
 #include "kit/TestMachine.hpp"

@@ -1,4 +1,4 @@
-#include "editor/EditCommand.hpp"
+#include "editor/ApplyEditCommand.hpp"
 
 namespace zu {
 
