@@ -1,8 +1,8 @@
 #include "interpreter/Interpreter.hpp"
 
 #include "interpreter/DataArea.hpp"
+#include "interpreter/InterpreterState.hpp"
 #include "interpreter/ProgramIo.hpp"
-#include "interpreter/Session.hpp"
 #include "interpreter/Shell.hpp"
 #include "pc/ProgramSegment.hpp"
 
@@ -10,7 +10,7 @@ namespace zu::interpreter {
 
 namespace {
 std::uint8_t RunInterpreter(ProgramContext& context) {
-    Session session(context);
+    InterpreterState session(context);
     return RunShell(session, CommandTail(session.dos));
 }
 }  // namespace

@@ -14,9 +14,9 @@ namespace zu::interpreter {
 namespace {
 constexpr std::string_view NewLine = "\r\n";
 
-void WritePrompt(Session& session) { session.Write(ExpandPrompt(session.dos, session.PromptText())); }
+void WritePrompt(InterpreterState& session) { session.Write(ExpandPrompt(session.dos, session.PromptText())); }
 
-void RunNoted(Session& session, std::string_view line) {
+void RunNoted(InterpreterState& session, std::string_view line) {
     session.screenCleared = false;
     RunLine(session, line);
     session.newlineBeforePrompt = !session.screenCleared;
@@ -24,7 +24,7 @@ void RunNoted(Session& session, std::string_view line) {
 
 // Labels are skipped; a line is shown behind the prompt while ECHO is on,
 // unless it begins with "@".
-void RunBatchLine(Session& session) {
+void RunBatchLine(InterpreterState& session) {
     // An endless loop of lines that write nothing can still be broken off.
     session.dos.LookForBreak();
     BatchFile& file = session.batches.back();
@@ -45,7 +45,7 @@ void RunBatchLine(Session& session) {
     RunNoted(session, expanded);
 }
 
-void ReadAndRunLine(Session& session) {
+void ReadAndRunLine(InterpreterState& session) {
     if (session.newlineBeforePrompt) session.Write(NewLine);
     if (session.echoOn) WritePrompt(session);
     std::string line = session.dos.ReadCommandLine();
@@ -59,7 +59,7 @@ void ReadAndRunLine(Session& session) {
 
 // One step of the loop; Ctrl-C gives up what it was doing.
 template <typename Step>
-void Guarded(Session& session, Step step) {
+void Guarded(InterpreterState& session, Step step) {
     try {
         step();
     } catch (const CommandBroken&) {
@@ -67,7 +67,7 @@ void Guarded(Session& session, Step step) {
     }
 }
 
-void RunBatches(Session& session) {
+void RunBatches(InterpreterState& session) {
     while (session.InBatch() && !session.exitRequested) Guarded(session, [&] { RunBatchLine(session); });
 }
 
@@ -81,7 +81,7 @@ std::optional<std::string_view> SingleCommand(std::string_view tail) {
 }
 }  // namespace
 
-std::uint8_t RunShell(Session& session, std::string_view commandTail) {
+std::uint8_t RunShell(InterpreterState& session, std::string_view commandTail) {
     if (auto command = SingleCommand(commandTail)) {
         Guarded(session, [&] { RunNoted(session, *command); });
         RunBatches(session);

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "interpreter/Session.hpp"
+#include "interpreter/InterpreterState.hpp"
 
 namespace zu::interpreter {
 
 // Runs until EXIT; with "/C command" in the tail, runs that command alone.
-std::uint8_t RunShell(Session& session, std::string_view commandTail);
+std::uint8_t RunShell(InterpreterState& session, std::string_view commandTail);
 
 }  // namespace zu::interpreter

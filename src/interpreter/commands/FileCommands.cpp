@@ -7,7 +7,7 @@
 
 namespace zu::interpreter {
 
-void Delete(Session& session, const Invocation& call) {
+void Delete(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (p.values.empty()) {
         session.WriteLine(message::ParameterMissing);
@@ -30,7 +30,7 @@ void Delete(Session& session, const Invocation& call) {
     }
 }
 
-void Rename(Session& session, const Invocation& call) {
+void Rename(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (p.values.size() < 2) {
         session.WriteLine(message::ParameterMissing);
@@ -52,7 +52,7 @@ void Rename(Session& session, const Invocation& call) {
     if (failed) session.WriteLine(message::DuplicateOrNotFound);
 }
 
-void Type(Session& session, const Invocation& call) {
+void Type(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (p.values.empty()) {
         session.WriteLine(message::ParameterMissing);

@@ -1,4 +1,4 @@
-#include "interpreter/Session.hpp"
+#include "interpreter/InterpreterState.hpp"
 
 #include "interpreter/BreakHandling.hpp"
 #include "interpreter/DataArea.hpp"
@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view DefaultPrompt = "$P$G";
 }  // namespace
 
-Session::Session(const ProgramContext& context) : dos(context), environment(area::EnvironmentBytes) {
+InterpreterState::InterpreterState(const ProgramContext& context) : dos(context), environment(area::EnvironmentBytes) {
     inheritedEnvironment_ = dos.Bus().Read16({dos.Psp(), pc::psp::Environment});
     environment.Load(dos.Bus(), inheritedEnvironment_);
     environment.Store(dos.Bus(), EnvironmentSegment());
@@ -20,22 +20,22 @@ Session::Session(const ProgramContext& context) : dos(context), environment(area
     TakeBreaks(*this);
 }
 
-Session::~Session() {
+InterpreterState::~InterpreterState() {
     DropBreaks(*this);
     dos.Bus().Write16({dos.Psp(), pc::psp::Environment}, inheritedEnvironment_);
 }
 
-std::uint16_t Session::EnvironmentSegment() const {
+std::uint16_t InterpreterState::EnvironmentSegment() const {
     return static_cast<std::uint16_t>(dos.DataSegment() + area::Environment / 16);
 }
 
-void Session::WriteLine(std::string_view text) {
+void InterpreterState::WriteLine(std::string_view text) {
     std::string line(text);
     line += "\r\n";
     Write(line);
 }
 
-bool Session::SetVariable(std::string_view name, std::string_view value) {
+bool InterpreterState::SetVariable(std::string_view name, std::string_view value) {
     if (!environment.Set(name, value)) {
         WriteLine(message::OutOfEnvironment);
         return false;
@@ -44,7 +44,7 @@ bool Session::SetVariable(std::string_view name, std::string_view value) {
     return true;
 }
 
-void Session::WaitForKey() {
+void InterpreterState::WaitForKey() {
     Write(message::PressAnyKey);
     if (dos.ReadKey() == 0) dos.ReadKey();  // the scan code of an extended key
     Write("\r\n");
@@ -56,7 +56,7 @@ constexpr std::uint8_t Backspace = 8;
 constexpr std::size_t LongestAnswer = 16;
 }  // namespace
 
-bool Session::AskYesNo(std::string_view question) {
+bool InterpreterState::AskYesNo(std::string_view question) {
     for (;;) {
         Write(question);
         std::string answer;
@@ -81,6 +81,8 @@ bool Session::AskYesNo(std::string_view question) {
     }
 }
 
-std::string Session::PromptText() const { return environment.Find("PROMPT").value_or(std::string(DefaultPrompt)); }
+std::string InterpreterState::PromptText() const {
+    return environment.Find("PROMPT").value_or(std::string(DefaultPrompt));
+}
 
 }  // namespace zu::interpreter

@@ -20,12 +20,12 @@ struct BatchFile {
     bool echoBefore = true;  // ECHO as it was when the file was started
 };
 
-class Session {
+class InterpreterState {
 public:
-    explicit Session(const ProgramContext& context);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    explicit InterpreterState(const ProgramContext& context);
+    ~InterpreterState();
+    InterpreterState(const InterpreterState&) = delete;
+    InterpreterState& operator=(const InterpreterState&) = delete;
 
     void Write(std::string_view text) { dos.Write(StandardOutput, text); }
     void WriteLine(std::string_view text);
