@@ -3,7 +3,7 @@
 #include "interpreter/DataArea.hpp"
 #include "interpreter/InterpreterState.hpp"
 #include "interpreter/ProgramIo.hpp"
-#include "interpreter/Shell.hpp"
+#include "interpreter/CommandLoop.hpp"
 #include "pc/ProgramSegment.hpp"
 
 namespace zu::interpreter {
@@ -11,7 +11,7 @@ namespace zu::interpreter {
 namespace {
 std::uint8_t RunInterpreter(ProgramContext& context) {
     InterpreterState session(context);
-    return RunShell(session, CommandTail(session.dos));
+    return RunCommandLoop(session, CommandTail(session.dos));
 }
 }  // namespace
 

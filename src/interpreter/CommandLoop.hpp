@@ -8,6 +8,6 @@
 namespace zu::interpreter {
 
 // Runs until EXIT; with "/C command" in the tail, runs that command alone.
-std::uint8_t RunShell(InterpreterState& session, std::string_view commandTail);
+std::uint8_t RunCommandLoop(InterpreterState& session, std::string_view commandTail);
 
 }  // namespace zu::interpreter

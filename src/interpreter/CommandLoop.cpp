@@ -1,4 +1,4 @@
-#include "interpreter/Shell.hpp"
+#include "interpreter/CommandLoop.hpp"
 
 #include <optional>
 #include <string>
@@ -81,7 +81,7 @@ std::optional<std::string_view> SingleCommand(std::string_view tail) {
 }
 }  // namespace
 
-std::uint8_t RunShell(InterpreterState& session, std::string_view commandTail) {
+std::uint8_t RunCommandLoop(InterpreterState& session, std::string_view commandTail) {
     if (auto command = SingleCommand(commandTail)) {
         Guarded(session, [&] { RunNoted(session, *command); });
         RunBatches(session);
