@@ -30,7 +30,7 @@ void RepeatClosingRows(const TextScreen& screen, const ScreenCopy& atLastWait) {
 }
 
 // From here on a signal has nothing to give back.
-void GiveBack(SignalGuard& signals, TerminalSession& session) {
+void GiveBack(SignalGuard& signals, OwnedTerminal& session) {
     signals.SetReset(session.OutputFd(), session.SavedModes(), "");
     session.Close();
 }
@@ -166,7 +166,7 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
     // a dozen file lookups at every start.
     std::setlocale(LC_CTYPE, "");
     SignalGuard signals;
-    auto session = TerminalSession::Open(nullptr, stdout, stdin);
+    auto session = OwnedTerminal::Open(nullptr, stdout, stdin);
     if (!session) {
         const char* term = std::getenv("TERM");
         std::fprintf(stderr, "zu: cannot use this terminal (TERM=%s)\n", term != nullptr ? term : "");

@@ -1,4 +1,4 @@
-#include "terminal/TerminalSession.hpp"
+#include "terminal/OwnedTerminal.hpp"
 
 #include <cstdlib>
 #include <string_view>
@@ -43,7 +43,7 @@ void ReadSize(int fd, int& rows, int& columns) {
 }
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::Open(const char* termName, FILE* output, FILE* input) {
+std::unique_ptr<OwnedTerminal> OwnedTerminal::Open(const char* termName, FILE* output, FILE* input) {
     if (!LoadTerminfoEntry(termName, fileno(output))) return nullptr;
     // The screen is drawn by cursor moves; a terminal without them shows a mess.
     if (CapabilityText("cup").empty()) {
@@ -53,20 +53,20 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(const char* termName, FIL
     std::optional<termios> saved;
     termios modes{};
     if (tcgetattr(fileno(input), &modes) == 0) saved = modes;
-    std::unique_ptr<TerminalSession> session(new TerminalSession(output, input, saved));
+    std::unique_ptr<OwnedTerminal> session(new OwnedTerminal(output, input, saved));
     session->Configure(termName != nullptr ? termName : std::getenv("TERM"));
     return session;
 }
 
-TerminalSession::TerminalSession(FILE* output, FILE* input, std::optional<termios> saved)
+OwnedTerminal::OwnedTerminal(FILE* output, FILE* input, std::optional<termios> saved)
     : outputFd_(fileno(output)), inputFd_(fileno(input)), savedModes_(saved) {}
 
-TerminalSession::~TerminalSession() {
+OwnedTerminal::~OwnedTerminal() {
     Close();
     ReleaseTerminfoEntry();
 }
 
-void TerminalSession::Configure(const char* termName) {
+void OwnedTerminal::Configure(const char* termName) {
     EnterRawModes();
     shapes_ = CursorShapes::ForTerminal(termName);
     reader_ = std::make_unique<KeyReader>(inputFd_, KeyDecoder::ForCurrentTerminal());
@@ -80,32 +80,32 @@ void TerminalSession::Configure(const char* termName) {
 
 // Every byte as typed, at once: no line editing, echo, signals from keys,
 // flow control or carriage-return translation either way.
-void TerminalSession::EnterRawModes() const {
+void OwnedTerminal::EnterRawModes() const {
     if (!savedModes_) return;
     termios raw = RawKeyModes(*savedModes_);
     raw.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     tcsetattr(inputFd_, TCSADRAIN, &raw);
 }
 
-std::string TerminalSession::BuildResetBytes() const {
+std::string OwnedTerminal::BuildResetBytes() const {
     std::string bytes;
     for (const char* cap : {"sgr0", "op", "cnorm"}) bytes += CapabilityText(cap);
     return bytes + shapes_.restore + leaveBytes_;
 }
 
-void TerminalSession::TakeAgain() {
+void OwnedTerminal::TakeAgain() {
     EnterRawModes();
     WriteAll(outputFd_, enterBytes_);
 }
 
-void TerminalSession::Resize() {
+void OwnedTerminal::Resize() {
     int rows = 0;
     int columns = 0;
     ReadSize(outputFd_, rows, columns);
     renderer_->SetSize(rows, columns);
 }
 
-void TerminalSession::Close() {
+void OwnedTerminal::Close() {
     if (closed_) return;
     closed_ = true;
     std::string bytes = renderer_->CursorBack() + CapabilityText("sgr0") + CapabilityText("op");

@@ -14,14 +14,14 @@
 
 namespace zu::terminal {
 
-class TerminalSession {
+class OwnedTerminal {
 public:
     // Takes over the terminal behind the two files; termName null means $TERM.
     // None when the terminal has no terminfo entry, or one without cursor moves.
-    static std::unique_ptr<TerminalSession> Open(const char* termName, FILE* output, FILE* input);
-    ~TerminalSession();
-    TerminalSession(const TerminalSession&) = delete;
-    TerminalSession& operator=(const TerminalSession&) = delete;
+    static std::unique_ptr<OwnedTerminal> Open(const char* termName, FILE* output, FILE* input);
+    ~OwnedTerminal();
+    OwnedTerminal(const OwnedTerminal&) = delete;
+    OwnedTerminal& operator=(const OwnedTerminal&) = delete;
 
     Renderer& Screen() { return *renderer_; }
     KeyReader& Reader() { return *reader_; }
@@ -45,7 +45,7 @@ public:
     void Close();
 
 private:
-    TerminalSession(FILE* output, FILE* input, std::optional<termios> saved);
+    OwnedTerminal(FILE* output, FILE* input, std::optional<termios> saved);
     void Configure(const char* termName);
     void EnterRawModes() const;
     std::string BuildResetBytes() const;
