@@ -23,7 +23,7 @@
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
 #include "shell/ShellRun.hpp"
-#include "terminal/ClosingRows.hpp"
+#include "terminal/ExitText.hpp"
 #include "terminal/Signals.hpp"
 #include "terminal/TerminalFace.hpp"
 
@@ -400,7 +400,7 @@ public:
 
     [[noreturn]] void Finish(const zu::EndRequested& end) {
         if (end.dataLost)
-            for (const std::string& row : ClosingRows(screen_, atRequest_, zu::terminal::Glyphs(true)))
+            for (const std::string& row : ExitTextRows(screen_, atRequest_, zu::terminal::Glyphs(true)))
                 std::cerr << row << "\n";
         signals_.Deliver(end.signal);
     }

@@ -9,7 +9,7 @@
 #include "machine/KeyQueue.hpp"
 #include "machine/Video.hpp"
 #include "pc/GuestBus.hpp"
-#include "terminal/ClosingRows.hpp"
+#include "terminal/ExitText.hpp"
 #include "terminal/OwnedTerminal.hpp"
 #include "terminal/Signals.hpp"
 

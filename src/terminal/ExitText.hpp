@@ -27,6 +27,6 @@ private:
 // The rows just above the cursor (and the cursor's own row, when it holds
 // text) that changed since the copy, up to the first row that is blank or
 // unchanged; top to bottom, trailing blanks cut, in the locale's encoding.
-std::vector<std::string> ClosingRows(const TextScreen& now, const ScreenCopy& atLastWait, const Glyphs& glyphs);
+std::vector<std::string> ExitTextRows(const TextScreen& now, const ScreenCopy& atLastWait, const Glyphs& glyphs);
 
 }  // namespace zu::terminal

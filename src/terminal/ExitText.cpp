@@ -1,4 +1,4 @@
-#include "terminal/ClosingRows.hpp"
+#include "terminal/ExitText.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -60,7 +60,7 @@ void ScreenCopy::Take(const TextScreen& screen) {
     }
 }
 
-std::vector<std::string> ClosingRows(const TextScreen& now, const ScreenCopy& atLastWait, const Glyphs& glyphs) {
+std::vector<std::string> ExitTextRows(const TextScreen& now, const ScreenCopy& atLastWait, const Glyphs& glyphs) {
     int cursorRow = now.Video().CursorRow();
     int row = std::min<int>(cursorRow, Video::Rows - 1);
     if (row == cursorRow && RowIsBlank(now, row)) --row;

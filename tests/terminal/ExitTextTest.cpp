@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "kit/TestMachine.hpp"
-#include "terminal/ClosingRows.hpp"
+#include "terminal/ExitText.hpp"
 
 namespace zu::test {
 namespace {
 
-using terminal::ClosingRows;
+using terminal::ExitTextRows;
 using terminal::Glyphs;
 using terminal::ScreenCopy;
 
@@ -17,33 +17,33 @@ void Write(machine::Video& v, std::string_view text) {
     for (char c : text) v.Teletype(static_cast<std::uint8_t>(c));
 }
 
-TEST(ClosingRows, TheErrorReportWrittenAfterTheLastWait) {
+TEST(ExitTextRows, TheErrorReportWrittenAfterTheLastWait) {
     TestMachine m;
     auto& v = m.screen();
     Write(v, "\nZU (Zealously Useful) Command Line Interface.\n\rFree software.\n\n\r");
     ScreenCopy copy;  // no key wait yet: all is new
     Write(v, "Runtime error 106 at Default.ZU line 3.\r\n");
-    EXPECT_EQ(ClosingRows(Screen(m), copy, Glyphs(false)),
+    EXPECT_EQ(ExitTextRows(Screen(m), copy, Glyphs(false)),
               std::vector<std::string>{"Runtime error 106 at Default.ZU line 3."});
 }
 
-TEST(ClosingRows, ConsecutiveRowsUpToTheFirstUnchanged) {
+TEST(ExitTextRows, ConsecutiveRowsUpToTheFirstUnchanged) {
     TestMachine m;
     auto& v = m.screen();
     Write(v, "C:\\>dir\r\nbefore the wait\r\n");
     ScreenCopy copy;
     copy.Take(Screen(m));
     Write(v, "first line\r\nsecond \x82 line");  // the cursor stays on the last row written
-    EXPECT_EQ(ClosingRows(Screen(m), copy, Glyphs(false)), (std::vector<std::string>{"first line", "second e line"}));
+    EXPECT_EQ(ExitTextRows(Screen(m), copy, Glyphs(false)), (std::vector<std::string>{"first line", "second e line"}));
 }
 
-TEST(ClosingRows, NothingWhenNothingWasWritten) {
+TEST(ExitTextRows, NothingWhenNothingWasWritten) {
     TestMachine m;
     auto& v = m.screen();
     Write(v, "C:\\>\r\n");
     ScreenCopy copy;
     copy.Take(Screen(m));
-    EXPECT_TRUE(ClosingRows(Screen(m), copy, Glyphs(false)).empty());
+    EXPECT_TRUE(ExitTextRows(Screen(m), copy, Glyphs(false)).empty());
 }
 
 }  // namespace
