@@ -1,4 +1,4 @@
-#include "screen/PlainRuns.hpp"
+#include "screen/TextRunFinder.hpp"
 
 #include <vterm.h>
 
@@ -47,13 +47,13 @@ bool HasArgument(const long args[], int count, long value) {
 
 }  // namespace
 
-struct PlainRunsCallbacks {
-    static PlainRuns& Runs(void* user) { return *static_cast<PlainRuns*>(user); }
+struct TextRunFinderCallbacks {
+    static TextRunFinder& Runs(void* user) { return *static_cast<TextRunFinder*>(user); }
 
     // libvterm offers the rest of the input; this takes one run of ASCII, or
     // of characters beyond it, and is called again for what follows.
     static int Text(const char* bytes, std::size_t length, void* user) {
-        PlainRuns& runs = Runs(user);
+        TextRunFinder& runs = Runs(user);
         std::size_t taken = 0;
         if (IsPrintableAscii(bytes[0])) {
             taken = PrintableAsciiLength(bytes, length);
@@ -68,7 +68,7 @@ struct PlainRunsCallbacks {
     }
 
     static int Control(unsigned char control, void* user) {
-        PlainRuns& runs = Runs(user);
+        TextRunFinder& runs = Runs(user);
         if (control == ShiftOut) runs.shifted_ = 1;
         if (control == ShiftIn) runs.shifted_ = 0;
         if (control == SingleShift2 || control == SingleShift3) runs.singleShift_ = true;
@@ -76,7 +76,7 @@ struct PlainRunsCallbacks {
     }
 
     static int Escape(const char* bytes, std::size_t length, void* user) {
-        PlainRuns& runs = Runs(user);
+        TextRunFinder& runs = Runs(user);
         const char first = bytes[0];
         if (length == 1 && first == 'c') runs.Reset();  // RIS
         if (length == 1 && first == 'n') runs.shifted_ = 2;
@@ -92,7 +92,7 @@ struct PlainRunsCallbacks {
     // only the exact reset clears it.
     static int Csi(const char* leader, const long args[], int count, const char* intermediates, char command,
                    void* user) {
-        PlainRuns& runs = Runs(user);
+        TextRunFinder& runs = Runs(user);
         if (command == SetScrollingRegion && IsEmpty(leader) && IsEmpty(intermediates)) {
             runs.regionTop_ = GivenOrZero(args, count, 0);
             runs.regionBottom_ = GivenOrZero(args, count, 1);
@@ -123,15 +123,15 @@ struct PlainRunsCallbacks {
     };
 };
 
-PlainRuns::PlainRuns() : parser_(vterm_new(1, 1)) {
+TextRunFinder::TextRunFinder() : parser_(vterm_new(1, 1)) {
     vterm_set_utf8(parser_.get(), 1);
-    vterm_parser_set_callbacks(parser_.get(), &PlainRunsCallbacks::Table, this);
+    vterm_parser_set_callbacks(parser_.get(), &TextRunFinderCallbacks::Table, this);
     Reset();
 }
 
-PlainRuns::~PlainRuns() = default;
+TextRunFinder::~TextRunFinder() = default;
 
-void PlainRuns::Reset() {
+void TextRunFinder::Reset() {
     asciiSets_.fill(true);
     shifted_ = 0;
     singleShift_ = insert_ = margins_ = doubleWidth_ = false;
@@ -140,11 +140,11 @@ void PlainRuns::Reset() {
 
 // A region that covers every row is none; one that does not, or that
 // libvterm would find wrong and drop, counts as set.
-bool PlainRuns::WholeScreenScrolls(int rows) const {
+bool TextRunFinder::WholeScreenScrolls(int rows) const {
     return Plain() && regionTop_ <= 1 && (regionBottom_ == 0 || regionBottom_ >= rows);
 }
 
-const std::vector<TextRun>& PlainRuns::Find(std::string_view bytes) {
+const std::vector<TextRun>& TextRunFinder::Find(std::string_view bytes) {
     runs_.clear();
     start_ = bytes.data();
     beyondAsciiEnd_ = nullptr;

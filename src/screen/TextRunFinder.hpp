@@ -34,12 +34,12 @@ struct TextRun {
     bool cutBefore;
 };
 
-class PlainRuns {
+class TextRunFinder {
 public:
-    PlainRuns();
-    ~PlainRuns();
-    PlainRuns(const PlainRuns&) = delete;  // libvterm's callbacks hold its address
-    PlainRuns& operator=(const PlainRuns&) = delete;
+    TextRunFinder();
+    ~TextRunFinder();
+    TextRunFinder(const TextRunFinder&) = delete;  // libvterm's callbacks hold its address
+    TextRunFinder& operator=(const TextRunFinder&) = delete;
 
     // Reads bytes, which go to the drawing VTerm in the same order, and
     // returns the runs of printable ASCII that libvterm reads as text, in
@@ -51,7 +51,7 @@ public:
     bool WholeScreenScrolls(int rows) const;
 
 private:
-    friend struct PlainRunsCallbacks;
+    friend struct TextRunFinderCallbacks;
 
     bool Plain() const { return asciiSets_[shifted_] && !singleShift_ && !insert_ && !margins_ && !doubleWidth_; }
     void Reset();
