@@ -16,7 +16,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "host/ZuProgram.hpp"
+#include "resident/ZuProgram.hpp"
 #include "interpreter/Interpreter.hpp"
 #include "interpreter/tools/Tools.hpp"
 #include "machine/HeadlessFace.hpp"

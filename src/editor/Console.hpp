@@ -1,7 +1,7 @@
 #pragma once
 // The screen and the keys as the editor, the dialog and the messages see
 // them. Each host implements Console: the virtual PC over DOS and the video
-// and keyboard BIOS (host/PcConsole), the shell host over its terminal.
+// and keyboard BIOS (resident/PcConsole), the shell host over its terminal.
 #include <cstdint>
 #include <string_view>
 

@@ -10,7 +10,7 @@
 #include "editor/Console.hpp"
 #include "editor/ApplyEditCommand.hpp"
 #include "editor/EditLine.hpp"
-#include "host/PcConsole.hpp"
+#include "resident/PcConsole.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::test {

@@ -1,4 +1,4 @@
-#include "host/Interception.hpp"
+#include "resident/Interception.hpp"
 
 namespace zu {
 

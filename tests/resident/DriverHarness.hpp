@@ -5,8 +5,8 @@
 
 #include "editor/CommandHistory.hpp"
 #include "editor/MacroTable.hpp"
-#include "host/Interception.hpp"
-#include "host/LineInputDriver.hpp"
+#include "resident/Interception.hpp"
+#include "resident/LineInputDriver.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::test {

@@ -1,4 +1,4 @@
-#include "host/LineInputDriver.hpp"
+#include "resident/LineInputDriver.hpp"
 
 #include "correction/CorrectionDialog.hpp"
 #include "correction/FailedCommand.hpp"

@@ -6,8 +6,8 @@
 #include "correction/CorrectionDialog.hpp"
 #include "dictionary/DictionaryFile.hpp"
 #include "editor/EditLine.hpp"
-#include "host/DosDictionaryFiles.hpp"
-#include "host/PcConsole.hpp"
+#include "resident/DosDictionaryFiles.hpp"
+#include "resident/PcConsole.hpp"
 #include "platform/Platform.hpp"
 #include "text/BoundedString.hpp"
 

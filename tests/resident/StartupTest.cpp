@@ -1,11 +1,11 @@
-#include "host/Startup.hpp"
+#include "resident/Startup.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iostream>
 
-#include "host/ZuProgram.hpp"
+#include "resident/ZuProgram.hpp"
 #include "interpreter/Interpreter.hpp"
 #include "kit/TestMachine.hpp"
 

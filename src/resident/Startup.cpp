@@ -1,9 +1,9 @@
-#include "host/Startup.hpp"
+#include "resident/Startup.hpp"
 
 #include "dictionary/DictionaryFile.hpp"
 #include "editor/CommandHistory.hpp"
-#include "host/LineInputDriver.hpp"
-#include "host/ZuProgram.hpp"
+#include "resident/LineInputDriver.hpp"
+#include "resident/ZuProgram.hpp"
 #include "meta/DictionaryReports.hpp"
 #include "text/TextHelpers.hpp"
 

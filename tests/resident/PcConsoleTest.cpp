@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "host/PcConsole.hpp"
+#include "resident/PcConsole.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu {

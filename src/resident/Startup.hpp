@@ -2,8 +2,8 @@
 // zu's entry: banner, dictionary, the interpreter's launch, and the end.
 #include <cstdint>
 
-#include "host/Interception.hpp"
-#include "host/ZuState.hpp"
+#include "resident/Interception.hpp"
+#include "resident/ZuState.hpp"
 
 namespace zu {
 

@@ -1,4 +1,4 @@
-#include "host/PcConsole.hpp"
+#include "resident/PcConsole.hpp"
 
 namespace zu {
 

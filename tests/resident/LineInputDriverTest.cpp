@@ -1,4 +1,4 @@
-#include "host/LineInputDriver.hpp"
+#include "resident/LineInputDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "host/DriverHarness.hpp"
+#include "resident/DriverHarness.hpp"
 
 namespace {
 std::atomic<bool> countingAllocations{false};

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/ZuState.hpp"
+#include "resident/ZuState.hpp"
 
 namespace zu {
 

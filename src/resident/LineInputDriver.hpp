@@ -1,8 +1,8 @@
 #pragma once
 // Serves each line-input request of the interpreter: failure check and
 // correction, or the editing loop until Enter, then the line handed back.
-#include "host/Interception.hpp"
-#include "host/ZuState.hpp"
+#include "resident/Interception.hpp"
+#include "resident/ZuState.hpp"
 
 namespace zu {
 

@@ -1,4 +1,4 @@
-#include "host/DosDictionaryFiles.hpp"
+#include "resident/DosDictionaryFiles.hpp"
 
 namespace zu {
 
