@@ -13,8 +13,8 @@
 #include <string>
 
 #include "screen/ScreenModel.hpp"
-#include "shell/LineEditor.hpp"
-#include "shell/ShellHistory.hpp"
+#include "shell/line/LineEditor.hpp"
+#include "shell/line/ShellHistory.hpp"
 
 namespace {
 

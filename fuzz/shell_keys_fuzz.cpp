@@ -19,10 +19,10 @@
 
 #include "FuzzKit.hpp"
 #include "screen/ScreenModel.hpp"
-#include "shell/LineEditor.hpp"
-#include "shell/LineScreen.hpp"
-#include "shell/ShellHistory.hpp"
-#include "shell/TextCharacters.hpp"
+#include "shell/line/LineEditor.hpp"
+#include "shell/line/LineScreen.hpp"
+#include "shell/line/ShellHistory.hpp"
+#include "shell/line/TextCharacters.hpp"
 #include "text/Utf8.hpp"
 
 namespace {

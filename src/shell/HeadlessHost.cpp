@@ -12,7 +12,7 @@
 
 #include "machine/HeadlessFace.hpp"
 #include "shell/RunMemory.hpp"
-#include "shell/ShellLaunch.hpp"
+#include "shell/pty/ShellLaunch.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
 #include "terminal/Signals.hpp"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "shell/ShellHistory.hpp"
-#include "shell/ShellLearning.hpp"
-#include "shell/ShellRun.hpp"
+#include "shell/line/ShellHistory.hpp"
+#include "shell/learning/ShellLearning.hpp"
+#include "shell/pty/ShellRequest.hpp"
 
 namespace zu::shell {
 

@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/Pty.hpp"
-#include "shell/ShellKeys.hpp"
-#include "shell/StartupFiles.hpp"
+#include "shell/pty/Pty.hpp"
+#include "shell/line/ShellKeys.hpp"
+#include "shell/pty/ShellRequest.hpp"
+#include "shell/pty/StartupFiles.hpp"
 
 namespace zu::shell {
-
-struct ShellRequest {
-    std::vector<std::string> command;       // `zu -- COMMAND ARGS`; empty with a shell name
-    std::string shellName;                  // `zu --shell NAME`
-    std::optional<std::string> dictionary;  // the first parameter: the shell's dictionary file
-};
 
 // Runs the program in this terminal until it ends; its exit status, or 128
 // and the signal's number when a signal ended it.

@@ -1,7 +1,7 @@
 #include "shell/ShellSession.hpp"
 
-#include "shell/PrivateMarks.hpp"
-#include "shell/ShellCorrection.hpp"
+#include "shell/pty/PrivateMarks.hpp"
+#include "shell/learning/ShellCorrection.hpp"
 #include "terminal/WriteAll.hpp"
 
 #include <algorithm>

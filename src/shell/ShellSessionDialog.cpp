@@ -3,8 +3,8 @@
 // the dialog in place of the prompt, and meta-commands answered by zu.
 #include <algorithm>
 
-#include "shell/PrivateMarks.hpp"
-#include "shell/ShellCorrection.hpp"
+#include "shell/pty/PrivateMarks.hpp"
+#include "shell/learning/ShellCorrection.hpp"
 #include "shell/ShellSession.hpp"
 
 namespace zu::shell {

@@ -4,7 +4,7 @@
 // dictionary's ring.
 #include <algorithm>
 
-#include "shell/ShellCorrection.hpp"
+#include "shell/learning/ShellCorrection.hpp"
 #include "shell/ShellSession.hpp"
 
 namespace zu::shell {

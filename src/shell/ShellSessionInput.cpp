@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "shell/ShellSession.hpp"
-#include "shell/TextCharacters.hpp"
+#include "shell/line/TextCharacters.hpp"
 #include "terminal/KeyDecoder.hpp"
 
 namespace zu::shell {

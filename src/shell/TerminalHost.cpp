@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "shell/RunMemory.hpp"
-#include "shell/ShellLaunch.hpp"
+#include "shell/pty/ShellLaunch.hpp"
 #include "shell/ShellRun.hpp"
 #include "shell/ShellSession.hpp"
 #include "terminal/CursorShapes.hpp"
