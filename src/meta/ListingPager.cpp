@@ -12,8 +12,8 @@ constexpr char CarriageReturn = '\r';
 
 // A listing fits when the prompt after it still has the bottom row; a page
 // leaves that row for the question.
-ListingPager::ListingPager(Console& console, int rows) : console_(console), pageRows_(0) {
-    int screenRows = console.PageRows();
+ListingPager::ListingPager(MessageSink& out, Console* pages, int rows) : out_(out), pages_(pages), pageRows_(0) {
+    int screenRows = pages == nullptr ? 0 : pages->PageRows();
     if (screenRows > 0 && rows >= screenRows) pageRows_ = screenRows - 1;
 }
 
@@ -28,19 +28,20 @@ void ListingPager::Write(std::string_view text) {
         std::size_t taken = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
         // A row ends "\n\r": the question must start in column 1.
         if (taken < text.size() && text[taken] == CarriageReturn) ++taken;
-        WriteText(console_, text.substr(0, taken));
+        WriteText(out_, text.substr(0, taken));
         if (lineEnd != std::string_view::npos) ++rowsOnPage_;
         text.remove_prefix(taken);
     }
 }
 
 bool ListingPager::PageGoesOn() {
-    WriteText(console_, PressAnyKey);
-    std::uint8_t key = ReadKey(console_);
-    if (key == 0) ReadKey(console_);  // the scan code of an extended key
+    Console& screen = *pages_;
+    WriteText(screen, PressAnyKey);
+    std::uint8_t key = ReadKey(screen);
+    if (key == 0) ReadKey(screen);  // the scan code of an extended key
     // The question goes; the listing, or the prompt, takes its row.
-    WriteText(console_, "\r");
-    ClearToRowEnd(console_);
+    WriteText(screen, "\r");
+    ClearToRowEnd(screen);
     return key != Escape && key != CtrlC;
 }
 

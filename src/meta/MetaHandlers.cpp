@@ -75,7 +75,7 @@ int ListedWords(const AliasTable& table) {
 // Two headers, the words, the two rows between the parts, and the macros.
 constexpr int ListingRowsBesideWords = 4 + MacroTable::Count;
 
-void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& one, const Word& two) {
+void WriteRelationOutcome(MessageSink& console, RelateOutcome outcome, const Word& one, const Word& two) {
     switch (outcome) {
     case RelateOutcome::Related: {
         Message message("ZU: I understand \"");
@@ -115,7 +115,7 @@ void MacroCommand(MetaContext& meta) {
 
 void ListCommand(MetaContext& meta) {
     const Dictionary& d = meta.dictionary;
-    ListingPager pager(meta.console, ListedWords(d.aliases) + ListingRowsBesideWords);
+    ListingPager pager(meta.console, meta.pages, ListedWords(d.aliases) + ListingRowsBesideWords);
     pager.Write(HeaderLine(" ZU:Words Listing ").View());
     std::uint16_t count = d.aliases.count;
     for (std::uint16_t i = 1; i <= count; ++i) {

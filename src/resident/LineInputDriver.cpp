@@ -87,7 +87,7 @@ void NoteCommandLine(ZuState& zu) {
 
 RequestExit RunMetaCommand(ZuState& zu) {
     Line submitted = UpperCase(JoinedCommandLine(zu.driver));
-    MetaContext meta{zu.console, zu.files, submitted, zu.dictionary};
+    MetaContext meta{zu.console, zu.files, submitted, zu.dictionary, &zu.console};
     DispatchMetaCommand(meta);
     StoreLine(zu);
     StepOntoLastMessageRow(zu.console);

@@ -53,7 +53,7 @@ protected:
     DosDictionaryFiles files{m.platform()};
     Dictionary d;
     Line submitted;
-    MetaContext meta{c, files, submitted, d};
+    MetaContext meta{c, files, submitted, d, &c};
 };
 
 }  // namespace zu::test
