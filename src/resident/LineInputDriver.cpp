@@ -1,6 +1,7 @@
 #include "resident/LineInputDriver.hpp"
 
 #include "correction/CorrectionDialog.hpp"
+#include "correction/DialogSteps.hpp"
 #include "correction/FailedCommand.hpp"
 #include "correction/FailureDetection.hpp"
 #include "dictionary/Relations.hpp"
@@ -161,10 +162,9 @@ RequestExit CorrectionPath(ZuState& zu) {
         failed.word.Clear();
         return HandBackLine(zu, Line());
     }
-    if (zu.correction.LearnCorrection && Relate(zu.dictionary.aliases, zu.correction.CorrectionWord,
-                                                Word(d.CommandWord.View()), 0) == RelateOutcome::TableFull)
-        ReportTableFull(zu.console);
-    TranslateCommandWord(zu.dictionary.aliases, d.CommandWord, 0);
+    if (zu.correction.LearnCorrection)
+        LearnWord(zu.dictionary.aliases, zu.correction.CorrectionWord, Word(d.CommandWord.View()), zu.console);
+    CarryOut(zu.dictionary.aliases, d.CommandWord);
     failed.word = d.CommandWord;
     // The corrected line runs as if typed so.
     NoteInterpreterCommand(zu, UpperCase(d.CommandWord));
