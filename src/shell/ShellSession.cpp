@@ -57,6 +57,7 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
     lineTail_.reserve(LongestPromptTail);
     wholePrompt_.reserve(LongestPromptTail);
     lastOutput_ = Clock::now();  // quiet counts from the start
+    editor_.UseCursorShapes(setup.cursorShapes);
     if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
 

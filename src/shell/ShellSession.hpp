@@ -53,6 +53,8 @@ struct SessionSetup {
     CommandReporting reporting;             // how the shell tells zu the commands it knows
     ShellCorrection* correction = nullptr;  // the shell's learning correction and meta-commands
     bool interruptWaitsForLineEnd = false;  // see Launched
+    // The user's terminal's sequences for the edit line's cursor shapes.
+    terminal::CursorShapes cursorShapes = terminal::CursorShapes::Decscusr();
 };
 
 class ShellSession {

@@ -10,11 +10,6 @@ namespace zu::shell {
 
 namespace {
 
-// DECSCUSR: the virtual PC's two-line cursor is an underline here.
-constexpr std::string_view InsertShape = "\x1b[4 q";
-constexpr std::string_view OverwriteShape = "\x1b[2 q";
-constexpr std::string_view UserShape = "\x1b[0 q";
-
 // A terminal cell holds six code points: a character and five marks.
 constexpr std::uint8_t MostMarks = 5;
 
@@ -210,7 +205,8 @@ void LineEditor::ShowCursor() {
     canvas_.MoveTo(cursor);
 }
 
-void LineEditor::ShowModeCursor() { canvas_.Emit(insertMode_ ? InsertShape : OverwriteShape); }
+// The virtual PC's two-line cursor is an underline here.
+void LineEditor::ShowModeCursor() { canvas_.Emit(insertMode_ ? shapes_.line : shapes_.block); }
 
 void LineEditor::TakeOutput(std::string& out) { canvas_.TakeOutput(out); }
 
@@ -242,7 +238,7 @@ void LineEditor::Resize(int rows, int columns) {
 }
 
 void LineEditor::RestoreCursorShape(std::string& out) {
-    canvas_.Emit(UserShape);
+    canvas_.Emit(shapes_.restore);
     canvas_.TakeOutput(out);
 }
 
