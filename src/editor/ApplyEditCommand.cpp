@@ -1,5 +1,7 @@
 #include "editor/ApplyEditCommand.hpp"
 
+#include "editor/LineRules.hpp"
+
 namespace zu {
 
 namespace {
@@ -25,13 +27,13 @@ void ApplyEditCommand(Console& console, EditLine& edit, const LineRecall& recall
     case EditCommand::DeleteToEnd: DeleteToEnd(console, edit); break;
     case EditCommand::ClearLine: ClearLine(console, edit); break;
     case EditCommand::ToggleInsert: ToggleInsert(console, edit); break;
-    // After Up or Down, typed characters overwrite the recalled line.
+    // The mode changes now; the cursor takes its shape at the next key.
     case EditCommand::RecallOlder:
-        edit.insertMode = false;
+        edit.insertMode = line_rules::InsertModeAfter(command, edit.insertMode);
         RecallOlder(console, edit, recall.history);
         break;
     case EditCommand::RecallNewer:
-        edit.insertMode = false;
+        edit.insertMode = line_rules::InsertModeAfter(command, edit.insertMode);
         RecallNewer(console, edit, recall.history);
         break;
     case EditCommand::RecallMacro: RecallMacro(console, edit, recall.macros, scanCode); break;

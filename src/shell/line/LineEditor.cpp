@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/LineRules.hpp"
 #include "shell/line/ShellHistory.hpp"
 #include "shell/line/TextCharacters.hpp"
 #include "text/Utf8.hpp"
@@ -271,22 +272,14 @@ void LineEditor::MoveCursor(std::size_t to) {
     ShowCursor();
 }
 
-// A word starts where a character that is not a space follows a space.
-void LineEditor::WordLeft() {
-    if (cursor_ == 0) return;
-    std::size_t c = cursor_;
-    do --c;
-    while (c > 0 && !(!IsSpace(c) && IsSpace(c - 1)));
-    MoveCursor(c);
+// A key that leaves the cursor where it is draws nothing.
+void LineEditor::MoveCursorUnlessThere(std::size_t to) {
+    if (to != cursor_) MoveCursor(to);
 }
 
-void LineEditor::WordRight() {
-    if (cursor_ == cells_.size()) return;
-    std::size_t c = cursor_;
-    do ++c;
-    while (c < cells_.size() && !(!IsSpace(c) && IsSpace(c - 1)));
-    MoveCursor(c);
-}
+void LineEditor::WordLeft() { MoveCursorUnlessThere(line_rules::WordLeft(cells_.size(), cursor_, Spaces())); }
+
+void LineEditor::WordRight() { MoveCursorUnlessThere(line_rules::WordRight(cells_.size(), cursor_, Spaces())); }
 
 void LineEditor::DeleteAt() {
     if (cursor_ == cells_.size()) return;
@@ -301,18 +294,11 @@ void LineEditor::DeleteBefore() {
     Redraw(cursor_);
 }
 
-// One space, or from the cursor to the end of its word; on the last
-// character or past the end, the word before.
 void LineEditor::DeleteWord() {
-    if (IsSpace(cursor_)) {
-        DeleteAt();
-        return;
-    }
-    if (cursor_ + 1 >= cells_.size()) WordLeft();
-    std::size_t count = 0;
-    while (cursor_ + count < cells_.size() && !IsSpace(cursor_ + count)) ++count;
-    if (count == 0) return;
-    RemoveCharacters(cursor_, count);
+    line_rules::Span word = line_rules::WordToDelete(cells_.size(), cursor_, Spaces());
+    MoveCursorUnlessThere(word.from);
+    if (word.count == 0) return;
+    RemoveCharacters(cursor_, word.count);
     Redraw(cursor_);
 }
 
@@ -366,9 +352,9 @@ void LineEditor::RecallMacro(std::uint8_t n) {
     if (n >= 1 && n <= MacroTexts::Count) ReplaceLine(macros_.Macro(n));
 }
 
-void LineEditor::EnterOverwrite() {
-    if (!insertMode_) return;
-    insertMode_ = false;
+void LineEditor::SetInsertMode(bool insert) {
+    if (insert == insertMode_) return;
+    insertMode_ = insert;
     ShowModeCursor();
 }
 
@@ -391,16 +377,13 @@ LineEditor::Outcome LineEditor::Apply(EditCommand command, char32_t character, s
     case EditCommand::DeleteWord: DeleteWord(); break;
     case EditCommand::DeleteToEnd: DeleteToEnd(); break;
     case EditCommand::ClearLine: ReplaceLine({}); break;
-    case EditCommand::ToggleInsert:
-        insertMode_ = !insertMode_;
-        ShowModeCursor();
-        break;
+    case EditCommand::ToggleInsert: SetInsertMode(line_rules::InsertModeAfter(command, insertMode_)); break;
     case EditCommand::RecallOlder:
-        EnterOverwrite();
+        SetInsertMode(line_rules::InsertModeAfter(command, insertMode_));
         RecallOlder();
         break;
     case EditCommand::RecallNewer:
-        EnterOverwrite();
+        SetInsertMode(line_rules::InsertModeAfter(command, insertMode_));
         RecallNewer();
         break;
     case EditCommand::RecallMacro: RecallMacro(macroNumber); break;

@@ -120,6 +120,7 @@ private:
     // The keys.
     Outcome TypeKey(char32_t c);
     void MoveCursor(std::size_t to);
+    void MoveCursorUnlessThere(std::size_t to);
     void WordLeft();
     void WordRight();
     void DeleteAt();
@@ -130,11 +131,14 @@ private:
     void RecallOlder();
     void RecallNewer();
     void RecallMacro(std::uint8_t n);
-    void EnterOverwrite();
+    void SetInsertMode(bool insert);
 
     std::size_t Bytes(std::size_t index) const;  // of character index
     std::string_view CharacterText(std::size_t index) const;
     bool IsSpace(std::size_t index) const;
+    auto Spaces() const {
+        return [this](std::size_t index) { return IsSpace(index); };
+    }
     Spot EndOf(std::size_t index) const;  // the cell after character index
     Spot CursorSpot() const;
     std::size_t ByteAt(std::size_t index) const;
