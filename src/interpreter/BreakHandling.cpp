@@ -8,13 +8,14 @@
 #include "pc/DosNames.hpp"
 #include "pc/Interrupts.hpp"
 #include "pc/ProgramSegment.hpp"
+#include "text/ControlCharacters.hpp"
 
 namespace zu::interpreter {
 
 namespace {
 constexpr std::string_view Mark = "COMMAND\x01";
 static_assert(Mark.size() == area::InterpreterMarkBytes);
-constexpr std::uint8_t CtrlC = 3;
+using control::CtrlC;
 
 FarPtr DataOf(std::uint16_t psp, std::uint16_t offset) {
     return {static_cast<std::uint16_t>(psp + pc::psp::Paragraphs), offset};

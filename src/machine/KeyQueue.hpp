@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "text/ControlCharacters.hpp"
+
 namespace zu::machine {
 
 struct Key {
@@ -15,8 +17,7 @@ struct Key {
 
 // Ctrl-C, or Ctrl-Break, which leaves 0000h in the buffer.
 constexpr bool IsBreakKey(Key k) {
-    constexpr std::uint8_t CtrlC = 3;
-    return k.character == CtrlC || k == Key{0, 0};
+    return k.character == control::CtrlC || k == Key{0, 0};
 }
 
 class KeyQueue {

@@ -1,11 +1,11 @@
 #include "meta/ListingPager.hpp"
 
+#include "text/ControlCharacters.hpp"
+
 namespace zu {
 
 namespace {
 constexpr std::string_view PressAnyKey = "Press any key to continue . . .";
-constexpr std::uint8_t Escape = 27;
-constexpr std::uint8_t CtrlC = 3;
 constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
 }  // namespace
@@ -42,7 +42,7 @@ bool ListingPager::PageGoesOn() {
     // The question goes; the listing, or the prompt, takes its row.
     WriteText(screen, "\r");
     ClearToRowEnd(screen);
-    return key != Escape && key != CtrlC;
+    return key != control::Escape && key != control::CtrlC;
 }
 
 }  // namespace zu

@@ -5,6 +5,7 @@
 #include "terminal/WriteAll.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 
 #include <unistd.h>
@@ -63,6 +64,15 @@ ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, con
 
 ShellSession::~ShellSession() { CloseSlave(); }
 
+// The one place the session's state changes. A line hidden under output
+// comes back as it was; a question about a long list does not.
+void ShellSession::Enter(SessionState next) {
+    if (next == state_) return;
+    assert(MayFollow(state_, next));
+    if (next == SessionState::Hidden) hiddenFrom_ = state_ == SessionState::Completing ? SessionState::Editing : state_;
+    state_ = next;
+}
+
 void ShellSession::CloseSlave() {
     if (slave_ >= 0) close(slave_);
     slave_ = -1;
@@ -86,16 +96,16 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
         }
         lastOutput_ = now;
         // The program set its terminal's modes before it wrote this.
-        if (editing_ && ReadSlaveModes(master_).mode != SlaveMode::Edit) LeaveLine();
-        if (editing_ && !hidden_) HideLine();
-        if (!editing_) quietCheckPending_ = true;
+        if (EditsLine(state_) && ReadSlaveModes(master_).mode != SlaveMode::Edit) LeaveLine();
+        if (EditsLine(state_) && state_ != SessionState::Hidden) HideLine();
+        if (!EditsLine(state_)) quietCheckPending_ = true;
         filter_.Feed(
             std::string_view(readBuffer_.data(), static_cast<std::size_t>(n)),
             [this](std::string_view bytes) { ShowProgram(bytes); }, [this](const screen::Mark& mark) { OnMark(mark); });
-        if (lineRequested_ && !editing_) StartFromMark();
-    } while (!editing_ && !lineRequested_ && terminalOut_.size() < GatheredForTerminal);
+        if (lineRequested_ && !EditsLine(state_)) StartFromMark();
+    } while (!EditsLine(state_) && !lineRequested_ && terminalOut_.size() < GatheredForTerminal);
     FlushTerminal();
-    if (editing_ && !commandReports_.empty()) TakeCommandReports();
+    if (EditsLine(state_) && !commandReports_.empty()) TakeCommandReports();
     return open;
 }
 
@@ -169,8 +179,8 @@ void ShellSession::Say(std::string_view message) {
 }
 
 void ShellSession::EndBelowLine() {
-    if (!editing_) return;
-    if (!hidden_) ShowToLineEnd();  // else output is being shown where the line was
+    if (!EditsLine(state_)) return;
+    if (state_ != SessionState::Hidden) ShowToLineEnd();  // else output is being shown where the line was
     if (model_.Cursor().column != 0) Show("\r\n");
     FlushTerminal();
 }
@@ -267,12 +277,10 @@ void ShellSession::TellShellReplaced() {
 }
 
 void ShellSession::StartEditing(bool shellLine) {
-    editing_ = true;
-    hidden_ = false;
-    plain_ = false;
+    Enter(SessionState::Editing);
     quietCheckPending_ = false;
     shellLine_ = shellLine;
-    searching_ = tabbed_ = false;
+    tabbed_ = false;
     toList_.clear();
     if (shellLine) history_.Refresh();  // lines other sessions added meanwhile
     editor_.UseHistory(HistoryFor(shellLine));
@@ -291,9 +299,13 @@ void ShellSession::StartEditing(bool shellLine) {
 }
 
 void ShellSession::StopEditing() {
-    if (!editing_) return;
-    if (hidden_) RevealLine();
-    editing_ = false;
+    if (!EditsLine(state_)) return;
+    if (state_ == SessionState::Hidden) RevealLine();
+    if (state_ == SessionState::InDialog) {
+        correction_->Leave();
+        EndDialog();
+    }
+    Enter(SessionState::PassingThrough);
     scratch_.clear();
     editor_.RestoreCursorShape(scratch_);
     ShowTerminalOnly(scratch_);
@@ -303,7 +315,7 @@ void ShellSession::StopEditing() {
 // Without a mark: at a key, a program other than the marking shell that
 // waits in its read.
 bool ShellSession::MayStartAtKey(const SlaveState& state) const {
-    if (state.mode != SlaveMode::Edit || plain_) return false;
+    if (state.mode != SlaveMode::Edit || state_ == SessionState::Plain) return false;
     if (marksExpected_ && state.foreground == program_) return false;
     return ReadsAfresh(state.foreground) && BytesWaiting(master_) == 0;
 }
@@ -320,7 +332,7 @@ void ShellSession::CheckQuietRequest(Clock::time_point now) {
     // A shell's start-up (the user's rc files) may read for a while before
     // its first prompt: only a long silence there means a read of its own.
     auto quiet = marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt;
-    if (editing_ || plain_ || !quietCheckPending_ || now - std::max(lastOutput_, lastKeyWritten_) < quiet) return;
+    if (state_ != SessionState::PassingThrough || !quietCheckPending_ || now - std::max(lastOutput_, lastKeyWritten_) < quiet) return;
     quietCheckPending_ = watchForReads_;
     SlaveState state = ReadSlaveState(master_);
     // A shell that never marked a prompt and reads its terminal raw: its
@@ -369,8 +381,8 @@ int ShellSession::RowsAbove(screen::Position start) const {
 // The program took its terminal over (raw, or echo off) while zu edited:
 // zu's line goes, the prompt stays where the program left its cursor.
 void ShellSession::LeaveLine() {
-    if (hidden_) {
-        hidden_ = false;
+    if (state_ == SessionState::Hidden) {
+        Enter(hiddenFrom_);
         if (model_.Cursor().column != 0) Show("\r\n");
         ShowPrompt();
     } else {
@@ -387,18 +399,18 @@ void ShellSession::HideLine() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     scratch_ += '\r';
-    int rowsAbove = searching_ ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
+    int rowsAbove = state_ == SessionState::Searching ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
     if (rowsAbove > 0) scratch_ += "\x1b[" + std::to_string(rowsAbove) + "A";
     scratch_ += "\x1b[J";
     Show(scratch_);
-    hidden_ = true;
+    Enter(SessionState::Hidden);
     toList_.clear();  // the question about a long list went with it
 }
 
 void ShellSession::RevealLine() {
-    hidden_ = false;
+    if (state_ == SessionState::Hidden) Enter(hiddenFrom_);
     if (model_.Cursor().column != 0) Show("\r\n");
-    if (searching_) {
+    if (state_ == SessionState::Searching) {
         SetLineStart(model_.Cursor());
         ShowSearch();
         return;
@@ -426,46 +438,46 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
         if (timeout < 0 || ms < timeout) timeout = ms;
     };
     if (escapeDeadline_) consider(*escapeDeadline_);
-    if (editing_ && hidden_) consider(lastOutput_ + QuietForRedraw);
-    if (!editing_ && quietCheckPending_) {
+    if (state_ == SessionState::Hidden) consider(lastOutput_ + QuietForRedraw);
+    if (!EditsLine(state_) && quietCheckPending_) {
         auto due = std::max(lastOutput_, lastKeyWritten_) +
                    (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt);
         // Watching for a read that has not come: looked at again now and then, not at once.
         consider(watchForReads_ ? std::max(due, now + ReadRecheck) : due);
     }
-    if (!editing_ && !input_.empty()) consider(now + TypeAheadRecheck);
-    if (!editing_ && !pastedLines_.empty()) consider(now + PasteRecheck);
+    if (!EditsLine(state_) && !input_.empty()) consider(now + TypeAheadRecheck);
+    if (!EditsLine(state_) && !pastedLines_.empty()) consider(now + PasteRecheck);
     return timeout;
 }
 
 void ShellSession::OnTimer(Clock::time_point now) {
     if (escapeDeadline_ && now >= *escapeDeadline_) {
         escapeDeadline_.reset();
-        if (editing_) EditFromInput(true, now);
+        if (EditsLine(state_)) EditFromInput(true, now);
     }
-    if (editing_ && hidden_ && now - lastOutput_ >= QuietForRedraw) RevealLine();
+    if (state_ == SessionState::Hidden && now - lastOutput_ >= QuietForRedraw) RevealLine();
     CheckQuietRequest(now);
     if (!input_.empty()) ProcessInput(now);
-    if (!editing_ && input_.empty() && !pastedLines_.empty()) TakePasteAtRead();
+    if (!EditsLine(state_) && input_.empty() && !pastedLines_.empty()) TakePasteAtRead();
     FlushTerminal();
 }
 
 void ShellSession::Resize(PtySize size) {
-    int rowsUp = editing_ && !searching_ ? RowsUpToPromptRow() : 0;  // as the line was laid out
+    int rowsUp = EditsLine(state_) && Line() != SessionState::Searching ? RowsUpToPromptRow() : 0;  // as the line was laid out
     size_ = size;
     SetPtySize(master_, size);
     model_.Resize(size.rows, size.columns);
     // The line is drawn afresh from its first row, under the prompt's last
     // row. A terminal that rewraps its rows on a resize may leave part of the
     // old line above it, as it does for the shells' own editors.
-    if (editing_) {
+    if (EditsLine(state_)) {
         editor_.Resize(size.rows, size.columns);
         scratch_.assign("\r");
         if (rowsUp > 0) scratch_ += "\x1b[" + std::to_string(rowsUp) + "A";
         scratch_ += "\x1b[J";
         Show(scratch_);
         SetLineStart(model_.Cursor());
-        if (searching_) {
+        if (Line() == SessionState::Searching) {
             ShowSearch();
         } else {
             Show(LastPromptRow());

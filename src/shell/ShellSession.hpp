@@ -21,10 +21,12 @@
 #include "shell/line/Completion.hpp"
 #include "shell/pty/HistoryRules.hpp"
 #include "shell/line/HistorySearch.hpp"
+#include "shell/line/KeyCommands.hpp"
 #include "shell/line/LineEditor.hpp"
 #include "shell/pty/MasterWriter.hpp"
 #include "shell/line/ProgramHistories.hpp"
 #include "shell/pty/Pty.hpp"
+#include "shell/SessionState.hpp"
 #include "shell/ShellEvents.hpp"
 #include "shell/line/ShellHistory.hpp"
 #include "shell/line/ShellKeys.hpp"
@@ -103,11 +105,15 @@ public:
     void CloseSlave();
     pid_t Program() const { return program_; }
     const screen::ScreenModel& Model() const { return model_; }
-    bool Editing() const { return editing_; }
+    bool Editing() const { return EditsLine(state_); }
     bool InsertMode() const { return editor_.InsertMode(); }
     const KnownCommands& Commands() const { return commands_.Commands(); }
 
 private:
+    void Enter(SessionState next);
+    // The line's own state, hidden under output or not.
+    SessionState Line() const { return state_ == SessionState::Hidden ? hiddenFrom_ : state_; }
+
     // Output.
     void ShowProgram(std::string_view bytes);
     void Show(std::string_view bytes);  // zu's own drawing: the model and the terminal
@@ -179,21 +185,24 @@ private:
     void KeepMetaLine(std::string_view line);
     void Keep(std::optional<KeptLine> kept);
 
-    // Keys of the shell mode's own: Tab, Ctrl-R and the search's keys.
-    bool ApplyShellKey(const ShellKey& key);
+    // The session's own commands: complete, search, clear the screen, and the search's keys.
+    bool ApplyShellKey(const KeyCommand& command);
     ShellHistory& HistoryFor(bool shellLine);
     void CompleteWord(bool secondTab);
     void ListCandidates(std::vector<Candidate> candidates);
     void ListBelow(const std::vector<Candidate>& candidates);
-    void AnswerListQuestion(const ShellKey& key);
+    void AnswerListQuestion(const KeyCommand& command);
     std::filesystem::path ShellFolder() const;
     void StartSearch();
     void ClearScreen();
-    bool SearchKey(const ShellKey& key);
+    bool SearchKey(const KeyCommand& command);
     void EraseSearch();
     void ShowSearch();
     // With the line found, or the line as it was before the search.
     void EndSearch(bool keepFound);
+
+    SessionState state_ = SessionState::PassingThrough;
+    SessionState hiddenFrom_ = SessionState::Editing;  // what a hidden line comes back as
 
     int master_;
     int slave_;
@@ -219,7 +228,6 @@ private:
     std::string launchedAs_;                   // the shell's command line at its first prompt, changed by an exec
     bool toldReplaced_ = false;
     HistorySearch search_;
-    bool searching_ = false;
     int searchLabelRows_ = 0;        // rows of the search's label above the line's start
     bool tabbed_ = false;            // the key before was a Tab
     std::vector<Candidate> toList_;  // many matches, shown once the user says so
@@ -236,16 +244,12 @@ private:
     screen::Position lineStart_;  // where the tail starts on the screen
     bool lineStartNoted_ = false;  // it is the model's noted cursor instead
 
-    bool editing_ = false;
     bool shellLine_ = false;      // the line edited is read by the shell at its prompt
-    bool hidden_ = false;         // output came while editing: prompt and line erased for now
-    bool plain_ = false;          // Ctrl-\: keys go to the program as typed until its next prompt
     bool lineRequested_ = false;  // the shell marked its input start and has not been served
     bool continuation_ = false;   // ... at its second prompt
     bool marksSeen_ = false;
     bool quietCheckPending_ = true;  // a program without marks may read at once, silently
     bool toldRaw_ = false;
-    bool dialog_ = false;      // the line edited is a reply to the correction dialog
     bool corrected_ = false;   // the line handed over comes from the dialog: nothing to translate
     std::string promptText_;   // the prompt, drawn again under background output
     std::string shellPrompt_;  // the shell's, while a question of zu's stands in for it

@@ -10,12 +10,9 @@ namespace zu::shell {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t Tab = 9, CtrlG = 7, CtrlL = 12, CtrlR = 18, Escape = 27;
 constexpr std::string_view Bell = "\a";
 // More matches than this are listed only when the user says so, as bash asks.
 constexpr std::size_t MatchesListedUnasked = 100;
-
-std::uint8_t ControlCharacter(const ShellKey& key) { return key.key.character < 0x20 ? key.key.character : 0; }
 
 fs::path HomeFolder() {
     const char* home = std::getenv("HOME");
@@ -23,29 +20,24 @@ fs::path HomeFolder() {
 }
 }  // namespace
 
-bool ShellSession::ApplyShellKey(const ShellKey& key) {
-    std::uint8_t control = ControlCharacter(key);
+bool ShellSession::ApplyShellKey(const KeyCommand& command) {
     bool secondTab = tabbed_;
     tabbed_ = false;
-    if (searching_) return SearchKey(key);
-    if (!toList_.empty()) {
-        AnswerListQuestion(key);
+    if (state_ == SessionState::Searching) return SearchKey(command);
+    if (state_ == SessionState::Completing) {
+        AnswerListQuestion(command);
         return true;
     }
-    if (control == CtrlR) {
-        StartSearch();
-        return true;
-    }
-    if (control == CtrlL) {
-        ClearScreen();
-        return true;
-    }
-    if (control == Tab && shellLine_) {
+    switch (command.command) {
+    case ShellCommand::ReverseSearchHistory: StartSearch(); return true;
+    case ShellCommand::ClearScreen: ClearScreen(); return true;
+    case ShellCommand::Complete:
+        if (!shellLine_) return false;
         CompleteWord(secondTab);
         tabbed_ = true;
         return true;
+    default: return false;
     }
-    return false;
 }
 
 // The shell's second prompt walks the shell's history too: its lines
@@ -92,6 +84,7 @@ void ShellSession::ListCandidates(std::vector<Candidate> candidates) {
     if (candidates.size() > MatchesListedUnasked) {
         Show("Display all " + std::to_string(candidates.size()) + " possibilities? (y or n)");
         toList_ = std::move(candidates);
+        Enter(SessionState::Completing);
         return;
     }
     ListBelow(candidates);
@@ -113,10 +106,11 @@ void ShellSession::ListBelow(const std::vector<Candidate>& candidates) {
 }
 
 // y or a space lists them; any other key does not.
-void ShellSession::AnswerListQuestion(const ShellKey& key) {
+void ShellSession::AnswerListQuestion(const KeyCommand& command) {
     std::vector<Candidate> candidates = std::move(toList_);
     toList_.clear();
-    char32_t answer = ForEditor(key).character;
+    Enter(SessionState::Editing);
+    char32_t answer = command.character;
     bool yes = answer == 'y' || answer == 'Y' || answer == ' ';
     Show("\r\n");
     ListBelow(yes ? candidates : std::vector<Candidate>());
@@ -130,8 +124,7 @@ void ShellSession::StartSearch() {
     if (shellLine_ && history_.Refresh()) editor_.RecallFrom(history_.Size(), editor_.Text());
     search_.Begin(editor_.History(), editor_.Text(), editor_.CursorByte());
     HideLine();
-    hidden_ = false;
-    searching_ = true;
+    Enter(SessionState::Searching);
     ShowSearch();
 }
 
@@ -158,28 +151,19 @@ void ShellSession::EraseSearch() {
 // Typing narrows the search; Ctrl-R goes further back; Esc keeps the line
 // found, Ctrl-G gives back the line as it was. Any other key keeps the line
 // found and then acts on it (Enter runs it): false for those.
-bool ShellSession::SearchKey(const ShellKey& key) {
-    std::uint8_t control = ControlCharacter(key);
-    EditorKey e = ForEditor(key);
-    if (control == CtrlG) {
-        EndSearch(false);
-        return true;
-    }
-    if (control == Escape) {
-        EndSearch(true);
-        return true;
-    }
-    if (control == CtrlR) {
-        search_.Older();
-    } else if (e.controlByte == 0 && e.command == EditCommand::TypeCharacter) {
+bool ShellSession::SearchKey(const KeyCommand& command) {
+    switch (command.command) {
+    case ShellCommand::Abort: EndSearch(false); return true;
+    case ShellCommand::Leave: EndSearch(true); return true;
+    case ShellCommand::ReverseSearchHistory: search_.Older(); break;
+    case ShellCommand::SelfInsert: {
         std::string typed;
-        AppendUtf8(typed, e.character);
+        AppendUtf8(typed, command.character);
         search_.Type(typed);
-    } else if (e.controlByte == 0 && e.command == EditCommand::DeleteBeforeCursor) {
-        search_.EraseLast();
-    } else {
-        EndSearch(true);
-        return false;
+        break;
+    }
+    case ShellCommand::BackwardDeleteChar: search_.EraseLast(); break;
+    default: EndSearch(true); return false;
     }
     EraseSearch();
     ShowSearch();
@@ -190,7 +174,7 @@ void ShellSession::EndSearch(bool keepFound) {
     std::string line(keepFound ? search_.Line() : search_.Original());
     std::size_t cursorByte = keepFound ? search_.CursorByte() : search_.OriginalCursorByte();
     EraseSearch();
-    searching_ = false;
+    Enter(SessionState::Editing);
     editor_.SetLine(line, cursorByte);
     // Up and Down go on from the line found; Down past the newest gives back the one typed.
     if (keepFound && search_.Found()) editor_.RecallFrom(*search_.Found(), search_.Original());

@@ -35,7 +35,7 @@ void ShellSession::NoteForCorrection(const screen::Mark& mark) {
 void ShellSession::OpenDialog() {
     if (correction_ == nullptr || !correction_->DialogDue()) return;
     // Pasted lines go on as pasted: no question comes between them.
-    if (!editing_ || editor_.Characters() != 0) {
+    if (!EditsLine(state_) || editor_.Characters() != 0) {
         correction_->Leave();
         return;
     }
@@ -50,7 +50,7 @@ void ShellSession::OpenDialog() {
     Show(scratch_);
     shellPrompt_ = std::move(promptText_);
     AskAt(step.text);
-    dialog_ = true;
+    Enter(SessionState::InDialog);
     FlushTerminal();
 }
 
@@ -121,7 +121,7 @@ void ShellSession::LeaveDialog() {
 }
 
 void ShellSession::EndDialog() {
-    dialog_ = false;
+    if (state_ == SessionState::InDialog) Enter(SessionState::Editing);
     promptText_ = std::move(shellPrompt_);
     shellPrompt_.clear();
 }

@@ -4,6 +4,7 @@
 #include "shell/ShellSession.hpp"
 #include "shell/line/TextCharacters.hpp"
 #include "terminal/KeyDecoder.hpp"
+#include "text/ControlCharacters.hpp"
 
 namespace zu::shell {
 
@@ -11,9 +12,8 @@ namespace {
 constexpr auto EscapeDelay = std::chrono::milliseconds(25);
 constexpr std::string_view PasteStart = "\x1b[200~";
 constexpr std::string_view PasteEnd = "\x1b[201~";
-constexpr char UserEscape = 27;
-constexpr char ReplyErase = 24;  // Ctrl-X: the whole reply, as the virtual PC's reply reader does
-constexpr char UserInterrupt = 3, UserSuspend = 26, UserQuit = 28;  // what the user's raw terminal sends
+// What the user's raw terminal sends for the keys that signal a job.
+constexpr char UserInterrupt = control::CtrlC, UserSuspend = control::CtrlZ, UserQuit = control::CtrlBackslash;
 constexpr std::string_view TooLongMessage =
     "zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run.";
 constexpr std::string_view ControlMessage =
@@ -35,16 +35,16 @@ void ShellSession::TakeTerminalBytes(std::string_view bytes, Clock::time_point n
 void ShellSession::ProcessInput(Clock::time_point now) {
     while (!input_.empty()) {
         // The foreground matters only to a key that starts a line.
-        SlaveState state = editing_ ? ReadSlaveModes(master_) : ReadSlaveState(master_);
-        if (editing_ && state.mode != SlaveMode::Edit) {
+        SlaveState state = EditsLine(state_) ? ReadSlaveModes(master_) : ReadSlaveState(master_);
+        if (EditsLine(state_) && state.mode != SlaveMode::Edit) {
             StopEditing();
             state.foreground = tcgetpgrp(master_);
         }
-        if (editing_) {
+        if (EditsLine(state_)) {
             if (!EditFromInput(false, now)) return;
             continue;
         }
-        if (state.mode != SlaveMode::Edit || plain_) {
+        if (state.mode != SlaveMode::Edit || state_ == SessionState::Plain) {
             if (UnmarkedRawShell(state)) TellShellReadsItself();
             PassInput();
             return;
@@ -59,7 +59,7 @@ void ShellSession::ProcessInput(Clock::time_point now) {
 
 // One key from the typed bytes; false when it waits for more of them.
 bool ShellSession::EditFromInput(bool final, Clock::time_point now) {
-    if (hidden_) RevealLine();
+    if (state_ == SessionState::Hidden) RevealLine();
     std::string_view pending(input_);
     if (pending.starts_with(PasteStart)) return TakePaste();
     terminal::KeyDecoder::Step step = decoder_->Next(pending, !final);
@@ -74,8 +74,8 @@ bool ShellSession::EditFromInput(bool final, Clock::time_point now) {
 }
 
 void ShellSession::TypeKey(const ShellKey& key, Clock::time_point now) {
-    if (editing_) {
-        if (hidden_) RevealLine();
+    if (EditsLine(state_)) {
+        if (state_ == SessionState::Hidden) RevealLine();
         ApplyKey(key);
     } else {
         toProgram_.clear();
@@ -88,9 +88,10 @@ void ShellSession::TypeKey(const ShellKey& key, Clock::time_point now) {
 }
 
 bool ShellSession::WaitsForKey(Clock::time_point now) {
-    if (editing_) return !hidden_;
+    if (EditsLine(state_)) return state_ != SessionState::Hidden;
     SlaveState state = ReadSlaveState(master_);
-    if (state.mode == SlaveMode::Edit && !plain_) return false;  // a line request is on its way, or a job runs
+    if (state.mode == SlaveMode::Edit && state_ != SessionState::Plain)
+        return false;  // a line request is on its way, or a job runs
     auto quietSince = std::max(lastOutput_, lastKeyWritten_);
     bool waits = now - quietSince >= std::chrono::milliseconds(40) && BytesWaiting(slave_) == 0 &&
                  GroupWaitsForInput(state.foreground, program_) && BytesWaiting(master_) == 0;
@@ -98,18 +99,22 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
     return waits;
 }
 
+// Each key is a command of the keymap of what is edited; the session's own
+// act here, the rest on the line.
 void ShellSession::ApplyKey(const ShellKey& key) {
-    if (dialog_ && key.key.character == UserEscape) return LeaveDialog();
-    if (dialog_ && key.key.character == ReplyErase) {
-        editor_.Apply(EditCommand::ClearLine, 0, 0);
-        return DrawEditor();
-    }
-    if (!dialog_ && ApplyShellKey(key)) return;  // a reply is read plainly
-    EditorKey e = ForEditor(key);
+    SessionState line = Line();
+    bool dialog = line == SessionState::InDialog;
+    KeyCommand command = LookUp(dialog                            ? Keymap::Reply
+                                : line == SessionState::Searching ? Keymap::Search
+                                                                  : Keymap::Line,
+                                key);
+    if (dialog && command.command == ShellCommand::Leave) return LeaveDialog();
+    if (!dialog && ApplyShellKey(command)) return;  // a reply is read plainly
+    EditorKey e = ForEditor(command);
     LineEditor::Outcome outcome =
         e.controlByte != 0 ? editor_.ApplyControl(e.controlByte) : editor_.Apply(e.command, e.character, e.macroNumber);
     DrawEditor();
-    if (dialog_) return DialogKey(outcome);
+    if (dialog) return DialogKey(outcome);
     Act(outcome);
 }
 
@@ -162,7 +167,7 @@ void ShellSession::DropShellLine() {
 // Erase what zu drew (the prompt stays) and write the line with its newline
 // in one write: the kernel's echo then shows what is actually run.
 void ShellSession::HandOver() {
-    if (dialog_) return DialogReply();  // a pasted reply, too
+    if (Line() == SessionState::InDialog) return DialogReply();  // a pasted reply, too
     std::string answered;
     if (!AnswerSubmission(answered)) return;
     std::string_view line = corrected_ || answered.empty() ? editor_.Text() : std::string_view(answered);
@@ -209,7 +214,7 @@ void ShellSession::SwitchToPlain() {
     editor_.EraseDrawn(scratch_);
     Show(scratch_);
     StopEditing();
-    plain_ = true;
+    Enter(SessionState::Plain);
 }
 
 void ShellSession::SendControl(char slaveCharacter) {

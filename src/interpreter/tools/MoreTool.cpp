@@ -2,6 +2,7 @@
 #include "interpreter/CommandText.hpp"
 #include "interpreter/ProgramIo.hpp"
 #include "interpreter/tools/Tools.hpp"
+#include "text/ControlCharacters.hpp"
 
 namespace zu::interpreter {
 
@@ -9,7 +10,7 @@ namespace {
 constexpr unsigned ScreenRows = 25;
 constexpr unsigned PageRows = ScreenRows - 1;  // the last row holds the prompt
 constexpr std::size_t TabStop = 8;
-constexpr std::uint8_t CtrlC = 3;
+using control::CtrlC;
 constexpr std::string_view MorePrompt = "-- More --";
 
 // The rows a line takes on the screen; one that fills its last row exactly

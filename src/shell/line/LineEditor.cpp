@@ -5,6 +5,7 @@
 #include "editor/LineRules.hpp"
 #include "shell/line/ShellHistory.hpp"
 #include "shell/line/TextCharacters.hpp"
+#include "text/ControlCharacters.hpp"
 #include "text/Utf8.hpp"
 
 namespace zu::shell {
@@ -15,11 +16,6 @@ namespace {
 constexpr std::uint8_t MostMarks = 5;
 
 constexpr std::size_t Nowhere = static_cast<std::size_t>(-1);
-
-namespace control {
-constexpr std::uint8_t Interrupt = 3;  // Ctrl-C
-constexpr std::uint8_t EndOfFile = 4;  // Ctrl-D
-}  // namespace control
 
 }  // namespace
 
@@ -395,11 +391,11 @@ LineEditor::Outcome LineEditor::Apply(EditCommand command, char32_t character, s
 
 LineEditor::Outcome LineEditor::ApplyControl(std::uint8_t controlByte) {
     switch (controlByte) {
-    case control::Interrupt:
+    case control::CtrlC:
         // The line stays in sight; the host's new prompt goes below it.
         MoveCursor(cells_.size());
         return Outcome::Interrupted;
-    case control::EndOfFile:
+    case control::CtrlD:
         if (cells_.empty()) return Outcome::EndOfFile;
         DeleteAt();
         break;

@@ -3,6 +3,7 @@
 #include "machine/Cp437.hpp"
 #include "machine/KeyScript.hpp"
 #include "terminal/KeyTable.hpp"
+#include "text/ControlCharacters.hpp"
 #include "text/Utf8.hpp"
 
 namespace zu::shell {

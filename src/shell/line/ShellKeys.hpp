@@ -17,13 +17,6 @@ struct ShellKey {
     char32_t character = 0;  // the character typed; 0 for keys that type none
 };
 
-// Control bytes the host handles itself while zu edits.
-namespace control {
-inline constexpr std::uint8_t CtrlC = 3;
-inline constexpr std::uint8_t CtrlD = 4;
-inline constexpr std::uint8_t CtrlZ = 26;
-}  // namespace control
-
 struct EditorKey {
     EditCommand command = EditCommand::None;
     char32_t character = 0;        // for TypeCharacter
@@ -31,6 +24,8 @@ struct EditorKey {
     std::uint8_t controlByte = 0;  // Ctrl-C, Ctrl-D, Ctrl-Z: for LineEditor::ApplyControl instead
 };
 
+// The key by the edit commands' bindings alone; KeyCommands adds the
+// session's own keys over them.
 EditorKey ForEditor(const ShellKey& key);
 
 // The bytes a terminal sends for the key (xterm's sequences), for keys typed

@@ -15,20 +15,20 @@ enum class ShellKind : std::uint8_t { Bash, Zsh, Mksh, Dash, Other };
 inline constexpr std::string_view StartupFileArgument = "{startup}";
 
 struct ShellProfile {
-    ShellKind kind;
-    std::array<std::string_view, 2> programNames;  // sh is started as dash is
+    ShellKind kind = ShellKind::Other;
+    std::array<std::string_view, 2> programNames{};  // sh is started as dash is
     // After the program's name: interactive, the shell's own editor off.
-    std::array<std::string_view, 5> arguments;
-    std::string_view startupFile;      // zu's, in its private folder; empty: none
-    std::string_view startupVariable;  // names zu's file (ENV) or its folder (ZDOTDIR, startupInFolder)
-    bool startupInFolder;
-    std::string_view userVariable;  // the user's own value of it, for zu's file to hand over to
-    bool listsCommands;             // writes the names it knows into zu's folder
-    bool reportsHistory;            // its history's rules and newest entry
-    bool hasNotFoundHook;           // else its not-found message is read from the screen
-    bool keepsDroppedLine;          // a line its rules drop lingers as its newest entry (zsh)
-    bool interruptWaitsForLineEnd;  // at its second prompt, Ctrl-C needs a newline to end the line (zsh)
-    std::string_view builtins;      // builtins and keywords it cannot list itself
+    std::array<std::string_view, 5> arguments{"-i"};
+    std::string_view startupFile{};      // zu's, in its private folder; empty: none
+    std::string_view startupVariable{};  // names zu's file (ENV) or its folder (ZDOTDIR, startupInFolder)
+    bool startupInFolder = false;
+    std::string_view userVariable{};        // the user's own value of it, for zu's file to hand over to
+    bool listsCommands = false;             // writes the names it knows into zu's folder
+    bool reportsHistory = false;            // its history's rules and newest entry
+    bool hasNotFoundHook = false;           // else its not-found message is read from the screen
+    bool keepsDroppedLine = false;          // a line its rules drop lingers as its newest entry (zsh)
+    bool interruptWaitsForLineEnd = false;  // at its second prompt, Ctrl-C needs a newline to end the line (zsh)
+    std::string_view builtins{};            // the builtins it cannot list itself
 };
 
 const ShellProfile& ProfileOf(ShellKind kind);

@@ -277,7 +277,8 @@ ShellLaunch StartupFiles::Prepare(std::string_view shellName, std::string& error
         const std::string variable(profile.startupVariable);
         if (const char* user = std::getenv(variable.c_str()))
             launch.environment.emplace_back(std::string(profile.userVariable), user);
-        launch.environment.emplace_back(variable, profile.startupInFolder ? folder_.string() : (folder_ / file).string());
+        launch.environment.emplace_back(variable,
+                                        profile.startupInFolder ? folder_.string() : (folder_ / file).string());
     }
     return launch;
 }
