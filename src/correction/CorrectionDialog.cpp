@@ -48,9 +48,7 @@ void Cancel(Correction& correction) {
 
 void AskForCorrection(Console& console, const Line& commandWord, Correction& correction) {
     WriteText(console,
-              Assemble({"I don't understand \"", commandWord.View(), "\" as it is not a valid DOS command nor", "\n\r",
-                        "is it a valid filename.  ", " Please enter either the correct spelling, or\n\r",
-                        "the command you really meant (without any parameters), and", "\n\r", "press [Enter]:"}));
+              AskText(commandWord.View(), "\" as it is not a valid DOS command nor\n\ris it a valid filename.   "));
     for (;;) {
         Answer answer = ReadAnswer(console);
         if (answer.end == ReplyEnd::Escape) {

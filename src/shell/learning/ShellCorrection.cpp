@@ -62,10 +62,8 @@ bool LearnsPlainWord(std::string_view line) {
 }
 
 // The question for a word zu knows nothing of, in a shell's words.
-std::string AskText(std::string_view word, std::string_view shell) {
-    return "I don't understand \"" + std::string(word) + "\": " + std::string(shell) +
-           " has no such command.\n\rPlease enter either the correct spelling, or\n\r"
-           "the command you really meant (without any parameters), and\n\rpress [Enter]: ";
+std::string ShellAskText(std::string_view word, std::string_view shell) {
+    return std::string(AskText(word, "\": " + std::string(shell) + " has no such command.\n\r").View()) + " ";
 }
 
 }  // namespace
@@ -199,7 +197,7 @@ ShellCorrection::Step ShellCorrection::OpenDialog() {
     if (guess_) {
         step.text = std::string(ProposalText(Band::Think, *guess_, failed_.word).View()) + " ";
     } else if (assessment_.band == Band::Ask) {
-        step.text = AskText(failed_.word, shellName_);
+        step.text = ShellAskText(failed_.word, shellName_);
     } else {
         step.text =
             std::string(ProposalText(assessment_.band, assessment_.suggestion.View(), failed_.word).View()) + " ";
