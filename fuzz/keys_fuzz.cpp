@@ -38,9 +38,9 @@
 #include "dictionary/DictionaryFile.hpp"
 #include "editor/CommandHistory.hpp"
 #include "editor/MacroTable.hpp"
-#include "host/Interception.hpp"
-#include "host/LineInputDriver.hpp"
-#include "host/ZuProgram.hpp"
+#include "resident/Interception.hpp"
+#include "resident/LineInputDriver.hpp"
+#include "resident/ZuProgram.hpp"
 #include "interpreter/Interpreter.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
@@ -334,10 +334,14 @@ private:
         std::uint8_t newest = h.head == 1 ? CommandHistory::Slots : static_cast<std::uint8_t>(h.head - 1);
         Require(h.Slot(newest) == lastEditorText_, "the line as typed is the newest in the history");
         if (zu_.dictionary.aliases.count != 0) return;
-        Line expected = TrimSpaces(UpperCase(lastEditorText_));
+        // The command word upper-cased, what follows it as typed.
+        Line typed = TrimSpaces(lastEditorText_);
+        Line word = SplitCommandWord(typed);
+        Line expected = UpperCase(word);
+        expected.Append(typed.View().substr(word.Length()));
         if (expected.View().substr(0, 2) == "ZU") expected.Clear();
         expected.Truncate(setup_.maximum - 1u);
-        Require(text == expected.View(), "the interpreter gets the line upper-cased and trimmed");
+        Require(text == expected.View(), "the interpreter gets the line trimmed, its command word upper-cased");
     }
 
     // How far the screen has scrolled since the request began: the signature

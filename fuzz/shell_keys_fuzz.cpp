@@ -22,7 +22,7 @@
 #include "shell/line/LineEditor.hpp"
 #include "shell/line/LineScreen.hpp"
 #include "shell/line/ShellHistory.hpp"
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "text/Utf8.hpp"
 
 namespace {

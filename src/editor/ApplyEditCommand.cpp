@@ -1,6 +1,6 @@
 #include "editor/ApplyEditCommand.hpp"
 
-#include "editor/LineRules.hpp"
+#include "editor/EditRules.hpp"
 
 namespace zu {
 
@@ -29,11 +29,11 @@ void ApplyEditCommand(Console& console, EditLine& edit, const LineRecall& recall
     case EditCommand::ToggleInsert: ToggleInsert(console, edit); break;
     // The mode changes now; the cursor takes its shape at the next key.
     case EditCommand::RecallOlder:
-        edit.insertMode = line_rules::InsertModeAfter(command, edit.insertMode);
+        edit.insertMode = edit_rules::InsertModeAfter(command, edit.insertMode);
         RecallOlder(console, edit, recall.history);
         break;
     case EditCommand::RecallNewer:
-        edit.insertMode = line_rules::InsertModeAfter(command, edit.insertMode);
+        edit.insertMode = edit_rules::InsertModeAfter(command, edit.insertMode);
         RecallNewer(console, edit, recall.history);
         break;
     case EditCommand::RecallMacro: RecallMacro(console, edit, recall.macros, scanCode); break;

@@ -1,6 +1,6 @@
 #include "editor/EditLine.hpp"
 
-#include "editor/LineRules.hpp"
+#include "editor/EditRules.hpp"
 
 namespace zu {
 
@@ -82,11 +82,11 @@ void MoveRight(Console& console, EditLine& edit) {
 }
 
 void WordLeft(Console& console, EditLine& edit) {
-    MoveLeftTo(console, edit, line_rules::WordLeft(Length(edit), RuleCursor(edit), CellSpaces{edit}));
+    MoveLeftTo(console, edit, edit_rules::WordLeft(Length(edit), RuleCursor(edit), CellSpaces{edit}));
 }
 
 void WordRight(Console& console, EditLine& edit) {
-    std::size_t to = line_rules::WordRight(Length(edit), RuleCursor(edit), CellSpaces{edit});
+    std::size_t to = edit_rules::WordRight(Length(edit), RuleCursor(edit), CellSpaces{edit});
     while (RuleCursor(edit) < to) MoveRight(console, edit);
 }
 
@@ -107,7 +107,7 @@ void ShowModeCursor(Console& console, const EditLine& edit) {
 }
 
 void ToggleInsert(Console& console, EditLine& edit) {
-    edit.insertMode = line_rules::InsertModeAfter(EditCommand::ToggleInsert, edit.insertMode);
+    edit.insertMode = edit_rules::InsertModeAfter(EditCommand::ToggleInsert, edit.insertMode);
     ShowModeCursor(console, edit);
 }
 
@@ -159,7 +159,7 @@ void DeleteBeforeCursor(Console& console, EditLine& edit) {
 }
 
 void DeleteWord(Console& console, EditLine& edit) {
-    line_rules::Span word = line_rules::WordToDelete(Length(edit), RuleCursor(edit), CellSpaces{edit});
+    edit_rules::Span word = edit_rules::WordToDelete(Length(edit), RuleCursor(edit), CellSpaces{edit});
     MoveLeftTo(console, edit, word.from);
     for (std::size_t i = 0; i < word.count; ++i) DeleteAtCursor(console, edit);
 }

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "machine/HeadlessFace.hpp"
-#include "shell/RunMemory.hpp"
-#include "shell/pty/ShellLaunch.hpp"
+#include "shell/HistoryAndDictionary.hpp"
+#include "shell/PtySession.hpp"
 #include "shell/ShellRun.hpp"
-#include "shell/ShellSession.hpp"
+#include "shell/pty/ShellLaunch.hpp"
 #include "terminal/Signals.hpp"
 
 namespace zu::shell {
@@ -30,7 +30,7 @@ public:
     std::string report;
 };
 
-std::string CursorLine(const ShellSession& session) {
+std::string CursorLine(const PtySession& session) {
     const screen::ScreenModel& model = session.Model();
     screen::Position at = model.Cursor();
     std::string look = !model.CursorVisible()                       ? "hidden"
@@ -59,7 +59,7 @@ void EndProgram(pid_t pid) {
 
 class HeadlessRun {
 public:
-    HeadlessRun(ShellSession& session, const std::vector<ShellKey>& keys, const terminal::SignalGuard& guard)
+    HeadlessRun(PtySession& session, const std::vector<ShellKey>& keys, const terminal::SignalGuard& guard)
         : session_(session), keys_(keys), guard_(guard) {}
     // The program's status; none when the keys ran out first, a signal
     // asks zu to end, or the wait cannot go on.
@@ -71,7 +71,7 @@ private:
     void Step();
     bool Drained(Clock::time_point now);
 
-    ShellSession& session_;
+    PtySession& session_;
     const std::vector<ShellKey>& keys_;
     const terminal::SignalGuard& guard_;
     std::size_t next_ = 0;
@@ -121,7 +121,7 @@ void HeadlessRun::Step() {
 
 int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& keys, PtySize size, std::ostream& out) {
     UseUtf8Widths();
-    RunMemory memory;
+    HistoryAndDictionary memory;
     if (!memory.Load(request)) return 1;
     // A request to end, or a crash, must not leave zu's start-up files behind.
     terminal::SignalGuard guard(terminal::SignalGuard::Guarding::Terminal);
@@ -130,11 +130,8 @@ int RunShellHeadless(const ShellRequest& request, const std::vector<ShellKey>& k
     if (!launched) return 1;
     guard.SetTemporaryFiles(files.Files(), files.Folder());
     InputRecord inputs;
-    SessionSetup setup{
-        launched->program,  size, launched->marksExpected, -1, true, nullptr, &inputs, launched->reporting,
-        memory.Correction()};
-    setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
-    ShellSession session(setup, memory.History(), memory.Macros());
+    const SessionSetup setup{.launched = *launched, .size = size, .watchForReads = true, .events = &inputs};
+    PtySession session(setup, memory);
     HeadlessRun run(session, keys, guard);
     std::optional<int> status = run.Loop();
     if (guard.PendingEnd() == 0)

@@ -1,6 +1,6 @@
 #pragma once
 // What a session does with keys and output, as one value. The transitions
-// are the table below; ShellSession::Enter is the only way to take one.
+// are the table below; PtySession::Enter is the only way to take one.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -12,10 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/RunMemory.hpp"
-#include "shell/pty/ShellLaunch.hpp"
+#include "shell/HistoryAndDictionary.hpp"
+#include "shell/PtySession.hpp"
 #include "shell/ShellRun.hpp"
-#include "shell/ShellSession.hpp"
+#include "shell/pty/ShellLaunch.hpp"
 #include "terminal/CursorShapes.hpp"
 #include "terminal/KeyDecoder.hpp"
 #include "terminal/RawModes.hpp"
@@ -59,7 +59,7 @@ void EndUnused(const SpawnedProgram& program) {
 
 class TerminalRun {
 public:
-    TerminalRun(ShellSession& session, terminal::SignalGuard& guard, const termios& saved)
+    TerminalRun(PtySession& session, terminal::SignalGuard& guard, const termios& saved)
         : session_(session), guard_(guard), saved_(saved) {}
 
     // The program's status, or the signal that asks zu to end.
@@ -73,7 +73,7 @@ private:
     void TakeKeys();
     void TakeSignals();
 
-    ShellSession& session_;
+    PtySession& session_;
     terminal::SignalGuard& guard_;
     const termios& saved_;
     std::optional<int> status_;
@@ -159,7 +159,7 @@ int RunShellInTerminal(const ShellRequest& request) {
     // The locale (for the widths of characters) and the dictionary are read
     // while the shell starts.
     UseUtf8Widths();
-    RunMemory memory;
+    HistoryAndDictionary memory;
     if (!memory.Load(request)) {
         EndUnused(launched->program);
         return 1;
@@ -175,11 +175,9 @@ int RunShellInTerminal(const ShellRequest& request) {
     guard.SetTemporaryFiles(files.Files(), files.Folder());
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
-    SessionSetup setup{launched->program, size,    launched->marksExpected, OutputFd,           false,
-                       &decoder,          nullptr, launched->reporting,     memory.Correction()};
-    setup.interruptWaitsForLineEnd = launched->interruptWaitsForLineEnd;
-    setup.cursorShapes = shapes;
-    ShellSession session(setup, memory.History(), memory.Macros());
+    const SessionSetup setup{
+        .launched = *launched, .size = size, .terminalFd = OutputFd, .decoder = &decoder, .cursorShapes = shapes};
+    PtySession session(setup, memory);
     TerminalRun run(session, guard, saved);
     int status = run.Loop();
     session.EndBelowLine();

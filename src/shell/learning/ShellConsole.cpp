@@ -1,6 +1,6 @@
 #include "shell/learning/ShellConsole.hpp"
 
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "text/Utf8.hpp"
 
 namespace zu::shell {

@@ -7,7 +7,7 @@
 #include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
 #include "shell/learning/CommandGuess.hpp"
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "text/TextHelpers.hpp"
 
 namespace zu::shell {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "text/Utf8.hpp"
 
 namespace zu::shell {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "editor/LineRules.hpp"
+#include "editor/EditRules.hpp"
 #include "shell/line/ShellHistory.hpp"
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "text/ControlCharacters.hpp"
 #include "text/Utf8.hpp"
 
@@ -273,9 +273,9 @@ void LineEditor::MoveCursorUnlessThere(std::size_t to) {
     if (to != cursor_) MoveCursor(to);
 }
 
-void LineEditor::WordLeft() { MoveCursorUnlessThere(line_rules::WordLeft(cells_.size(), cursor_, Spaces())); }
+void LineEditor::WordLeft() { MoveCursorUnlessThere(edit_rules::WordLeft(cells_.size(), cursor_, Spaces())); }
 
-void LineEditor::WordRight() { MoveCursorUnlessThere(line_rules::WordRight(cells_.size(), cursor_, Spaces())); }
+void LineEditor::WordRight() { MoveCursorUnlessThere(edit_rules::WordRight(cells_.size(), cursor_, Spaces())); }
 
 void LineEditor::DeleteAt() {
     if (cursor_ == cells_.size()) return;
@@ -291,7 +291,7 @@ void LineEditor::DeleteBefore() {
 }
 
 void LineEditor::DeleteWord() {
-    line_rules::Span word = line_rules::WordToDelete(cells_.size(), cursor_, Spaces());
+    edit_rules::Span word = edit_rules::WordToDelete(cells_.size(), cursor_, Spaces());
     MoveCursorUnlessThere(word.from);
     if (word.count == 0) return;
     RemoveCharacters(cursor_, word.count);
@@ -373,13 +373,13 @@ LineEditor::Outcome LineEditor::Apply(EditCommand command, char32_t character, s
     case EditCommand::DeleteWord: DeleteWord(); break;
     case EditCommand::DeleteToEnd: DeleteToEnd(); break;
     case EditCommand::ClearLine: ReplaceLine({}); break;
-    case EditCommand::ToggleInsert: SetInsertMode(line_rules::InsertModeAfter(command, insertMode_)); break;
+    case EditCommand::ToggleInsert: SetInsertMode(edit_rules::InsertModeAfter(command, insertMode_)); break;
     case EditCommand::RecallOlder:
-        SetInsertMode(line_rules::InsertModeAfter(command, insertMode_));
+        SetInsertMode(edit_rules::InsertModeAfter(command, insertMode_));
         RecallOlder();
         break;
     case EditCommand::RecallNewer:
-        SetInsertMode(line_rules::InsertModeAfter(command, insertMode_));
+        SetInsertMode(edit_rules::InsertModeAfter(command, insertMode_));
         RecallNewer();
         break;
     case EditCommand::RecallMacro: RecallMacro(macroNumber); break;

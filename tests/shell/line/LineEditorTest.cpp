@@ -10,7 +10,7 @@
 
 #include "shell/line/LineScreen.hpp"
 #include "shell/line/ShellHistory.hpp"
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 
 // Every allocation of this test program is counted, so that a test can see
 // that keys allocate nothing.

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "text/Utf8.hpp"
 
 namespace zu::test {

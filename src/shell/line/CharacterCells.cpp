@@ -1,4 +1,4 @@
-#include "shell/line/TextCharacters.hpp"
+#include "shell/line/CharacterCells.hpp"
 
 #include <cwchar>
 

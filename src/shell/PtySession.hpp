@@ -7,7 +7,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,19 +16,23 @@
 
 #include "screen/MarkFilter.hpp"
 #include "screen/ScreenModel.hpp"
-#include "shell/pty/CommandReports.hpp"
+#include "shell/HistoryAndDictionary.hpp"
+#include "shell/PromptTracker.hpp"
+#include "shell/SessionState.hpp"
+#include "shell/ShellEvents.hpp"
+#include "shell/TypedInput.hpp"
 #include "shell/line/Completion.hpp"
-#include "shell/pty/HistoryRules.hpp"
 #include "shell/line/HistorySearch.hpp"
 #include "shell/line/KeyCommands.hpp"
 #include "shell/line/LineEditor.hpp"
-#include "shell/pty/MasterWriter.hpp"
 #include "shell/line/ProgramHistories.hpp"
-#include "shell/pty/Pty.hpp"
-#include "shell/SessionState.hpp"
-#include "shell/ShellEvents.hpp"
 #include "shell/line/ShellHistory.hpp"
 #include "shell/line/ShellKeys.hpp"
+#include "shell/pty/CommandReports.hpp"
+#include "shell/pty/HistoryRules.hpp"
+#include "shell/pty/MasterWriter.hpp"
+#include "shell/pty/Pty.hpp"
+#include "shell/pty/ShellLaunch.hpp"
 #include "shell/pty/SlaveMode.hpp"
 
 namespace zu::terminal {
@@ -40,26 +43,20 @@ namespace zu::shell {
 
 class ShellCorrection;
 
-using Clock = std::chrono::steady_clock;
-
 struct SessionSetup {
-    SpawnedProgram program;
+    Launched launched;  // the program, whether it marks its prompts, how it reports
     PtySize size;
-    bool marksExpected = false;  // zu's start-up file marks the shell's prompts
-    int terminalFd = -1;         // the user's terminal; -1 in a headless run
+    int terminalFd = -1;  // the user's terminal; -1 in a headless run
     // A program without marks is looked at until it reads (a headless run
     // has no first key to wait for); else once, when output goes quiet.
     bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
-    CommandReporting reporting;             // how the shell tells zu the commands it knows
-    ShellCorrection* correction = nullptr;  // the shell's learning correction and meta-commands
-    bool interruptWaitsForLineEnd = false;  // see Launched
     // The user's terminal's sequences for the edit line's cursor shapes.
     terminal::CursorShapes cursorShapes = terminal::CursorShapes::Decscusr();
 };
 
-class ShellSession {
+class PtySession {
 public:
     // The kernel keeps 4,095 bytes of a canonical line and drops the rest.
     static constexpr std::size_t LongestLine = 4094;
@@ -67,10 +64,12 @@ public:
     // limit is refused whole at Enter rather than cut and run.
     static constexpr std::size_t LongestHeld = 16 * 1024;
 
-    ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros);
-    ~ShellSession();
-    ShellSession(const ShellSession&) = delete;
-    ShellSession& operator=(const ShellSession&) = delete;
+    // The history, the macros and (in front of a shell) the learning correction
+    // and meta-commands come from memory.
+    PtySession(const SessionSetup& setup, HistoryAndDictionary& memory);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
 
     // One read of the program's output; false once the master has ended.
     bool ReadOutput(Clock::time_point now);
@@ -124,7 +123,6 @@ private:
     void OnMark(const screen::Mark& mark);
     void OnPrivateMark(std::string_view payload);
     void TakeCommandReports();
-    void KeepLineTail(std::string_view bytes);
     void StartPromptTail();
 
     // Line requests.
@@ -158,7 +156,7 @@ private:
     void DropShellLine();
     bool QuoteLine(std::string_view line, const termios& modes);
     void SwitchToPlain();
-    // The correction's side (ShellSessionDialog.cpp).
+    // The correction's side (PtySessionDialog.cpp).
     void NoteForCorrection(const screen::Mark& mark);
     void OpenDialog();
     void AskAt(std::string_view text);
@@ -175,11 +173,9 @@ private:
     void HoldTypeAhead(const SlaveState& state);
     bool TakePaste();
     void TakePasteAtRead();
-    void DropPaste();
     void TakePastedLine();
-    void DropInput(std::size_t bytes);
 
-    // The history's side (ShellSessionHistory.cpp).
+    // The history's side (PtySessionHistory.cpp).
     void RecordHandedOver(std::string_view line, std::string_view typed);
     void OnHistoryReport(std::string_view payload);
     void KeepMetaLine(std::string_view line);
@@ -238,10 +234,9 @@ private:
     std::string scratch_;      // zu's drawing, before it is shown
     std::string toProgram_;    // a line being handed over
 
-    // What the program printed since its last newline: the prompt, when no mark tells.
-    std::string lineTail_;
-    bool lineTailKnown_ = true;
-    screen::Position lineStart_;  // where the tail starts on the screen
+    // The prompt as the program printed it, when no mark tells where it is.
+    PromptTracker prompt_;
+    screen::Position lineStart_;   // where the tail starts on the screen
     bool lineStartNoted_ = false;  // it is the model's noted cursor instead
 
     bool shellLine_ = false;      // the line edited is read by the shell at its prompt
@@ -253,18 +248,9 @@ private:
     bool corrected_ = false;   // the line handed over comes from the dialog: nothing to translate
     std::string promptText_;   // the prompt, drawn again under background output
     std::string shellPrompt_;  // the shell's, while a question of zu's stands in for it
-    std::string wholePrompt_;  // what the shell printed between its prompt marks
-    bool wholePromptKnown_ = false;
-    bool collectingPrompt_ = false;
-    int promptRows_ = 0;  // rows of the prompt's last line above the line's start
+    int promptRows_ = 0;       // rows of the prompt's last line above the line's start
 
-    std::string input_;  // typed bytes not yet taken
-    std::optional<Clock::time_point> escapeDeadline_;
-    struct PastedLine {
-        std::string text;
-        bool complete;  // ended with a newline: handed over as soon as it is on the line
-    };
-    std::deque<PastedLine> pastedLines_;  // one per line request
+    TypedInput input_;
 
     Clock::time_point lastOutput_{};
     Clock::time_point lastKeyWritten_{};

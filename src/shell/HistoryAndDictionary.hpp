@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "shell/line/ShellHistory.hpp"
 #include "shell/learning/ShellLearning.hpp"
+#include "shell/line/ShellHistory.hpp"
 #include "shell/pty/ShellRequest.hpp"
 
 namespace zu::shell {
 
-class RunMemory {
+class HistoryAndDictionary {
 public:
     // False after an error, told on standard error.
     bool Load(const ShellRequest& request);

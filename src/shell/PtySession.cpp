@@ -1,7 +1,7 @@
-#include "shell/ShellSession.hpp"
+#include "shell/PtySession.hpp"
 
-#include "shell/pty/PrivateMarks.hpp"
 #include "shell/learning/ShellCorrection.hpp"
+#include "shell/pty/PrivateMarks.hpp"
 #include "terminal/WriteAll.hpp"
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 namespace zu::shell {
 
 namespace {
-constexpr std::size_t LongestPromptTail = 1024;
 constexpr auto QuietForPrompt = std::chrono::milliseconds(40);
 constexpr auto QuietBeforeFirstMark = std::chrono::milliseconds(500);
 constexpr auto QuietForRedraw = std::chrono::milliseconds(15);
@@ -34,46 +33,44 @@ int MillisecondsUntil(Clock::time_point at, Clock::time_point now) {
 
 }  // namespace
 
-ShellSession::ShellSession(const SessionSetup& setup, ShellHistory& history, const MacroTexts& macros)
-    : master_(setup.program.master),
-      slave_(setup.program.slave),
-      program_(setup.program.pid),
+PtySession::PtySession(const SessionSetup& setup, HistoryAndDictionary& memory)
+    : master_(setup.launched.program.master),
+      slave_(setup.launched.program.slave),
+      program_(setup.launched.program.pid),
       size_(setup.size),
-      marksExpected_(setup.marksExpected),
-      interruptWaitsForLineEnd_(setup.interruptWaitsForLineEnd),
+      marksExpected_(setup.launched.marksExpected),
+      interruptWaitsForLineEnd_(setup.launched.interruptWaitsForLineEnd),
       terminalFd_(setup.terminalFd),
       watchForReads_(setup.watchForReads),
       decoder_(setup.decoder),
       events_(setup.events),
-      correction_(setup.correction),
+      correction_(memory.Correction()),
       model_(setup.size.rows, setup.size.columns),
-      history_(history),
-      editor_(history, macros),
-      writer_(setup.program.master),
-      commands_(setup.reporting),
-      entries_(setup.reporting.kind) {
+      history_(memory.History()),
+      editor_(memory.History(), memory.Macros()),
+      writer_(setup.launched.program.master),
+      commands_(setup.launched.reporting),
+      entries_(setup.launched.reporting.kind) {
     terminalOut_.reserve(readBuffer_.size() + 4096);
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
-    lineTail_.reserve(LongestPromptTail);
-    wholePrompt_.reserve(LongestPromptTail);
     lastOutput_ = Clock::now();  // quiet counts from the start
     editor_.UseCursorShapes(setup.cursorShapes);
     if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
 
-ShellSession::~ShellSession() { CloseSlave(); }
+PtySession::~PtySession() { CloseSlave(); }
 
 // The one place the session's state changes. A line hidden under output
 // comes back as it was; a question about a long list does not.
-void ShellSession::Enter(SessionState next) {
+void PtySession::Enter(SessionState next) {
     if (next == state_) return;
     assert(MayFollow(state_, next));
     if (next == SessionState::Hidden) hiddenFrom_ = state_ == SessionState::Completing ? SessionState::Editing : state_;
     state_ = next;
 }
 
-void ShellSession::CloseSlave() {
+void PtySession::CloseSlave() {
     if (slave_ >= 0) close(slave_);
     slave_ = -1;
 }
@@ -84,7 +81,7 @@ void ShellSession::CloseSlave() {
 // for and less than a pty's read has gathered; then it goes to the terminal.
 // Gathering more (32 KB) saved no CPU time and made a flood slower: the
 // terminal's side sat idle while zu read on.
-bool ShellSession::ReadOutput(Clock::time_point now) {
+bool PtySession::ReadOutput(Clock::time_point now) {
     constexpr std::size_t GatheredForTerminal = 4 * 1024;
     bool open = true;
     do {
@@ -109,67 +106,52 @@ bool ShellSession::ReadOutput(Clock::time_point now) {
     return open;
 }
 
-void ShellSession::ShowProgram(std::string_view bytes) {
+void PtySession::ShowProgram(std::string_view bytes) {
     terminalOut_.append(bytes);
-    if (collectingPrompt_) {
-        wholePromptKnown_ = wholePromptKnown_ && wholePrompt_.size() + bytes.size() <= LongestPromptTail;
-        if (wholePromptKnown_) wholePrompt_.append(bytes);
-    }
+    prompt_.Collect(bytes);
     auto newline = bytes.rfind('\n');
     if (newline == std::string_view::npos) {
         model_.Feed(bytes);
-        KeepLineTail(bytes);
+        prompt_.KeepTail(bytes);
         return;
     }
     model_.Feed(bytes.substr(0, newline + 1));
     model_.NoteCursor();  // read when wanted: the model draws a flood when looked at
     lineStartNoted_ = true;
     model_.Feed(bytes.substr(newline + 1));
-    lineTail_.clear();
-    lineTailKnown_ = true;
-    KeepLineTail(bytes.substr(newline + 1));
-}
-
-// A flood without newlines is no prompt anyone will want drawn again.
-void ShellSession::KeepLineTail(std::string_view bytes) {
-    if (!lineTailKnown_ || lineTail_.size() + bytes.size() > LongestPromptTail) {
-        lineTailKnown_ = false;
-        lineTail_.clear();
-        return;
-    }
-    lineTail_.append(bytes);
+    prompt_.RestartTail();
+    prompt_.KeepTail(bytes.substr(newline + 1));
 }
 
 // A prompt at the start of a row begins the tail that is drawn again: what
 // came before it on no row of its own (clear's "erase the screen", a cursor
 // move) must not be done again with each redraw.
-void ShellSession::StartPromptTail() {
+void PtySession::StartPromptTail() {
     if (model_.Cursor().column != 0) return;
     SetLineStart(model_.Cursor());
-    lineTail_.clear();
-    lineTailKnown_ = true;
+    prompt_.RestartTail();
 }
 
-void ShellSession::SetLineStart(screen::Position start) {
+void PtySession::SetLineStart(screen::Position start) {
     lineStart_ = start;
     lineStartNoted_ = false;
 }
 
-screen::Position ShellSession::LineStart() const { return lineStartNoted_ ? model_.NotedCursor() : lineStart_; }
+screen::Position PtySession::LineStart() const { return lineStartNoted_ ? model_.NotedCursor() : lineStart_; }
 
-void ShellSession::Show(std::string_view bytes) {
+void PtySession::Show(std::string_view bytes) {
     model_.Feed(bytes);
     terminalOut_.append(bytes);
 }
 
-void ShellSession::ShowTerminalOnly(std::string_view bytes) { terminalOut_.append(bytes); }
+void PtySession::ShowTerminalOnly(std::string_view bytes) { terminalOut_.append(bytes); }
 
-void ShellSession::FlushTerminal() {
+void PtySession::FlushTerminal() {
     if (terminalFd_ >= 0 && !terminalOut_.empty()) terminal::WriteAll(terminalFd_, terminalOut_);
     terminalOut_.clear();
 }
 
-void ShellSession::Say(std::string_view message) {
+void PtySession::Say(std::string_view message) {
     scratch_.clear();
     if (model_.Cursor().column != 0) scratch_ += "\r\n";
     scratch_.append(message);
@@ -178,24 +160,22 @@ void ShellSession::Say(std::string_view message) {
     FlushTerminal();
 }
 
-void ShellSession::EndBelowLine() {
+void PtySession::EndBelowLine() {
     if (!EditsLine(state_)) return;
     if (state_ != SessionState::Hidden) ShowToLineEnd();  // else output is being shown where the line was
     if (model_.Cursor().column != 0) Show("\r\n");
     FlushTerminal();
 }
 
-void ShellSession::OnMark(const screen::Mark& mark) {
+void PtySession::OnMark(const screen::Mark& mark) {
     if (events_ != nullptr) events_->OnMark(mark, model_.Cursor());
     NoteForCorrection(mark);
     if (mark.kind == screen::MarkKind::PromptStart) {
-        collectingPrompt_ = true;
-        wholePromptKnown_ = true;
-        wholePrompt_.clear();
+        prompt_.PromptStarted();
         StartPromptTail();
     }
     if (mark.kind == screen::MarkKind::InputStart) {
-        collectingPrompt_ = false;
+        prompt_.InputStarted();
         lineRequested_ = true;
         // The shell as it runs zu's start-up file, long past its exec.
         if (!marksSeen_) launchedAs_ = ProgramCommandLine(program_);
@@ -208,7 +188,7 @@ void ShellSession::OnMark(const screen::Mark& mark) {
     if (mark.kind == screen::MarkKind::Private) OnPrivateMark(mark.payload);
 }
 
-void ShellSession::OnPrivateMark(std::string_view payload) {
+void PtySession::OnPrivateMark(std::string_view payload) {
     if (payload == privatemark::Continuation) {
         // A line handed over with newlines in it brings one second prompt for each.
         if (continuationsToSkip_ > 0) {
@@ -226,14 +206,14 @@ void ShellSession::OnPrivateMark(std::string_view payload) {
 
 // Looking through PATH takes milliseconds: done once the prompt is on the
 // screen, before the first key is taken.
-void ShellSession::TakeCommandReports() {
+void PtySession::TakeCommandReports() {
     for (const std::string& payload : commandReports_) commands_.Take(payload);
     commandReports_.clear();
 }
 
 // ---- Line requests
 
-void ShellSession::StartFromMark() {
+void PtySession::StartFromMark() {
     SlaveState state = ReadSlaveState(master_);
     lineRequested_ = false;
     if (state.mode == SlaveMode::Edit) {
@@ -245,38 +225,38 @@ void ShellSession::StartFromMark() {
     if (state.mode == SlaveMode::PassThrough && state.foreground == program_) TellShellReadsItself();
 }
 
-bool ShellSession::UnmarkedRawShell(const SlaveState& state) const {
+bool PtySession::UnmarkedRawShell(const SlaveState& state) const {
     return state.mode == SlaveMode::PassThrough && marksExpected_ && !marksSeen_ && state.foreground == program_;
 }
 
 // Once: the shell's own line editor is on after all. The prompt is drawn
 // again below the message, where the shell's editor takes the cursor to be.
-void ShellSession::TellShellReadsItself() {
+void PtySession::TellShellReadsItself() {
     if (toldRaw_) return;
     toldRaw_ = true;
     Say(RawShellMessage);
-    if (lineTailKnown_) Show(lineTail_);
+    if (prompt_.TailKnown()) Show(prompt_.Tail());
     FlushTerminal();
 }
 
 // exec: the same process runs another program, or the shell anew without
 // zu's start-up file.
-bool ShellSession::ShellReplaced() const { return !launchedAs_.empty() && ProgramCommandLine(program_) != launchedAs_; }
+bool PtySession::ShellReplaced() const { return !launchedAs_.empty() && ProgramCommandLine(program_) != launchedAs_; }
 
 // Once, and from then on its lines are served as those of any program
 // without prompt marks: edited where its terminal is canonical, passed
 // through where its own editor is on.
-void ShellSession::TellShellReplaced() {
+void PtySession::TellShellReplaced() {
     if (toldReplaced_) return;
     toldReplaced_ = true;
     marksExpected_ = false;
     SettleHistory();
     Say(ReplacedShellMessage);
-    if (lineTailKnown_) Show(lineTail_);
+    if (prompt_.TailKnown()) Show(prompt_.Tail());
     FlushTerminal();
 }
 
-void ShellSession::StartEditing(bool shellLine) {
+void PtySession::StartEditing(bool shellLine) {
     Enter(SessionState::Editing);
     quietCheckPending_ = false;
     shellLine_ = shellLine;
@@ -284,21 +264,17 @@ void ShellSession::StartEditing(bool shellLine) {
     toList_.clear();
     if (shellLine) history_.Refresh();  // lines other sessions added meanwhile
     editor_.UseHistory(HistoryFor(shellLine));
-    promptText_.assign(lineTailKnown_ ? lineTail_ : std::string());
-    // A prompt of several lines is drawn again whole under background output.
-    if (shellLine && wholePromptKnown_ && wholePrompt_.find('\n') != std::string::npos &&
-        std::string_view(wholePrompt_).ends_with(promptText_))
-        promptText_ = wholePrompt_;
+    promptText_ = prompt_.PromptToRedraw(shellLine);
     screen::Position start = model_.Cursor();
     promptRows_ = RowsAbove(start);
     editor_.Start(start, size_.rows, size_.columns, LongestHeld);
     // A line taller than the screen scrolls the prompt away; Home brings it back.
     if (LineStart().row == start.row) editor_.SetPrompt(LastPromptRow());
     ShowTerminalOnly("\x1b[?2004h");  // bracketed paste, only while zu edits
-    if (!pastedLines_.empty()) TakePastedLine();
+    if (input_.HasPastedLines()) TakePastedLine();
 }
 
-void ShellSession::StopEditing() {
+void PtySession::StopEditing() {
     if (!EditsLine(state_)) return;
     if (state_ == SessionState::Hidden) RevealLine();
     if (state_ == SessionState::InDialog) {
@@ -314,7 +290,7 @@ void ShellSession::StopEditing() {
 
 // Without a mark: at a key, a program other than the marking shell that
 // waits in its read.
-bool ShellSession::MayStartAtKey(const SlaveState& state) const {
+bool PtySession::MayStartAtKey(const SlaveState& state) const {
     if (state.mode != SlaveMode::Edit || state_ == SessionState::Plain) return false;
     if (marksExpected_ && state.foreground == program_) return false;
     return ReadsAfresh(state.foreground) && BytesWaiting(master_) == 0;
@@ -322,17 +298,19 @@ bool ShellSession::MayStartAtKey(const SlaveState& state) const {
 
 // In its read, with nothing sent before left unread: a process woken by a
 // line it has not yet been scheduled to take still shows the read.
-bool ShellSession::ReadsAfresh(pid_t foreground) const {
+bool PtySession::ReadsAfresh(pid_t foreground) const {
     return BytesWaiting(slave_) == 0 && GroupReadsTerminal(foreground, program_);
 }
 
 // Without a mark, once output has been quiet: the prompt is what follows the
 // last newline.
-void ShellSession::CheckQuietRequest(Clock::time_point now) {
+void PtySession::CheckQuietRequest(Clock::time_point now) {
     // A shell's start-up (the user's rc files) may read for a while before
     // its first prompt: only a long silence there means a read of its own.
     auto quiet = marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt;
-    if (state_ != SessionState::PassingThrough || !quietCheckPending_ || now - std::max(lastOutput_, lastKeyWritten_) < quiet) return;
+    if (state_ != SessionState::PassingThrough || !quietCheckPending_ ||
+        now - std::max(lastOutput_, lastKeyWritten_) < quiet)
+        return;
     quietCheckPending_ = watchForReads_;
     SlaveState state = ReadSlaveState(master_);
     // A shell that never marked a prompt and reads its terminal raw: its
@@ -349,7 +327,7 @@ void ShellSession::CheckQuietRequest(Clock::time_point now) {
 
 // The prompt from the cursor on; where its last line starts is noted, after
 // any scrolling its earlier lines cause.
-void ShellSession::ShowPrompt() {
+void PtySession::ShowPrompt() {
     std::string_view text(promptText_);
     auto newline = text.rfind('\n');
     if (newline != std::string_view::npos) Show(text.substr(0, newline + 1));
@@ -357,14 +335,14 @@ void ShellSession::ShowPrompt() {
     Show(LastPromptRow());
 }
 
-std::string_view ShellSession::LastPromptRow() const {
+std::string_view PtySession::LastPromptRow() const {
     std::string_view text(promptText_);
     auto newline = text.rfind('\n');
     return newline == std::string_view::npos ? text : text.substr(newline + 1);
 }
 
 // From the cursor up to the prompt's last row, which starts the line.
-int ShellSession::RowsUpToPromptRow() const {
+int PtySession::RowsUpToPromptRow() const {
     screen::Position cursor = editor_.CursorPosition();
     int newlines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
     int promptRowWraps = std::max(0, promptRows_ - newlines);
@@ -372,7 +350,7 @@ int ShellSession::RowsUpToPromptRow() const {
 }
 
 // Rows of the prompt above the line that starts at start.
-int ShellSession::RowsAbove(screen::Position start) const {
+int PtySession::RowsAbove(screen::Position start) const {
     int lines = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n'));
     const screen::Position lineStart = LineStart();
     return lines + (lineStart.row <= start.row ? start.row - lineStart.row : 0);
@@ -380,7 +358,7 @@ int ShellSession::RowsAbove(screen::Position start) const {
 
 // The program took its terminal over (raw, or echo off) while zu edited:
 // zu's line goes, the prompt stays where the program left its cursor.
-void ShellSession::LeaveLine() {
+void PtySession::LeaveLine() {
     if (state_ == SessionState::Hidden) {
         Enter(hiddenFrom_);
         if (model_.Cursor().column != 0) Show("\r\n");
@@ -395,11 +373,12 @@ void ShellSession::LeaveLine() {
 
 // Output of a background job: the prompt and the line make way, and come
 // back below it once it is quiet.
-void ShellSession::HideLine() {
+void PtySession::HideLine() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     scratch_ += '\r';
-    int rowsAbove = state_ == SessionState::Searching ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
+    int rowsAbove =
+        state_ == SessionState::Searching ? searchLabelRows_ : promptRows_;  // a search's label stands for the prompt
     if (rowsAbove > 0) scratch_ += "\x1b[" + std::to_string(rowsAbove) + "A";
     scratch_ += "\x1b[J";
     Show(scratch_);
@@ -407,7 +386,7 @@ void ShellSession::HideLine() {
     toList_.clear();  // the question about a long list went with it
 }
 
-void ShellSession::RevealLine() {
+void PtySession::RevealLine() {
     if (state_ == SessionState::Hidden) Enter(hiddenFrom_);
     if (model_.Cursor().column != 0) Show("\r\n");
     if (state_ == SessionState::Searching) {
@@ -425,19 +404,19 @@ void ShellSession::RevealLine() {
 
 // The next pasted line goes to a program without marks as soon as it reads
 // again, not at the next quiet spell, which may not come.
-void ShellSession::TakePasteAtRead() {
+void PtySession::TakePasteAtRead() {
     if (MayStartAtKey(ReadSlaveState(master_))) StartEditing(false);
 }
 
 // ---- Timers
 
-int ShellSession::TimeoutMs(Clock::time_point now) const {
+int PtySession::TimeoutMs(Clock::time_point now) const {
     int timeout = -1;
     auto consider = [&](Clock::time_point at) {
         int ms = MillisecondsUntil(at, now);
         if (timeout < 0 || ms < timeout) timeout = ms;
     };
-    if (escapeDeadline_) consider(*escapeDeadline_);
+    if (input_.EscapeDeadline()) consider(*input_.EscapeDeadline());
     if (state_ == SessionState::Hidden) consider(lastOutput_ + QuietForRedraw);
     if (!EditsLine(state_) && quietCheckPending_) {
         auto due = std::max(lastOutput_, lastKeyWritten_) +
@@ -445,25 +424,26 @@ int ShellSession::TimeoutMs(Clock::time_point now) const {
         // Watching for a read that has not come: looked at again now and then, not at once.
         consider(watchForReads_ ? std::max(due, now + ReadRecheck) : due);
     }
-    if (!EditsLine(state_) && !input_.empty()) consider(now + TypeAheadRecheck);
-    if (!EditsLine(state_) && !pastedLines_.empty()) consider(now + PasteRecheck);
+    if (!EditsLine(state_) && !input_.Empty()) consider(now + TypeAheadRecheck);
+    if (!EditsLine(state_) && input_.HasPastedLines()) consider(now + PasteRecheck);
     return timeout;
 }
 
-void ShellSession::OnTimer(Clock::time_point now) {
-    if (escapeDeadline_ && now >= *escapeDeadline_) {
-        escapeDeadline_.reset();
+void PtySession::OnTimer(Clock::time_point now) {
+    if (input_.EscapeDeadline() && now >= *input_.EscapeDeadline()) {
+        input_.StopWaiting();
         if (EditsLine(state_)) EditFromInput(true, now);
     }
     if (state_ == SessionState::Hidden && now - lastOutput_ >= QuietForRedraw) RevealLine();
     CheckQuietRequest(now);
-    if (!input_.empty()) ProcessInput(now);
-    if (!EditsLine(state_) && input_.empty() && !pastedLines_.empty()) TakePasteAtRead();
+    if (!input_.Empty()) ProcessInput(now);
+    if (!EditsLine(state_) && input_.Empty() && input_.HasPastedLines()) TakePasteAtRead();
     FlushTerminal();
 }
 
-void ShellSession::Resize(PtySize size) {
-    int rowsUp = EditsLine(state_) && Line() != SessionState::Searching ? RowsUpToPromptRow() : 0;  // as the line was laid out
+void PtySession::Resize(PtySize size) {
+    int rowsUp =
+        EditsLine(state_) && Line() != SessionState::Searching ? RowsUpToPromptRow() : 0;  // as the line was laid out
     size_ = size;
     SetPtySize(master_, size);
     model_.Resize(size.rows, size.columns);
@@ -491,7 +471,7 @@ void ShellSession::Resize(PtySize size) {
 
 // Ctrl-L, as in the shells' own editors: the screen cleared, and the prompt
 // and the line drawn again at its top, the cursor where it was in the line.
-void ShellSession::ClearScreen() {
+void PtySession::ClearScreen() {
     Show("\x1b[H\x1b[2J");
     RevealLine();
     FlushTerminal();

@@ -4,12 +4,12 @@
 // dictionary's ring.
 #include <algorithm>
 
+#include "shell/PtySession.hpp"
 #include "shell/learning/ShellCorrection.hpp"
-#include "shell/ShellSession.hpp"
 
 namespace zu::shell {
 
-void ShellSession::RecordHandedOver(std::string_view line, std::string_view typed) {
+void PtySession::RecordHandedOver(std::string_view line, std::string_view typed) {
     continuationsToSkip_ = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\n'));
     if (shellLine_) {
         SettleHistory();  // a line before it that no prompt followed
@@ -21,7 +21,7 @@ void ShellSession::RecordHandedOver(std::string_view line, std::string_view type
     }
 }
 
-void ShellSession::OnHistoryReport(std::string_view payload) {
+void PtySession::OnHistoryReport(std::string_view payload) {
     std::optional<HistoryRules> rules = ParseHistoryMarker(payload);
     if (!rules) return;
     history_.SetLimit(rules->size.value_or(ShellHistory::Capacity));
@@ -29,15 +29,15 @@ void ShellSession::OnHistoryReport(std::string_view payload) {
     Keep(entries_.Report(*rules, ReadShellEntry(commands_.Reporting().historyFile)));
 }
 
-void ShellSession::SettleHistory() { Keep(entries_.Settle()); }
+void PtySession::SettleHistory() { Keep(entries_.Settle()); }
 
 // zu's own commands never reach the shell: its rules as last told decide.
-void ShellSession::KeepMetaLine(std::string_view line) {
+void PtySession::KeepMetaLine(std::string_view line) {
     if (!entries_.Keeps(line)) return;
     Keep(KeptLine{std::string(line), std::string(line), entries_.Rules().toFile});
 }
 
-void ShellSession::Keep(std::optional<KeptLine> kept) {
+void PtySession::Keep(std::optional<KeptLine> kept) {
     if (!kept) return;
     history_.Keep(kept->entry, kept->toFile);
     if (kept->toFile && correction_ != nullptr) correction_->Remember(kept->typed);

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "shell/ShellSession.hpp"
+#include "shell/PtySession.hpp"
 #include "text/Utf8.hpp"
 
 namespace zu::shell {
@@ -20,7 +20,7 @@ fs::path HomeFolder() {
 }
 }  // namespace
 
-bool ShellSession::ApplyShellKey(const KeyCommand& command) {
+bool PtySession::ApplyShellKey(const KeyCommand& command) {
     bool secondTab = tabbed_;
     tabbed_ = false;
     if (state_ == SessionState::Searching) return SearchKey(command);
@@ -42,7 +42,7 @@ bool ShellSession::ApplyShellKey(const KeyCommand& command) {
 
 // The shell's second prompt walks the shell's history too: its lines
 // become part of the entry of the line before.
-ShellHistory& ShellSession::HistoryFor(bool shellLine) {
+ShellHistory& PtySession::HistoryFor(bool shellLine) {
     if (shellLine) return history_;
     pid_t foreground = ReadSlaveState(master_).foreground;
     if (continuation_ && foreground == program_) return history_;
@@ -51,13 +51,13 @@ ShellHistory& ShellSession::HistoryFor(bool shellLine) {
 
 // ---- Tab
 
-fs::path ShellSession::ShellFolder() const {
+fs::path PtySession::ShellFolder() const {
     std::error_code ec;
     fs::path folder = fs::read_symlink("/proc/" + std::to_string(program_) + "/cwd", ec);
     return ec ? fs::current_path(ec) : folder;
 }
 
-void ShellSession::CompleteWord(bool secondTab) {
+void PtySession::CompleteWord(bool secondTab) {
     std::size_t cursor = editor_.CursorByte();
     WordAtCursor word = FindWord(editor_.Text(), cursor);
     bool command = word.commandWord && word.text.find('/') == std::string::npos;
@@ -76,7 +76,7 @@ void ShellSession::CompleteWord(bool secondTab) {
 
 // Below the line, as bash lists them; the prompt and the line again below.
 // More than a screenful or so waits for the user's yes.
-void ShellSession::ListCandidates(std::vector<Candidate> candidates) {
+void PtySession::ListCandidates(std::vector<Candidate> candidates) {
     listCursor_ = editor_.CursorCharacter();
     editor_.Apply(EditCommand::MoveEnd, 0, 0);
     DrawEditor();
@@ -90,7 +90,7 @@ void ShellSession::ListCandidates(std::vector<Candidate> candidates) {
     ListBelow(candidates);
 }
 
-void ShellSession::ListBelow(const std::vector<Candidate>& candidates) {
+void PtySession::ListBelow(const std::vector<Candidate>& candidates) {
     std::vector<std::string> names;
     names.reserve(candidates.size());
     for (const Candidate& candidate : candidates) names.push_back(candidate.shown);
@@ -106,7 +106,7 @@ void ShellSession::ListBelow(const std::vector<Candidate>& candidates) {
 }
 
 // y or a space lists them; any other key does not.
-void ShellSession::AnswerListQuestion(const KeyCommand& command) {
+void PtySession::AnswerListQuestion(const KeyCommand& command) {
     std::vector<Candidate> candidates = std::move(toList_);
     toList_.clear();
     Enter(SessionState::Editing);
@@ -119,7 +119,7 @@ void ShellSession::AnswerListQuestion(const KeyCommand& command) {
 // ---- Ctrl-R
 
 // The search's label takes the prompt's place; the line found follows it.
-void ShellSession::StartSearch() {
+void PtySession::StartSearch() {
     // Lines other sessions added since the prompt, too; Up then starts afresh.
     if (shellLine_ && history_.Refresh()) editor_.RecallFrom(history_.Size(), editor_.Text());
     search_.Begin(editor_.History(), editor_.Text(), editor_.CursorByte());
@@ -128,7 +128,7 @@ void ShellSession::StartSearch() {
     ShowSearch();
 }
 
-void ShellSession::ShowSearch() {
+void PtySession::ShowSearch() {
     int labelRow = model_.Cursor().row;
     Show(search_.Label());
     screen::Position start = model_.Cursor();
@@ -139,7 +139,7 @@ void ShellSession::ShowSearch() {
     Show(scratch_);
 }
 
-void ShellSession::EraseSearch() {
+void PtySession::EraseSearch() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     scratch_ += '\r';
@@ -151,7 +151,7 @@ void ShellSession::EraseSearch() {
 // Typing narrows the search; Ctrl-R goes further back; Esc keeps the line
 // found, Ctrl-G gives back the line as it was. Any other key keeps the line
 // found and then acts on it (Enter runs it): false for those.
-bool ShellSession::SearchKey(const KeyCommand& command) {
+bool PtySession::SearchKey(const KeyCommand& command) {
     switch (command.command) {
     case ShellCommand::Abort: EndSearch(false); return true;
     case ShellCommand::Leave: EndSearch(true); return true;
@@ -170,7 +170,7 @@ bool ShellSession::SearchKey(const KeyCommand& command) {
     return true;
 }
 
-void ShellSession::EndSearch(bool keepFound) {
+void PtySession::EndSearch(bool keepFound) {
     std::string line(keepFound ? search_.Line() : search_.Original());
     std::size_t cursorByte = keepFound ? search_.CursorByte() : search_.OriginalCursorByte();
     EraseSearch();

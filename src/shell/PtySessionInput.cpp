@@ -1,8 +1,8 @@
 // The keys' side of a session: editing, hand-over, pass-through and typed-ahead text.
 #include <algorithm>
 
-#include "shell/ShellSession.hpp"
-#include "shell/line/TextCharacters.hpp"
+#include "shell/PtySession.hpp"
+#include "shell/line/CharacterCells.hpp"
 #include "terminal/KeyDecoder.hpp"
 #include "text/ControlCharacters.hpp"
 
@@ -10,30 +10,23 @@ namespace zu::shell {
 
 namespace {
 constexpr auto EscapeDelay = std::chrono::milliseconds(25);
-constexpr std::string_view PasteStart = "\x1b[200~";
-constexpr std::string_view PasteEnd = "\x1b[201~";
 // What the user's raw terminal sends for the keys that signal a job.
 constexpr char UserInterrupt = control::CtrlC, UserSuspend = control::CtrlZ, UserQuit = control::CtrlBackslash;
 constexpr std::string_view TooLongMessage =
     "zu: a line of 4,095 bytes or more is more than the terminal takes; it was not run.";
 constexpr std::string_view ControlMessage =
     "zu: the line holds control characters the terminal cannot pass; it was not run.";
-
-void Wipe(std::string& bytes) {
-    std::fill(bytes.begin(), bytes.end(), '\0');
-    bytes.clear();
-}
 }  // namespace
 
-void ShellSession::TakeTerminalBytes(std::string_view bytes, Clock::time_point now) {
-    input_.append(bytes);
+void PtySession::TakeTerminalBytes(std::string_view bytes, Clock::time_point now) {
+    input_.Append(bytes);
     ProcessInput(now);
     FlushTerminal();
 }
 
 // Before each key, the slave's mode decides where it goes.
-void ShellSession::ProcessInput(Clock::time_point now) {
-    while (!input_.empty()) {
+void PtySession::ProcessInput(Clock::time_point now) {
+    while (!input_.Empty()) {
         // The foreground matters only to a key that starts a line.
         SlaveState state = EditsLine(state_) ? ReadSlaveModes(master_) : ReadSlaveState(master_);
         if (EditsLine(state_) && state.mode != SlaveMode::Edit) {
@@ -58,22 +51,22 @@ void ShellSession::ProcessInput(Clock::time_point now) {
 }
 
 // One key from the typed bytes; false when it waits for more of them.
-bool ShellSession::EditFromInput(bool final, Clock::time_point now) {
+bool PtySession::EditFromInput(bool final, Clock::time_point now) {
     if (state_ == SessionState::Hidden) RevealLine();
-    std::string_view pending(input_);
-    if (pending.starts_with(PasteStart)) return TakePaste();
+    std::string_view pending = input_.Pending();
+    if (input_.StartsWithPaste()) return TakePaste();
     terminal::KeyDecoder::Step step = decoder_->Next(pending, !final);
     if (step.used == 0) {
-        escapeDeadline_ = now + EscapeDelay;
+        input_.WaitForMoreUntil(now + EscapeDelay);
         return false;
     }
-    escapeDeadline_.reset();
-    DropInput(step.used);
+    input_.StopWaiting();
+    input_.Drop(step.used);
     if (step.key || step.character != 0) ApplyKey({step.key.value_or(machine::Key{}), step.character});
     return true;
 }
 
-void ShellSession::TypeKey(const ShellKey& key, Clock::time_point now) {
+void PtySession::TypeKey(const ShellKey& key, Clock::time_point now) {
     if (EditsLine(state_)) {
         if (state_ == SessionState::Hidden) RevealLine();
         ApplyKey(key);
@@ -87,7 +80,7 @@ void ShellSession::TypeKey(const ShellKey& key, Clock::time_point now) {
     FlushTerminal();
 }
 
-bool ShellSession::WaitsForKey(Clock::time_point now) {
+bool PtySession::WaitsForKey(Clock::time_point now) {
     if (EditsLine(state_)) return state_ != SessionState::Hidden;
     SlaveState state = ReadSlaveState(master_);
     if (state.mode == SlaveMode::Edit && state_ != SessionState::Plain)
@@ -101,7 +94,7 @@ bool ShellSession::WaitsForKey(Clock::time_point now) {
 
 // Each key is a command of the keymap of what is edited; the session's own
 // act here, the rest on the line.
-void ShellSession::ApplyKey(const ShellKey& key) {
+void PtySession::ApplyKey(const ShellKey& key) {
     SessionState line = Line();
     bool dialog = line == SessionState::InDialog;
     KeyCommand command = LookUp(dialog                            ? Keymap::Reply
@@ -119,24 +112,24 @@ void ShellSession::ApplyKey(const ShellKey& key) {
 }
 
 // The cursor to the end of the line, so that what follows goes below it.
-void ShellSession::ShowToLineEnd() {
+void PtySession::ShowToLineEnd() {
     editor_.Apply(EditCommand::MoveEnd, 0, 0);
     DrawEditor();
 }
 
-void ShellSession::DrawEditor() {
+void PtySession::DrawEditor() {
     scratch_.clear();
     editor_.TakeOutput(scratch_);
     Show(scratch_);
 }
 
-void ShellSession::Act(LineEditor::Outcome outcome) {
+void PtySession::Act(LineEditor::Outcome outcome) {
     switch (outcome) {
     case LineEditor::Outcome::Editing: break;
     case LineEditor::Outcome::Submitted: HandOver(); break;
     case LineEditor::Outcome::SwitchToPlain: SwitchToPlain(); break;
     case LineEditor::Outcome::Interrupted:
-        DropPaste();
+        input_.DropPaste();
         if (shellLine_) {
             DropShellLine();
             break;
@@ -147,7 +140,7 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
         if (continuation_ && interruptWaitsForLineEnd_) writer_.Write("\n");
         break;
     case LineEditor::Outcome::EndOfFile:
-        DropPaste();
+        input_.DropPaste();
         StopEditing();
         SendControl(KeysOf(ReadSlaveModes(master_).modes).endOfFile);
         break;
@@ -157,7 +150,7 @@ void ShellSession::Act(LineEditor::Outcome outcome) {
 // Ctrl-C at the shell's prompt: zu drops the line and shows the prompt
 // again itself. An interrupt would do that in some shells only; zsh without
 // its editor would throw away the next line instead.
-void ShellSession::DropShellLine() {
+void PtySession::DropShellLine() {
     StopEditing();
     Show("^C\r\n");
     ShowPrompt();
@@ -166,7 +159,7 @@ void ShellSession::DropShellLine() {
 
 // Erase what zu drew (the prompt stays) and write the line with its newline
 // in one write: the kernel's echo then shows what is actually run.
-void ShellSession::HandOver() {
+void PtySession::HandOver() {
     if (Line() == SessionState::InDialog) return DialogReply();  // a pasted reply, too
     std::string answered;
     if (!AnswerSubmission(answered)) return;
@@ -193,7 +186,7 @@ void ShellSession::HandOver() {
 // Characters the line discipline would act on go quoted by the slave's
 // literal-next character, so that it takes them as text; other controls (a
 // pasted tab) go as they are, and the kernel's echo shows them plainly.
-bool ShellSession::QuoteLine(std::string_view line, const termios& modes) {
+bool PtySession::QuoteLine(std::string_view line, const termios& modes) {
     char literalNext = KeysOf(modes).literalNext;
     toProgram_.clear();
     for (char c : line) {
@@ -209,7 +202,7 @@ bool ShellSession::QuoteLine(std::string_view line, const termios& modes) {
 
 // Ctrl-\: the editor has dropped the line; the keys go to the program as
 // typed, its terminal editing them, until the program's next prompt.
-void ShellSession::SwitchToPlain() {
+void PtySession::SwitchToPlain() {
     scratch_.clear();
     editor_.EraseDrawn(scratch_);
     Show(scratch_);
@@ -217,57 +210,34 @@ void ShellSession::SwitchToPlain() {
     Enter(SessionState::Plain);
 }
 
-void ShellSession::SendControl(char slaveCharacter) {
+void PtySession::SendControl(char slaveCharacter) {
     if (slaveCharacter != '\0') writer_.Write(std::string_view(&slaveCharacter, 1));
 }
 
 // Raw and password reads: the bytes as typed, and nothing of them kept.
-void ShellSession::PassInput() {
-    writer_.Write(input_);
-    Wipe(input_);
-    escapeDeadline_.reset();
+void PtySession::PassInput() {
+    writer_.Write(input_.Pending());
+    input_.DropAll();
+    input_.StopWaiting();
 }
 
 // A job runs and does not read: typed text waits for the next line request,
 // but Ctrl-C, Ctrl-Z and Ctrl-\ reach the job at once as the slave's own
 // characters, and drop the text typed before them as the kernel would.
-void ShellSession::HoldTypeAhead(const SlaveState& state) {
+void PtySession::HoldTypeAhead(const SlaveState& state) {
     SlaveKeys keys = KeysOf(state.modes);
     bool flush = (state.modes.c_lflag & NOFLSH) == 0;
-    for (std::size_t i = 0; i < input_.size(); ++i) {
-        char c = input_[i];
-        char slave = c == UserInterrupt ? keys.interrupt
-                     : c == UserSuspend ? keys.suspend
-                     : c == UserQuit    ? keys.quit
-                                        : '\0';
-        if (c != UserInterrupt && c != UserSuspend && c != UserQuit) continue;
-        SendControl(slave);
-        DropPaste();
-        if (flush) {
-            input_.erase(0, i + 1);
-            i = static_cast<std::size_t>(-1);
-        } else {
-            input_.erase(i, 1);
-            --i;
-        }
-    }
+    input_.TakeSignalKeys(flush, [&](char c) {
+        if (c != UserInterrupt && c != UserSuspend && c != UserQuit) return false;
+        SendControl(c == UserInterrupt ? keys.interrupt : c == UserSuspend ? keys.suspend : keys.quit);
+        return true;
+    });
 }
 
 // A bracketed paste: its first line goes on the line being edited, each
 // further line waits for a line request of its own.
-bool ShellSession::TakePaste() {
-    auto end = input_.find(PasteEnd, PasteStart.size());
-    if (end == std::string::npos) return false;  // the rest of the paste is on its way
-    std::string_view text = std::string_view(input_).substr(PasteStart.size(), end - PasteStart.size());
-    while (!text.empty()) {
-        auto lineEnd = text.find_first_of("\r\n");
-        bool complete = lineEnd != std::string_view::npos;
-        pastedLines_.push_back({std::string(text.substr(0, lineEnd)), complete});
-        if (!complete) break;
-        std::size_t skip = text.substr(lineEnd).starts_with("\r\n") ? 2 : 1;
-        text.remove_prefix(lineEnd + skip);
-    }
-    DropInput(end + PasteEnd.size());
+bool PtySession::TakePaste() {
+    if (!input_.TakePaste()) return false;  // the rest of the paste is on its way
     TakePastedLine();
     return true;
 }
@@ -276,7 +246,7 @@ bool ShellSession::TakePaste() {
 // Where the rows from the message down to the cursor's are more than the
 // screen has, the line is shown from its start, so that the message stays
 // in sight.
-void ShellSession::SayAboveLine(std::string_view message) {
+void PtySession::SayAboveLine(std::string_view message) {
     int cursorRow = editor_.CursorPosition().row - editor_.StartPosition().row;
     int promptRows = static_cast<int>(std::count(promptText_.begin(), promptText_.end(), '\n')) + 1;
     scratch_.clear();
@@ -290,33 +260,21 @@ void ShellSession::SayAboveLine(std::string_view message) {
     Show(scratch_);
 }
 
-// Ctrl-C, Ctrl-D or a signal key ends what the pasted lines were for: the
-// rest must not run as commands at the shell's next prompt.
-void ShellSession::DropPaste() {
-    for (PastedLine& line : pastedLines_) Wipe(line.text);
-    pastedLines_.clear();
-}
-
-void ShellSession::TakePastedLine() {
-    if (pastedLines_.empty()) return;
-    PastedLine line = std::move(pastedLines_.front());
-    pastedLines_.pop_front();
+void PtySession::TakePastedLine() {
+    std::optional<PastedLine> next = input_.NextPastedLine();
+    if (!next) return;
+    PastedLine& line = *next;
     // The editor keeps only what fits: a longer line is refused whole, and
     // the rest of the paste with it, rather than run cut short.
     if (editor_.Text().size() + line.text.size() > LongestLine) {
         Wipe(line.text);
-        DropPaste();
+        input_.DropPaste();
         SayAboveLine(TooLongMessage);
         return;
     }
     editor_.Paste(line.text);
     DrawEditor();
     if (line.complete) HandOver();
-}
-
-void ShellSession::DropInput(std::size_t bytes) {
-    std::fill_n(input_.begin(), std::min(bytes, input_.size()), '\0');
-    input_.erase(0, bytes);
 }
 
 }  // namespace zu::shell

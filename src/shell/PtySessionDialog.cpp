@@ -3,9 +3,9 @@
 // the dialog in place of the prompt, and meta-commands answered by zu.
 #include <algorithm>
 
-#include "shell/pty/PrivateMarks.hpp"
+#include "shell/PtySession.hpp"
 #include "shell/learning/ShellCorrection.hpp"
-#include "shell/ShellSession.hpp"
+#include "shell/pty/PrivateMarks.hpp"
 
 namespace zu::shell {
 
@@ -16,7 +16,7 @@ const std::string NotFoundPayload = std::string(privatemark::NotFound) + ";";
 constexpr int RowsForMessage = 4;
 }  // namespace
 
-void ShellSession::NoteForCorrection(const screen::Mark& mark) {
+void PtySession::NoteForCorrection(const screen::Mark& mark) {
     if (correction_ == nullptr) return;
     if (mark.kind == screen::MarkKind::Private && mark.payload.starts_with(NotFoundPayload)) {
         correction_->NoteNotFound(mark.payload.substr(NotFoundPayload.size()));
@@ -32,7 +32,7 @@ void ShellSession::NoteForCorrection(const screen::Mark& mark) {
 
 // At the prompt after a failed command: the question in the prompt's place,
 // or, when zu is certain, the corrected line handed over at once.
-void ShellSession::OpenDialog() {
+void PtySession::OpenDialog() {
     if (correction_ == nullptr || !correction_->DialogDue()) return;
     // Pasted lines go on as pasted: no question comes between them.
     if (!EditsLine(state_) || editor_.Characters() != 0) {
@@ -56,7 +56,7 @@ void ShellSession::OpenDialog() {
 
 // The question's last row stands in for the prompt while the reply is
 // edited, so that output of a background job draws it again below.
-void ShellSession::AskAt(std::string_view text) {
+void PtySession::AskAt(std::string_view text) {
     Show(text);
     auto rowStart = text.find_last_of("\r\n");
     promptText_.assign(rowStart == std::string_view::npos ? text : text.substr(rowStart + 1));
@@ -65,7 +65,7 @@ void ShellSession::AskAt(std::string_view text) {
     editor_.Start(model_.Cursor(), size_.rows, size_.columns, LongestLine);
 }
 
-void ShellSession::DialogKey(LineEditor::Outcome outcome) {
+void PtySession::DialogKey(LineEditor::Outcome outcome) {
     switch (outcome) {
     case LineEditor::Outcome::Editing: break;
     case LineEditor::Outcome::Submitted: DialogReply(); break;
@@ -78,13 +78,13 @@ void ShellSession::DialogKey(LineEditor::Outcome outcome) {
 // The line stays in sight with zu's answer below it. zu's messages bring
 // their own line feed, as in the virtual PC, so after them the line's own
 // Enter only goes back to the row's start; a blank row would split them.
-void ShellSession::ShowAfterLine(std::string_view text) {
+void PtySession::ShowAfterLine(std::string_view text) {
     ShowToLineEnd();
     Show(text.starts_with('\n') ? "\r" : "\r\n");
     Show(text);
 }
 
-void ShellSession::DialogReply() {
+void PtySession::DialogReply() {
     std::string reply(editor_.Text());
     ShellCorrection::Step step = correction_->Answer(reply);
     std::fill(reply.begin(), reply.end(), '\0');
@@ -113,21 +113,21 @@ void ShellSession::DialogReply() {
     HandOverCorrected(step.line);
 }
 
-void ShellSession::LeaveDialog() {
+void PtySession::LeaveDialog() {
     correction_->Refuse();
     ShowAfterLine({});
     EndDialog();
     PromptAgain();
 }
 
-void ShellSession::EndDialog() {
+void PtySession::EndDialog() {
     if (state_ == SessionState::InDialog) Enter(SessionState::Editing);
     promptText_ = std::move(shellPrompt_);
     shellPrompt_.clear();
 }
 
 // The prompt drawn again below zu's output, and a fresh line after it.
-void ShellSession::PromptAgain() {
+void PtySession::PromptAgain() {
     if (model_.Cursor().column != 0) Show("\r\n");
     ShowPrompt();
     promptRows_ = RowsAbove(model_.Cursor());
@@ -136,7 +136,7 @@ void ShellSession::PromptAgain() {
 }
 
 // As if typed and ended with Enter: the kernel's echo shows what runs.
-void ShellSession::HandOverCorrected(const std::string& line) {
+void PtySession::HandOverCorrected(const std::string& line) {
     editor_.Paste(line);
     DrawEditor();
     corrected_ = true;
@@ -145,7 +145,7 @@ void ShellSession::HandOverCorrected(const std::string& line) {
 
 // Enter on a shell line: a meta-command is answered here and the prompt
 // comes back; any other line goes on, its command word translated (line).
-bool ShellSession::AnswerSubmission(std::string& line) {
+bool PtySession::AnswerSubmission(std::string& line) {
     if (corrected_ || !shellLine_ || correction_ == nullptr) return true;
     ShellCorrection::Submission s = correction_->Submit(editor_.Text());
     if (s.meta) {

@@ -1,4 +1,4 @@
-#include "shell/RunMemory.hpp"
+#include "shell/HistoryAndDictionary.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -7,7 +7,7 @@
 
 namespace zu::shell {
 
-bool RunMemory::Load(const ShellRequest& request) {
+bool HistoryAndDictionary::Load(const ShellRequest& request) {
     DataFolderResult data = FindDataFolder();
     std::string learningError;
     std::string notice;
@@ -32,7 +32,7 @@ bool RunMemory::Load(const ShellRequest& request) {
 // Each line went to the history file as it was kept; what is left is the
 // trim. When a line or the trim could not be written (a full disk), the
 // file has whole lines only, and zu says so.
-void RunMemory::Save() {
+void HistoryAndDictionary::Save() {
     if (historyPath_ && !history_.Finish())
         std::cerr << "zu: could not save the shell history " << *historyPath_
                   << " whole; the lines it holds are as they were kept\n";
