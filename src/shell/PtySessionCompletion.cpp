@@ -110,7 +110,7 @@ void PtySession::AnswerListQuestion(const KeyCommand& command) {
     std::vector<Candidate> candidates = std::move(toList_);
     toList_.clear();
     Enter(SessionState::Editing);
-    char32_t answer = command.character;
+    char32_t answer = command.editor.character;
     bool yes = answer == 'y' || answer == 'Y' || answer == ' ';
     Show("\r\n");
     ListBelow(yes ? candidates : std::vector<Candidate>());
@@ -158,7 +158,7 @@ bool PtySession::SearchKey(const KeyCommand& command) {
     case ShellCommand::ReverseSearchHistory: search_.Older(); break;
     case ShellCommand::SelfInsert: {
         std::string typed;
-        AppendUtf8(typed, command.character);
+        AppendUtf8(typed, command.editor.character);
         search_.Type(typed);
         break;
     }

@@ -103,7 +103,7 @@ void PtySession::ApplyKey(const ShellKey& key) {
                                 key);
     if (dialog && command.command == ShellCommand::Leave) return LeaveDialog();
     if (!dialog && ApplyShellKey(command)) return;  // a reply is read plainly
-    EditorKey e = ForEditor(command);
+    const EditorKey& e = command.editor;
     LineEditor::Outcome outcome =
         e.controlByte != 0 ? editor_.ApplyControl(e.controlByte) : editor_.Apply(e.command, e.character, e.macroNumber);
     DrawEditor();

@@ -45,7 +45,10 @@ constexpr bool MayFollow(SessionState from, SessionState to) {
     return (sessionstate::Next[sessionstate::Index(from)] & sessionstate::Bit(to)) != 0;
 }
 
-// A line of zu's is on the screen, or hidden under output for now.
-constexpr bool EditsLine(SessionState s) { return s != SessionState::PassingThrough && s != SessionState::Plain; }
+// A line of zu's is on the screen, or hidden under output for now: every
+// state from Editing on.
+constexpr bool EditsLine(SessionState s) { return s >= SessionState::Editing; }
+static_assert(!EditsLine(SessionState::PassingThrough) && !EditsLine(SessionState::Plain) &&
+              EditsLine(SessionState::Hidden));
 
 }  // namespace zu::shell

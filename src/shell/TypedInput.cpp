@@ -4,11 +4,6 @@
 
 namespace zu::shell {
 
-namespace {
-constexpr std::string_view PasteStart = "\x1b[200~";
-constexpr std::string_view PasteEnd = "\x1b[201~";
-}  // namespace
-
 void Wipe(std::string& bytes) {
     std::fill(bytes.begin(), bytes.end(), '\0');
     bytes.clear();
@@ -18,8 +13,6 @@ void TypedInput::Drop(std::size_t count) {
     std::fill_n(bytes_.begin(), std::min(count, bytes_.size()), '\0');
     bytes_.erase(0, count);
 }
-
-bool TypedInput::StartsWithPaste() const { return Pending().starts_with(PasteStart); }
 
 bool TypedInput::TakePaste() {
     auto end = bytes_.find(PasteEnd, PasteStart.size());

@@ -33,8 +33,11 @@ public:
     void StopWaiting() { escapeDeadline_.reset(); }
     const std::optional<Clock::time_point>& EscapeDeadline() const { return escapeDeadline_; }
 
+    static constexpr std::string_view PasteStart = "\x1b[200~";
+    static constexpr std::string_view PasteEnd = "\x1b[201~";
+
     // A bracketed paste at the front goes into lines; false while its end is on its way.
-    bool StartsWithPaste() const;
+    bool StartsWithPaste() const { return Pending().starts_with(PasteStart); }
     bool TakePaste();
     bool HasPastedLines() const { return !pasted_.empty(); }
     std::optional<PastedLine> NextPastedLine();

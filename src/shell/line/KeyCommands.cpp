@@ -71,32 +71,46 @@ constexpr Binding Bindings[] = {
     {Keymap::Reply, control::Escape, C::Leave},     {Keymap::Reply, control::CtrlX, C::KillWholeLine},
 };
 
-ShellCommand FromEdit(const EditorKey& e) {
-    if (e.controlByte != 0) {
-        for (const CommandEntry& entry : Commands)
-            if (entry.controlByte == e.controlByte) return entry.command;
-        return C::None;
+constexpr std::size_t EditCommands = static_cast<std::size_t>(E::SwitchToPlain) + 1;
+
+// Each edit command's named command, found once.
+constexpr std::array<ShellCommand, EditCommands> ByEditCommand = [] {
+    std::array<ShellCommand, EditCommands> table{};
+    std::array<bool, EditCommands> found{};
+    for (const CommandEntry& entry : Commands) {
+        auto at = static_cast<std::size_t>(entry.edit);
+        if (entry.controlByte != 0 || found[at]) continue;
+        table[at] = entry.command;
+        found[at] = true;
     }
-    for (const CommandEntry& entry : Commands)
-        if (entry.edit == e.command && entry.controlByte == 0) return entry.command;
-    return C::None;
+    return table;
+}();
+
+ShellCommand FromEdit(const EditorKey& e) {
+    switch (e.controlByte) {
+    case 0: return ByEditCommand[static_cast<std::size_t>(e.command)];
+    case control::CtrlC: return C::Interrupt;
+    case control::CtrlD: return C::EndOfFile;
+    case control::CtrlZ: return C::Suspend;
+    default: return C::None;
+    }
+}
+
+EditorKey EditorKeyOf(ShellCommand command) {
+    const CommandEntry& entry = EntryOf(command);
+    return {entry.edit, 0, 0, entry.controlByte};
 }
 }  // namespace
 
 KeyCommand LookUp(Keymap keymap, const ShellKey& key) {
     if (key.key.character < 0x20) {
         for (const Binding& b : Bindings)
-            if (b.keymap == keymap && b.character == key.key.character) return {b.command, 0, 0};
+            if (b.keymap == keymap && b.character == key.key.character) return {b.command, EditorKeyOf(b.command)};
     }
     EditorKey e = ForEditor(key);
-    return {FromEdit(e), e.character, e.macroNumber};
+    return {FromEdit(e), e};
 }
 
 std::string_view NameOf(ShellCommand command) { return EntryOf(command).name; }
-
-EditorKey ForEditor(const KeyCommand& command) {
-    const CommandEntry& entry = EntryOf(command.command);
-    return {entry.edit, command.character, command.macroNumber, entry.controlByte};
-}
 
 }  // namespace zu::shell

@@ -44,18 +44,15 @@ enum class ShellCommand : std::uint8_t {
 // The line being edited, a Ctrl-R search over it, a reply to zu's dialog.
 enum class Keymap : std::uint8_t { Line, Search, Reply };
 
+// The command, and what the line editor does for it: its edit command (None
+// for the session's own), as LineEditor::Apply or ApplyControl takes it.
 struct KeyCommand {
     ShellCommand command = ShellCommand::None;
-    char32_t character = 0;        // for SelfInsert
-    std::uint8_t macroNumber = 0;  // for RecallMacro
+    EditorKey editor;
 };
 
 KeyCommand LookUp(Keymap keymap, const ShellKey& key);
 
 std::string_view NameOf(ShellCommand command);
-
-// What the line editor does for a command: its edit command (None for the
-// session's own), and the key as LineEditor::Apply or ApplyControl takes it.
-EditorKey ForEditor(const KeyCommand& command);
 
 }  // namespace zu::shell

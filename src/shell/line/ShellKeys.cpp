@@ -31,6 +31,15 @@ const char* SequenceFor(machine::Key key) {
         if (k.key == key) return k.xtermSequence;
     return nullptr;
 }
+
+// No edit command is bound to a printable character: each types itself,
+// without a walk through the bindings at every key.
+constexpr bool PrintableUnbound() {
+    for (const KeyBinding& binding : EditKeyBindings)
+        if (binding.character >= FirstPrintable) return false;
+    return true;
+}
+static_assert(PrintableUnbound());
 }  // namespace
 
 EditorKey ForEditor(const ShellKey& key) {
@@ -44,7 +53,8 @@ EditorKey ForEditor(const ShellKey& key) {
         e.character = key.character;
         return e;
     }
-    e.command = CommandForKey(key.key.character, key.key.scanCode);
+    e.command = key.key.character >= FirstPrintable ? EditCommand::TypeCharacter
+                                                    : CommandForKey(key.key.character, key.key.scanCode);
     if (e.command == EditCommand::TypeCharacter)
         e.character = key.character != 0 ? key.character : CharacterOf(key.key);
     if (e.command == EditCommand::RecallMacro) e.macroNumber = MacroNumberForScanCode(key.key.scanCode);

@@ -50,7 +50,7 @@ TEST(KeyCommandsTest, TheEditorSeesTheKeyAsTheEditCommandsBindIt) {
     for (const char* text : {"x", "日", "{Left}", "{F3}", "{Ctrl-C}", "{Ctrl-D}", "{Ctrl-Z}", "{Ctrl-Y}", "{Ins}"}) {
         ShellKey key = ParseShellKeyScript(text).keys.at(0);
         EditorKey direct = ForEditor(key);
-        EditorKey viaTable = ForEditor(LookUp(Keymap::Line, key));
+        EditorKey viaTable = LookUp(Keymap::Line, key).editor;
         EXPECT_EQ(viaTable.command, direct.command) << text;
         EXPECT_EQ(viaTable.character, direct.character) << text;
         EXPECT_EQ(viaTable.macroNumber, direct.macroNumber) << text;
