@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "correction/FailureDetection.hpp"
-#include "host/PcConsole.hpp"
+#include "resident/PcConsole.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace {

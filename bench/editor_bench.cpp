@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/EditLine.hpp"
-#include "host/PcConsole.hpp"
+#include "resident/PcConsole.hpp"
 #include "machine/Machine.hpp"
 #include "platform/Platform.hpp"
 

@@ -2,7 +2,7 @@
 // nine keys of editing and Enter, the line handed back.
 #include <benchmark/benchmark.h>
 
-#include "host/DriverHarness.hpp"
+#include "resident/DriverHarness.hpp"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "host/ZuProgram.hpp"
+#include "resident/ZuProgram.hpp"
 #include "interpreter/Interpreter.hpp"
 #include "interpreter/tools/Tools.hpp"
 #include "machine/HeadlessFace.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
 #include "shell/ShellRun.hpp"
-#include "terminal/ClosingRows.hpp"
+#include "terminal/ExitText.hpp"
 #include "terminal/Signals.hpp"
 #include "terminal/TerminalFace.hpp"
 
@@ -407,7 +407,7 @@ public:
 
     [[noreturn]] void Finish(const zu::EndRequested& end) {
         if (end.dataLost)
-            for (const std::string& row : ClosingRows(screen_, atRequest_, zu::terminal::Glyphs(true)))
+            for (const std::string& row : ExitTextRows(screen_, atRequest_, zu::terminal::Glyphs(true)))
                 std::cerr << row << "\n";
         signals_.Deliver(end.signal);
     }

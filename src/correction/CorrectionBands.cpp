@@ -32,6 +32,11 @@ Message Assemble(std::initializer_list<std::string_view> pieces) {
     return message;
 }
 
+Message AskText(std::string_view w, std::string_view reason) {
+    return Assemble({"I don't understand \"", w, reason, "Please enter either the correct spelling, or\n\r",
+                     "the command you really meant (without any parameters), and", "\n\r", "press [Enter]:"});
+}
+
 Message ProposalText(Band band, std::string_view s, std::string_view w) {
     switch (band) {
     case Band::Think:

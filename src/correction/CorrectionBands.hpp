@@ -28,6 +28,9 @@ struct Assessment {
 Assessment AssessFailure(AliasTable& table, const Word& failed, std::uint8_t epsilon);
 // A message built whole before it is written; what passes 255 is lost.
 Message Assemble(std::initializer_list<std::string_view> pieces);
+// The question of the ask band, for a word of which nothing is known;
+// reason closes the quoted word and says why it did not run.
+Message AskText(std::string_view commandWord, std::string_view reason);
 // The proposal of a band from I think to I assume, whose reply is then read.
 Message ProposalText(Band band, std::string_view suggestion, std::string_view commandWord);
 // The word the entry at position links to, as stored; empty without a link.

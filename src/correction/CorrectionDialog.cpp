@@ -3,15 +3,12 @@
 #include <string_view>
 
 #include "correction/CorrectionBands.hpp"
+#include "correction/DialogSteps.hpp"
 #include "editor/ReplyReader.hpp"
-#include "text/TextHelpers.hpp"
 
 namespace zu {
 
 namespace {
-
-// A typed answer to a proposal keeps only this many characters.
-constexpr int ProposalAnswerLength = 12;
 
 std::uint8_t RowAbove(std::uint8_t row) { return row > 1 ? static_cast<std::uint8_t>(row - 1) : row; }
 
@@ -51,24 +48,22 @@ void Cancel(Correction& correction) {
 
 void AskForCorrection(Console& console, const Line& commandWord, Correction& correction) {
     WriteText(console,
-              Assemble({"I don't understand \"", commandWord.View(), "\" as it is not a valid DOS command nor", "\n\r",
-                        "is it a valid filename.  ", " Please enter either the correct spelling, or\n\r",
-                        "the command you really meant (without any parameters), and", "\n\r", "press [Enter]:"}));
-    Answer answer;
+              AskText(commandWord.View(), "\" as it is not a valid DOS command nor\n\ris it a valid filename.   "));
     for (;;) {
-        answer = ReadAnswer(console);
+        Answer answer = ReadAnswer(console);
         if (answer.end == ReplyEnd::Escape) {
             LeaveAnswer(console, answer);
             return Cancel(correction);
         }
-        // Spaces around an answer are no part of it.
-        answer.text = TrimSpaces(answer.text);
-        if (!answer.text.Empty()) break;
+        ReplyVerdict verdict = JudgeReply(DosWords, answer.text.View(), std::nullopt);
+        if (verdict.reply == Reply::Learn) {
+            LeaveAnswer(console, answer);
+            correction.CorrectionWord = verdict.word;
+            correction.LearnCorrection = true;
+            return;
+        }
         SetCursor(console, answer.began);
     }
-    LeaveAnswer(console, answer);
-    correction.CorrectionWord = TrimSpaces(Word(UpperCase(answer.text)));
-    correction.LearnCorrection = true;
 }
 
 void CorrectSilently(Console& console, Correction& correction) {
@@ -98,11 +93,10 @@ void ReadCorrectionReply(Console& console, AliasTable& table, std::uint16_t posi
         table.Entry(position).uses = 0;
         return Cancel(correction);
     }
-    Message typed = UpperCase(TrimSpaces(answer.text));
     Word suggestion = SuggestionFor(table, position);
-    correction.LearnCorrection = !typed.Empty() && !(typed == UpperCase(suggestion));
-    correction.CorrectionWord =
-        correction.LearnCorrection ? TrimSpaces(Word(Piece(typed, 1, ProposalAnswerLength))) : suggestion;
+    ReplyVerdict verdict = JudgeReply(DosWords, answer.text.View(), suggestion.View());
+    correction.LearnCorrection = verdict.reply == Reply::Learn;
+    correction.CorrectionWord = correction.LearnCorrection ? verdict.word : suggestion;
 }
 
 }  // namespace zu

@@ -1,6 +1,6 @@
 #pragma once
 // The file operations a dictionary load and save make. The virtual PC's are
-// DOS calls (host/DosDictionaryFiles); the shell host's are the host
+// DOS calls (resident/DosDictionaryFiles); the shell host's are the host
 // system's (files/HostFiles).
 #include <cstdint>
 #include <string_view>

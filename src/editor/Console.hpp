@@ -1,10 +1,11 @@
 #pragma once
-// The screen and the keys as the editor, the dialog and the messages see
-// them. Each host implements Console: the virtual PC over DOS and the video
-// and keyboard BIOS (host/PcConsole), the shell host over its terminal.
+// The PC's screen and keys as the editor and the dialog see them: a teletype
+// over DOS and the video and keyboard BIOS (resident/PcConsole). Messages
+// alone need only its MessageSink side.
 #include <cstdint>
 #include <string_view>
 
+#include "editor/MessageSink.hpp"
 #include "text/BoundedString.hpp"
 
 namespace zu {
@@ -22,15 +23,11 @@ enum class CursorShape : std::uint8_t { Line, Block, Hidden };
 
 // A class with virtual functions rather than a table of function pointers:
 // the virtual PC's console keeps state of its own (a split key, the screen
-// width), and a host's implementation is then an ordinary class.
-class Console {
+// width), and a test's implementation is then an ordinary class. Its writes
+// put code page 437 bytes at the cursor, which moves on as a teletype's does
+// (CR, LF and backspace as usual; the last cell of the bottom row scrolls).
+class Console : public MessageSink {
 public:
-    // Code page 437 bytes at the cursor, which moves on as a teletype's does
-    // (CR, LF and backspace as usual; the last cell of the bottom row scrolls).
-    virtual void WriteChar(std::uint8_t character) = 0;
-    virtual void WriteText(std::string_view text) = 0;
-    // Text as the program's standard output, which reports at start-up use.
-    virtual void WriteOutput(std::string_view text) = 0;
     // Also notes the screen's width for ScreenColumns.
     virtual ScreenPos Cursor() = 0;
     virtual void SetCursor(ScreenPos position) = 0;
@@ -48,7 +45,7 @@ public:
     // Columns of the screen as the last Cursor() saw them.
     virtual std::uint8_t ScreenColumns() const = 0;
     // Rows a long listing may fill before it waits for a key; 0 where the
-    // host keeps what scrolls away (a terminal's scrollback).
+    // screen keeps what scrolls away.
     virtual std::uint8_t PageRows() const { return 0; }
 
 protected:
@@ -58,12 +55,6 @@ protected:
     ~Console() = default;
 };
 
-inline void WriteChar(Console& console, std::uint8_t character) { console.WriteChar(character); }
-inline void WriteText(Console& console, std::string_view text) { console.WriteText(text); }
-template <std::size_t N>
-void WriteText(Console& console, const BoundedString<N>& text) {
-    console.WriteText(text.View());
-}
 // count characters of text from character number first (from 1).
 template <std::size_t N>
 void WriteRun(Console& console, const BoundedString<N>& text, std::uint16_t first, std::uint16_t count) {

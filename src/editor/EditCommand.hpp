@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "editor/CommandHistory.hpp"
-#include "editor/Console.hpp"
-#include "editor/EditLine.hpp"
-#include "editor/MacroTable.hpp"
 #include "pc/ScanCodes.hpp"
 
 namespace zu {
@@ -87,19 +83,5 @@ constexpr std::uint8_t MacroNumberForScanCode(std::uint8_t scanCode) {  // 0 whe
     if (scanCode < pc::scan::F1 || scanCode > pc::scan::F10) return 0;
     return static_cast<std::uint8_t>(scanCode - pc::scan::F1 + 1);
 }
-static_assert(MacroNumberForScanCode(pc::scan::F10) == MacroTable::Count);
-
-// What the commands reach besides the line: the history ring and the macros.
-struct LineRecall {
-    CommandHistory& history;
-    const MacroTable& macros;
-};
-
-// Applies an editing command to the line; the key is the one it came from
-// (its character is typed, its scan code names the macro). Submit and
-// SwitchToPlain end the request, which is the driver's to do: here they, and
-// None, do nothing.
-void ApplyEditCommand(Console& console, EditLine& edit, const LineRecall& recall, EditCommand command,
-                      std::uint8_t character, std::uint8_t scanCode);
 
 }  // namespace zu

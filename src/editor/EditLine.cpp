@@ -1,5 +1,7 @@
 #include "editor/EditLine.hpp"
 
+#include "editor/EditRules.hpp"
+
 namespace zu {
 
 namespace {
@@ -9,11 +11,18 @@ constexpr std::string_view Backspace = "\b";
 
 std::uint8_t Length(const EditLine& edit) { return static_cast<std::uint8_t>(edit.text.Length()); }
 bool PastEnd(const EditLine& edit) { return edit.cursor > Length(edit); }
-bool OnSpace(const EditLine& edit) { return !PastEnd(edit) && edit.text.At(edit.cursor) == Space; }
 
-// A word starts on a character that is no space and follows a space.
-bool AtWordStart(const EditLine& edit) {
-    return !PastEnd(edit) && edit.text.At(edit.cursor) != Space && edit.text.At(edit.cursor - 1) == Space;
+// The line as the shared rules see it: character i (from 0) is text's i + 1.
+struct CellSpaces {
+    const EditLine& edit;
+    bool operator()(std::size_t i) const { return edit.text.At(i + 1) == Space; }
+};
+
+// The rules count the cursor from 0.
+std::size_t RuleCursor(const EditLine& edit) { return edit.cursor - 1u; }
+
+void MoveLeftTo(Console& console, EditLine& edit, std::size_t ruleCursor) {
+    while (RuleCursor(edit) > ruleCursor) MoveLeft(console, edit);
 }
 
 // The most characters the line may hold: the caller's buffer less its
@@ -73,17 +82,12 @@ void MoveRight(Console& console, EditLine& edit) {
 }
 
 void WordLeft(Console& console, EditLine& edit) {
-    if (edit.cursor == 1) return;
-    do {
-        MoveLeft(console, edit);
-    } while (edit.cursor != 1 && !AtWordStart(edit));
+    MoveLeftTo(console, edit, edit_rules::WordLeft(Length(edit), RuleCursor(edit), CellSpaces{edit}));
 }
 
 void WordRight(Console& console, EditLine& edit) {
-    if (PastEnd(edit)) return;
-    do {
-        MoveRight(console, edit);
-    } while (!PastEnd(edit) && !AtWordStart(edit));
+    std::size_t to = edit_rules::WordRight(Length(edit), RuleCursor(edit), CellSpaces{edit});
+    while (RuleCursor(edit) < to) MoveRight(console, edit);
 }
 
 void MoveHome(Console& console, EditLine& edit) {
@@ -103,7 +107,7 @@ void ShowModeCursor(Console& console, const EditLine& edit) {
 }
 
 void ToggleInsert(Console& console, EditLine& edit) {
-    edit.insertMode = !edit.insertMode;
+    edit.insertMode = edit_rules::InsertModeAfter(EditCommand::ToggleInsert, edit.insertMode);
     ShowModeCursor(console, edit);
 }
 
@@ -155,12 +159,9 @@ void DeleteBeforeCursor(Console& console, EditLine& edit) {
 }
 
 void DeleteWord(Console& console, EditLine& edit) {
-    if (OnSpace(edit)) {
-        DeleteAtCursor(console, edit);
-        return;
-    }
-    if (edit.cursor >= Length(edit)) WordLeft(console, edit);
-    while (!PastEnd(edit) && !OnSpace(edit)) DeleteAtCursor(console, edit);
+    edit_rules::Span word = edit_rules::WordToDelete(Length(edit), RuleCursor(edit), CellSpaces{edit});
+    MoveLeftTo(console, edit, word.from);
+    for (std::size_t i = 0; i < word.count; ++i) DeleteAtCursor(console, edit);
 }
 
 void DeleteToEnd(Console& console, EditLine& edit) {

@@ -49,7 +49,8 @@ std::string_view LabelOf(std::string_view text) {
 }
 }  // namespace
 
-void StartBatch(Session& session, std::string path, std::string_view name, std::string_view tail, BatchStart start) {
+void StartBatch(InterpreterState& session, std::string path, std::string_view name, std::string_view tail,
+                BatchStart start) {
     BatchFile file{std::move(path), 0, {std::string(name)}, session.echoOn};
     for (auto& p : SplitParameters(tail, false)) file.parameters.push_back(std::move(p));
     if (start == BatchStart::Chain && session.InBatch()) {
@@ -60,7 +61,7 @@ void StartBatch(Session& session, std::string path, std::string_view name, std::
     }
 }
 
-std::optional<std::string> ReadBatchLine(Session& session, BatchFile& file) {
+std::optional<std::string> ReadBatchLine(InterpreterState& session, BatchFile& file) {
     DosCalls& dos = session.dos;
     DosResult opened = dos.Open(file.path, access::Read);
     if (!opened.ok) {
@@ -85,7 +86,7 @@ std::optional<std::string> ReadBatchLine(Session& session, BatchFile& file) {
     return line;
 }
 
-std::string ExpandBatchLine(const Session& session, const BatchFile& file, std::string_view line) {
+std::string ExpandBatchLine(const InterpreterState& session, const BatchFile& file, std::string_view line) {
     std::string out;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] != '%') {
@@ -106,7 +107,7 @@ std::string ExpandBatchLine(const Session& session, const BatchFile& file, std::
     return out;
 }
 
-bool FindLabel(Session& session, BatchFile& file, std::string_view label) {
+bool FindLabel(InterpreterState& session, BatchFile& file, std::string_view label) {
     std::string_view wanted = LabelOf(label);
     file.position = 0;
     while (auto line = ReadBatchLine(session, file)) {
@@ -116,7 +117,7 @@ bool FindLabel(Session& session, BatchFile& file, std::string_view label) {
     return false;
 }
 
-void EndBatch(Session& session) {
+void EndBatch(InterpreterState& session) {
     if (!session.InBatch()) return;
     session.echoOn = session.batches.back().echoBefore;
     session.batches.pop_back();

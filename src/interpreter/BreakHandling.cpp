@@ -29,7 +29,9 @@ bool IsInterpreter(const GuestBus& bus, std::uint16_t psp) {
     return true;
 }
 
-void Hold(Session& session, bool held) { session.dos.Bus().Write8(session.dos.Data(area::BreakHeld), held ? 1 : 0); }
+void Hold(InterpreterState& session, bool held) {
+    session.dos.Bus().Write8(session.dos.Data(area::BreakHeld), held ? 1 : 0);
+}
 
 // INT 23h: CF set asks DOS to end the program that runs.
 void OnBreak(DosCalls& dos, Registers& r) {
@@ -47,7 +49,7 @@ void OnBreak(DosCalls& dos, Registers& r) {
 }
 
 // A key from Y, N and Ctrl-C (which counts as Y), echoed.
-bool AskTerminateBatch(Session& session) {
+bool AskTerminateBatch(InterpreterState& session) {
     session.Write(message::TerminateBatch);
     for (;;) {
         std::uint8_t key = session.dos.ReadKeyUnchecked();
@@ -60,7 +62,7 @@ bool AskTerminateBatch(Session& session) {
 }
 }  // namespace
 
-void TakeBreaks(Session& session) {
+void TakeBreaks(InterpreterState& session) {
     DosCalls& dos = session.dos;
     GuestBus& bus = dos.Bus();
     bus.WriteBytes(dos.Data(area::InterpreterMark), Mark);
@@ -72,17 +74,17 @@ void TakeBreaks(Session& session) {
     dos.SetVector(pc::BreakInterrupt, bus.RegisterRoutine([&dos](Registers& r) { OnBreak(dos, r); }));
 }
 
-void DropBreaks(Session& session) {
+void DropBreaks(InterpreterState& session) {
     session.dos.Bus().WriteBytes(session.dos.Data(area::InterpreterMark),
                                  std::string(area::InterpreterMarkBytes, '\0'));
 }
 
-void BreakCommand(Session& session) {
+void BreakCommand(InterpreterState& session) {
     Hold(session, true);
     throw CommandBroken{};
 }
 
-void AnswerBreak(Session& session) {
+void AnswerBreak(InterpreterState& session) {
     session.dos.CloseLeftOpen();
     if (session.InBatch() && AskTerminateBatch(session))
         while (session.InBatch()) EndBatch(session);

@@ -46,9 +46,11 @@ std::string_view ExecErrorText(std::uint16_t code) {
 
 // Seen on the screen whatever the line's output was redirected to, so that
 // the user, and zu reading the screen, learn of the failure.
-void ReportBadCommand(Session& session) { session.dos.Write(StandardError, std::string(message::BadCommand) + "\r\n"); }
+void ReportBadCommand(InterpreterState& session) {
+    session.dos.Write(StandardError, std::string(message::BadCommand) + "\r\n");
+}
 
-void RunProgram(Session& session, std::string_view path, std::string_view tail) {
+void RunProgram(InterpreterState& session, std::string_view path, std::string_view tail) {
     DosResult result = session.dos.Execute(path, tail, session.EnvironmentSegment());
     if (!result.ok) {
         // A program file the machine cannot run is no typo: it is told apart from a bad command.
@@ -68,7 +70,7 @@ void RunProgram(Session& session, std::string_view path, std::string_view tail) 
     if (end.byBreak) BreakCommand(session);
 }
 
-void RunExternal(Session& session, std::string_view name, std::string_view tail, BatchStart start) {
+void RunExternal(InterpreterState& session, std::string_view name, std::string_view tail, BatchStart start) {
     std::optional<std::string> path = FindProgram(session, name);
     if (!path) {
         ReportBadCommand(session);
@@ -83,7 +85,7 @@ void RunExternal(Session& session, std::string_view name, std::string_view tail,
 
 }  // namespace
 
-std::optional<std::string> FindProgram(Session& session, std::string_view name) {
+std::optional<std::string> FindProgram(InterpreterState& session, std::string_view name) {
     auto isFile = [&session](std::string_view path) { return session.dos.IsFile(path); };
     std::string path = session.environment.Find("PATH").value_or("");
     std::string comspec = session.environment.Find("COMSPEC").value_or("");
@@ -92,7 +94,7 @@ std::optional<std::string> FindProgram(Session& session, std::string_view name) 
     return std::string(found->View());
 }
 
-void RunCommand(Session& session, std::string_view line, BatchStart start) {
+void RunCommand(InterpreterState& session, std::string_view line, BatchStart start) {
     line = TrimLeft(line);
     while (!line.empty() && line.front() == '@') line = TrimLeft(line.substr(1));
     if (line.empty()) return;
@@ -115,7 +117,7 @@ void RunCommand(Session& session, std::string_view line, BatchStart start) {
     RunExternal(session, name, line.substr(name.size()), start);
 }
 
-void RunLine(Session& session, std::string_view text) {
+void RunLine(InterpreterState& session, std::string_view text) {
     std::vector<std::string> parts = PipelineParts(text);
     if (parts.size() > 1) {
         RunPipeline(session, parts);
@@ -124,7 +126,7 @@ void RunLine(Session& session, std::string_view text) {
     }
 }
 
-void RunRedirected(Session& session, std::string_view text, const StandardFiles& standard) {
+void RunRedirected(InterpreterState& session, std::string_view text, const StandardFiles& standard) {
     std::string line(TrimLeft(text));
     Redirection redirection;
     if (!ExtractRedirection(line, redirection)) {

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "interpreter/Session.hpp"
+#include "interpreter/InterpreterState.hpp"
 #include "interpreter/commands/Commands.hpp"
 
 namespace zu::interpreter {
 
 // One line as typed or read from a batch file.
-void RunLine(Session& session, std::string_view line);
+void RunLine(InterpreterState& session, std::string_view line);
 
 // Files that stand in for standard input and output unless the line
 // redirects them itself (the ends of a pipe); empty for none.
@@ -20,12 +20,12 @@ struct StandardFiles {
     std::string output;
 };
 // A line without pipes: its redirections, then the command.
-void RunRedirected(Session& session, std::string_view line, const StandardFiles& standard);
+void RunRedirected(InterpreterState& session, std::string_view line, const StandardFiles& standard);
 // A command whose redirections have been dealt with (the rest of IF and CALL).
-void RunCommand(Session& session, std::string_view line, BatchStart start);
+void RunCommand(InterpreterState& session, std::string_view line, BatchStart start);
 
 // The .COM, .EXE or .BAT file a command word names, searched in the current
 // directory, then on PATH, then beside COMSPEC.
-std::optional<std::string> FindProgram(Session& session, std::string_view name);
+std::optional<std::string> FindProgram(InterpreterState& session, std::string_view name);
 
 }  // namespace zu::interpreter

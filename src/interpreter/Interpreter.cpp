@@ -2,23 +2,23 @@
 
 #include "interpreter/CommandHelp.hpp"
 #include "interpreter/DataArea.hpp"
+#include "interpreter/InterpreterState.hpp"
 #include "interpreter/ProgramIo.hpp"
-#include "interpreter/Session.hpp"
-#include "interpreter/Shell.hpp"
+#include "interpreter/CommandLoop.hpp"
 #include "pc/ProgramSegment.hpp"
 
 namespace zu::interpreter {
 
 namespace {
 std::uint8_t RunInterpreter(ProgramContext& context) {
-    Session session(context);
+    InterpreterState session(context);
     std::string tail = CommandTail(session.dos);
     const pc::DosCommand& command = *pc::FindDosCommand("COMMAND");
     if (AsksForHelp(command, tail)) {
         session.Write(UsageText(command));
         return 0;
     }
-    return RunShell(session, tail);
+    return RunCommandLoop(session, tail);
 }
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace zu::interpreter {
 namespace {
 constexpr unsigned NameAttempts = 64;
 
-std::string PipeFolder(Session& session) {
+std::string PipeFolder(InterpreterState& session) {
     auto temp = session.environment.Find("TEMP");
     if (temp && !temp->empty() && session.dos.IsDirectory(WithoutTrailingBackslash(*temp))) return *temp;
     return std::string{static_cast<char>('A' + session.dos.CurrentDrive()), ':', '\\'};
@@ -25,7 +25,7 @@ std::string HexName(std::uint32_t value) {
 }
 
 // A new empty file of a name that no file has; empty when none can be made.
-std::string CreatePipeFile(Session& session) {
+std::string CreatePipeFile(InterpreterState& session) {
     std::string folder = PipeFolder(session);
     Time now = session.dos.Now();
     std::uint32_t seed = ((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths;
@@ -55,7 +55,7 @@ std::vector<std::string> PipelineParts(std::string_view line) {
     return parts;
 }
 
-void RunPipeline(Session& session, const std::vector<std::string>& parts) {
+void RunPipeline(InterpreterState& session, const std::vector<std::string>& parts) {
     for (const auto& part : parts) {
         if (Trim(part).empty()) {
             session.WriteLine(message::SyntaxError);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "interpreter/Session.hpp"
+#include "interpreter/InterpreterState.hpp"
 
 namespace zu::interpreter {
 
@@ -17,6 +17,6 @@ std::vector<std::string> PipelineParts(std::string_view line);
 
 // Runs the parts, each with the pipe's files as its input and output unless
 // it redirects them itself.
-void RunPipeline(Session& session, const std::vector<std::string>& parts);
+void RunPipeline(InterpreterState& session, const std::vector<std::string>& parts);
 
 }  // namespace zu::interpreter

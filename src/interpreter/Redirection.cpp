@@ -63,7 +63,7 @@ bool ExtractRedirection(std::string& line, Redirection& redirection) {
     return true;
 }
 
-bool ApplyRedirection(Session& session, const Redirection& redirection, SavedHandles& saved) {
+bool ApplyRedirection(InterpreterState& session, const Redirection& redirection, SavedHandles& saved) {
     DosCalls& dos = session.dos;
     if (!redirection.input.empty()) {
         DosResult file = dos.Open(redirection.input, access::Read);
@@ -83,7 +83,7 @@ bool ApplyRedirection(Session& session, const Redirection& redirection, SavedHan
     return true;
 }
 
-void RestoreRedirection(Session& session, SavedHandles& saved) {
+void RestoreRedirection(InterpreterState& session, SavedHandles& saved) {
     DosCalls& dos = session.dos;
     if (saved.output) {
         dos.ForceDuplicate(*saved.output, StandardOutput);

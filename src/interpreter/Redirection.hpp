@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "interpreter/Session.hpp"
+#include "interpreter/InterpreterState.hpp"
 
 namespace zu::interpreter {
 
@@ -25,7 +25,7 @@ struct SavedHandles {
 
 // Points handles 0 and 1 at the files; on failure writes the message, undoes
 // what it did and returns false.
-bool ApplyRedirection(Session& session, const Redirection& redirection, SavedHandles& saved);
-void RestoreRedirection(Session& session, SavedHandles& saved);
+bool ApplyRedirection(InterpreterState& session, const Redirection& redirection, SavedHandles& saved);
+void RestoreRedirection(InterpreterState& session, SavedHandles& saved);
 
 }  // namespace zu::interpreter

@@ -6,7 +6,7 @@ namespace zu {
 
 namespace {
 
-void ReportUse(Console& console, const Word& name) {
+void ReportUse(MessageSink& console, const Word& name) {
     Message message("Using \"");
     message.Append(name);
     message.Append("\" for dictionary file.\n\r");
@@ -14,14 +14,14 @@ void ReportUse(Console& console, const Word& name) {
 }
 
 // As the program's output, like the rest of what start-up reports.
-void ReportCreated(Console& console, const Word& name) {
+void ReportCreated(MessageSink& console, const Word& name) {
     Message message("Dictionary not found, but created.  New words will be stored in \"");
     message.Append(name);
     message.Append("\"\n\n\r");
     console.WriteOutput(message.View());
 }
 
-void ReportSaveFailure(Console& console, const Dictionary& dictionary) {
+void ReportSaveFailure(MessageSink& console, const Dictionary& dictionary) {
     Message message("ZU: Unable to save your dictionary to \"");
     message.Append(SavePath(dictionary));
     message.Append("\".\n\r");
@@ -29,7 +29,7 @@ void ReportSaveFailure(Console& console, const Dictionary& dictionary) {
 }
 
 // Once, when the load moved the file out of the way of the next save.
-void ReportKeptAside(Console& console, const DictionaryPath& aside) {
+void ReportKeptAside(MessageSink& console, const DictionaryPath& aside) {
     if (aside.Empty()) return;
     Message message("ZU: The dictionary was not whole; it is kept as \"");
     message.Append(aside);
@@ -39,7 +39,7 @@ void ReportKeptAside(Console& console, const DictionaryPath& aside) {
 
 }  // namespace
 
-void LoadAndReport(Console& console, DictionaryFiles& files, Dictionary& dictionary) {
+void LoadAndReport(MessageSink& console, DictionaryFiles& files, Dictionary& dictionary) {
     LoadResult result = LoadDictionary(files, dictionary);
     switch (result.outcome) {
     case LoadOutcome::Read:
@@ -55,12 +55,12 @@ void LoadAndReport(Console& console, DictionaryFiles& files, Dictionary& diction
     }
 }
 
-bool SaveAndReport(Console& console, DictionaryFiles& files, const Dictionary& dictionary) {
+bool SaveAndReport(MessageSink& console, DictionaryFiles& files, const Dictionary& dictionary) {
     bool saved = SaveDictionary(files, dictionary);
     if (!saved) ReportSaveFailure(console, dictionary);
     return saved;
 }
 
-void ReportTableFull(Console& console) { WriteText(console, "Alias table is full.\n\r"); }
+void ReportTableFull(MessageSink& console) { WriteText(console, "Alias table is full.\n\r"); }
 
 }  // namespace zu

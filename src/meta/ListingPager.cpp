@@ -10,9 +10,15 @@ constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
 
 // The screen's width, as the cursor's video mode gives it.
-int CurrentColumns(Console& console) {
-    console.Cursor();
-    return console.ScreenColumns();
+int CurrentColumns(Console* console) {
+    if (console == nullptr) return 0;
+    console->Cursor();
+    return console->ScreenColumns();
+}
+
+int PageRowsOf(const Console* console) {
+    int rows = console == nullptr ? 0 : console->PageRows();
+    return rows > 0 ? rows - 1 : 0;
 }
 }  // namespace
 
@@ -30,10 +36,11 @@ void RowCount::Add(std::string_view text) {
 }
 
 // A page leaves the bottom row for the question.
-ListingPager::ListingPager(Console& console, int rowsBefore, int rowsAfter)
-    : console_(console),
-      columns_(CurrentColumns(console)),
-      pageRows_(console.PageRows() > 0 ? console.PageRows() - 1 : 0),
+ListingPager::ListingPager(MessageSink& out, Console* pages, int rowsBefore, int rowsAfter)
+    : out_(out),
+      pages_(pages),
+      columns_(CurrentColumns(pages)),
+      pageRows_(PageRowsOf(pages)),
       rowsOnPage_(rowsBefore),
       rowsAfter_(rowsAfter) {}
 
@@ -56,19 +63,20 @@ void ListingPager::Write(std::string_view text) {
             rowsOnPage_ = 0;
             if (ended_) return;
         }
-        WriteText(console_, text.substr(0, taken));
+        WriteText(out_, text.substr(0, taken));
         rowsOnPage_ += line.Rows();
         text.remove_prefix(taken);
     }
 }
 
 bool ListingPager::PageGoesOn() {
-    WriteText(console_, PressAnyKey);
-    std::uint8_t key = ReadKey(console_);
-    if (key == 0) ReadKey(console_);  // the scan code of an extended key
+    Console& screen = *pages_;
+    WriteText(screen, PressAnyKey);
+    std::uint8_t key = ReadKey(screen);
+    if (key == 0) ReadKey(screen);  // the scan code of an extended key
     // The question goes; the listing, or the prompt, takes its row.
-    WriteText(console_, "\r");
-    ClearToRowEnd(console_);
+    WriteText(screen, "\r");
+    ClearToRowEnd(screen);
     return key != control::Escape && key != control::CtrlC;
 }
 

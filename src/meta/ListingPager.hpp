@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editor/Console.hpp"
+#include "editor/MessageSink.hpp"
 
 namespace zu {
 
@@ -28,7 +29,8 @@ private:
 // a listing that fits with them never waits.
 class ListingPager {
 public:
-    ListingPager(Console& console, int rowsBefore, int rowsAfter);
+    // pages: the screen to wait on, if any; without one nothing waits.
+    ListingPager(MessageSink& out, Console* pages, int rowsBefore, int rowsAfter);
     // Writes text unless the user ended the listing.
     void Write(std::string_view text);
     // After the last text: waits once more when the rows after would push
@@ -39,9 +41,10 @@ private:
     // Waits for a key in place of the next row; false when it ends the listing.
     bool PageGoesOn();
 
-    Console& console_;
+    MessageSink& out_;
+    Console* pages_;
     int columns_;
-    int pageRows_;  // 0: the console keeps what scrolls away
+    int pageRows_;  // 0: nothing to wait on, or the console keeps what scrolls away
     int rowsOnPage_;
     int rowsAfter_;
     bool ended_ = false;

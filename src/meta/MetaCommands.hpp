@@ -3,15 +3,19 @@
 // submitted line: upper-cased and trimmed, its command word translated.
 #include "dictionary/DictionaryFile.hpp"
 #include "editor/Console.hpp"
+#include "editor/MessageSink.hpp"
 #include "text/BoundedString.hpp"
 
 namespace zu {
 
 struct MetaContext {
-    Console& console;
+    MessageSink& console;
     DictionaryFiles& files;
     const Line& line;
     Dictionary& dictionary;
+    // The PC's screen, where a long listing waits after each screenful; none
+    // where what scrolls away is kept.
+    Console* pages = nullptr;
 };
 
 void DispatchMetaCommand(MetaContext& meta);

@@ -71,7 +71,7 @@ Message MacroLine(const MacroTable& macros, std::uint8_t n) {
 constexpr int RowsBeforeListing = 1;
 constexpr int RowsAfterListing = 2;
 
-void WriteRelationOutcome(Console& console, RelateOutcome outcome, const Word& one, const Word& two) {
+void WriteRelationOutcome(MessageSink& console, RelateOutcome outcome, const Word& one, const Word& two) {
     switch (outcome) {
     case RelateOutcome::Related: {
         Message message("ZU: I understand \"");
@@ -111,7 +111,7 @@ void MacroCommand(MetaContext& meta) {
 
 void ListCommand(MetaContext& meta) {
     const Dictionary& d = meta.dictionary;
-    ListingPager pager(meta.console, RowsBeforeListing, RowsAfterListing);
+    ListingPager pager(meta.console, meta.pages, RowsBeforeListing, RowsAfterListing);
     pager.Write(HeaderLine(" ZU:Words Listing ").View());
     std::uint16_t count = d.aliases.count;
     for (std::uint16_t i = 1; i <= count; ++i) {

@@ -278,7 +278,7 @@ void ScreenModel::Draw(std::string_view bytes) {
 std::size_t ScreenModel::ScrolledAway(std::string_view bytes) const {
     const std::size_t linesAfter = 2 * static_cast<std::size_t>(Rows());
     if (bytes.size() < 2 * linesAfter || Columns() < 2 || !drawnToGround_ || utf8_.Holding() ||
-        !plainRuns_.WholeScreenScrolls(Rows()))
+        !textRuns_.WholeScreenScrolls(Rows()))
         return 0;
     const std::size_t plainEnd = PlainLinesLength(bytes);
     // The first line feed of the last lines that must follow.
@@ -351,7 +351,7 @@ void ScreenModel::Write(std::string_view bytes) {
 // that may follow.
 void ScreenModel::WritePiece(std::string_view bytes) {
     std::size_t done = 0;
-    for (const TextRun& run : plainRuns_.Find(bytes)) {
+    for (const TextRun& run : textRuns_.Find(bytes)) {
         if (run.cutBefore) {
             ToLibvterm(bytes.substr(done, run.offset - done));
             done = run.offset;

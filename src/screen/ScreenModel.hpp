@@ -16,7 +16,7 @@
 #include "screen/Cell.hpp"
 #include "screen/Grid.hpp"
 #include "screen/OwnedVterm.hpp"
-#include "screen/PlainRuns.hpp"
+#include "screen/TextRunFinder.hpp"
 #include "screen/Utf8Filter.hpp"
 #include "screen/VtermGuard.hpp"
 
@@ -78,14 +78,14 @@ private:
     void Repeat(int count);
 
     static constexpr std::size_t MostHeld = 64 * 1024;
-    std::string held_;                 // fed, not drawn yet
-    std::size_t noteAt_ = 0;           // in held_, when noteHeld_
+    std::string held_;        // fed, not drawn yet
+    std::size_t noteAt_ = 0;  // in held_, when noteHeld_
     bool noteHeld_ = false;
-    Position noted_;                   // the cursor NoteCursor asked for
-    bool drawnToGround_ = true;        // what was drawn ended outside every sequence
+    Position noted_;             // the cursor NoteCursor asked for
+    bool drawnToGround_ = true;  // what was drawn ended outside every sequence
     Utf8Filter utf8_;
     VtermGuard guard_;
-    PlainRuns plainRuns_;
+    TextRunFinder textRuns_;
     std::array<Grid, 2> grids_;  // the normal screen, the alternate screen
     OwnedVterm vterm_;
     VTermState* state_ = nullptr;

@@ -55,6 +55,7 @@ PtySession::PtySession(const SessionSetup& setup, HistoryAndDictionary& memory)
     scratch_.reserve(4096);
     toProgram_.reserve(2 * LongestLine + 2);
     lastOutput_ = Clock::now();  // quiet counts from the start
+    editor_.UseCursorShapes(setup.cursorShapes);
     if (correction_ != nullptr) correction_->SetKnownCommands(&commands_.Commands().Names());
 }
 

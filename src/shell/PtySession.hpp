@@ -52,6 +52,8 @@ struct SessionSetup {
     bool watchForReads = false;
     const terminal::KeyDecoder* decoder = nullptr;  // for the terminal's bytes
     ShellEvents* events = nullptr;
+    // The user's terminal's sequences for the edit line's cursor shapes.
+    terminal::CursorShapes cursorShapes = terminal::CursorShapes::Decscusr();
 };
 
 class PtySession {

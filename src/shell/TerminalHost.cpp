@@ -46,10 +46,7 @@ void EnterRawMode(const termios& saved) {
     tcsetattr(InputFd, TCSADRAIN, &raw);
 }
 
-std::string ResetBytes() {
-    const char* term = std::getenv("TERM");
-    return "\x1b[?2004l" + terminal::CursorShapes::ForTerminal(term).restore;
-}
+std::string ResetBytes(const terminal::CursorShapes& shapes) { return "\x1b[?2004l" + shapes.restore; }
 
 // A shell that zu will not serve after all: its terminal hangs up, and it is
 // ended and reaped.
@@ -169,7 +166,8 @@ int RunShellInTerminal(const ShellRequest& request) {
     }
     bool haveEntry = terminal::LoadTerminfoEntry(nullptr, OutputFd);
     terminal::KeyDecoder decoder = terminal::KeyDecoder::ForCurrentTerminal();
-    std::string reset = ResetBytes();
+    terminal::CursorShapes shapes = terminal::CursorShapes::ForTerminal(std::getenv("TERM"));
+    std::string reset = ResetBytes(shapes);
     if (haveEntry) terminal::ReleaseTerminfoEntry();
 
     terminal::SignalGuard guard;
@@ -177,7 +175,8 @@ int RunShellInTerminal(const ShellRequest& request) {
     guard.SetTemporaryFiles(files.Files(), files.Folder());
     guard.SetReset(InputFd, saved, reset);
     EnterRawMode(saved);
-    const SessionSetup setup{.launched = *launched, .size = size, .terminalFd = OutputFd, .decoder = &decoder};
+    const SessionSetup setup{
+        .launched = *launched, .size = size, .terminalFd = OutputFd, .decoder = &decoder, .cursorShapes = shapes};
     PtySession session(setup, memory);
     TerminalRun run(session, guard, saved);
     int status = run.Loop();

@@ -28,7 +28,9 @@ CursorShapes CursorShapes::ForTerminal(const char* termName) {
         return {with(SteadyUnderline), with(SteadyBlock), with(UserDefault)};
     }
     if (IgnoresDecscusr(termName != nullptr ? termName : "")) return {};
-    return {Raw(SteadyUnderline), Raw(SteadyBlock), Raw(UserDefault)};
+    return Decscusr();
 }
+
+CursorShapes CursorShapes::Decscusr() { return {Raw(SteadyUnderline), Raw(SteadyBlock), Raw(UserDefault)}; }
 
 }  // namespace zu::terminal

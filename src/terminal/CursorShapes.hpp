@@ -13,6 +13,8 @@ struct CursorShapes {
     // From the current terminfo entry's Ss, else DECSCUSR itself on terminals
     // that are known to take it; empty where a shape sequence would show as text.
     static CursorShapes ForTerminal(const char* termName);
+    // DECSCUSR itself, as a terminal that is known to take it reads it.
+    static CursorShapes Decscusr();
 };
 
 }  // namespace zu::terminal

@@ -8,6 +8,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "machine/Machine.hpp"
+
 namespace zu::terminal {
 
 namespace {
@@ -22,13 +24,13 @@ bool InputHungUp(int fd) {
     return poll(&input, 1, 0) > 0 && (input.revents & POLLHUP) != 0;
 }
 
-void RepeatClosingRows(const TextScreen& screen, const ScreenCopy& atLastWait) {
-    for (const std::string& row : ClosingRows(screen, atLastWait, Glyphs(LocaleIsUtf8())))
+void RepeatExitText(const TextScreen& screen, const ScreenCopy& atLastWait) {
+    for (const std::string& row : ExitTextRows(screen, atLastWait, Glyphs(LocaleIsUtf8())))
         std::fprintf(stderr, "%s\n", row.c_str());
 }
 
 // From here on a signal has nothing to give back.
-void GiveBack(SignalGuard& signals, TerminalSession& session) {
+void GiveBack(SignalGuard& signals, OwnedTerminal& session) {
     signals.SetReset(session.OutputFd(), session.SavedModes(), "");
     session.Close();
 }
@@ -148,7 +150,7 @@ bool TerminalFace::HungUp() {
 
 void TerminalFace::Finish(const EndRequested& end) {
     GiveBack(signals_, session_);
-    if (end.dataLost) RepeatClosingRows(screen_, atLastWait_);
+    if (end.dataLost) RepeatExitText(screen_, atLastWait_);
     int sig = end.signal != 0 ? end.signal : signals_.PendingEnd();
     if (sig != 0) signals_.Deliver(sig);
 }
@@ -164,7 +166,7 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
     // a dozen file lookups at every start.
     std::setlocale(LC_CTYPE, "");
     SignalGuard signals;
-    auto session = TerminalSession::Open(nullptr, stdout, stdin);
+    auto session = OwnedTerminal::Open(nullptr, stdout, stdin);
     if (!session) {
         const char* term = std::getenv("TERM");
         std::fprintf(stderr, "zu: cannot use this terminal (TERM=%s)\n", term != nullptr ? term : "");
@@ -183,7 +185,7 @@ int RunInTerminal(machine::Machine& machine, std::string_view program, std::stri
         return 0;
     }
     GiveBack(signals, *session);
-    if (result.ended && result.exitCode != 0) RepeatClosingRows(screen, face.AtLastWait());
+    if (result.ended && result.exitCode != 0) RepeatExitText(screen, face.AtLastWait());
     return result.ended ? result.exitCode : 0;
 }
 

@@ -5,10 +5,17 @@
 #include <optional>
 #include <string_view>
 
-#include "machine/Machine.hpp"
-#include "terminal/ClosingRows.hpp"
+#include "machine/Face.hpp"
+#include "machine/KeyQueue.hpp"
+#include "machine/Video.hpp"
+#include "pc/GuestBus.hpp"
+#include "terminal/ExitText.hpp"
+#include "terminal/OwnedTerminal.hpp"
 #include "terminal/Signals.hpp"
-#include "terminal/TerminalSession.hpp"
+
+namespace zu::machine {
+class Machine;
+}  // namespace zu::machine
 
 namespace zu::terminal {
 
@@ -26,7 +33,7 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto StreamInterval = std::chrono::milliseconds(30);
 
-    TerminalFace(TextScreen screen, TerminalSession& session, SignalGuard& signals)
+    TerminalFace(TextScreen screen, OwnedTerminal& session, SignalGuard& signals)
         : screen_(screen), video_(screen.Video()), session_(session), signals_(signals) {}
 
     bool WaitForKey(machine::KeyQueue& keys) override;
@@ -64,7 +71,7 @@ private:
 
     TextScreen screen_;
     const machine::Video& video_;
-    TerminalSession& session_;
+    OwnedTerminal& session_;
     SignalGuard& signals_;
     // The last flush while output streams, or when the guest last got keys.
     Clock::time_point lastFlush_ = Clock::now();

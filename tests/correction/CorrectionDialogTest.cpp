@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/PcConsole.hpp"
+#include "resident/PcConsole.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu {

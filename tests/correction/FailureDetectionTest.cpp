@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/PcConsole.hpp"
+#include "resident/PcConsole.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu {

@@ -14,8 +14,8 @@
 
 #include "TableText.hpp"
 #include "dictionary/DictionaryPaths.hpp"
-#include "host/DosDictionaryFiles.hpp"
-#include "host/PcConsole.hpp"
+#include "resident/DosDictionaryFiles.hpp"
+#include "resident/PcConsole.hpp"
 #include "kit/TestMachine.hpp"
 #include "meta/DictionaryReports.hpp"
 #include "text/TextHelpers.hpp"

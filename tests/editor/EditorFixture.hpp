@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "editor/Console.hpp"
-#include "editor/EditCommand.hpp"
+#include "editor/ApplyEditCommand.hpp"
 #include "editor/EditLine.hpp"
-#include "host/PcConsole.hpp"
+#include "resident/PcConsole.hpp"
 #include "kit/TestMachine.hpp"
 
 namespace zu::test {

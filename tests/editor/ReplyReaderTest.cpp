@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EditorFixture.hpp"
-#include "host/PcConsole.hpp"
+#include "resident/PcConsole.hpp"
 
 namespace zu {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/DosDictionaryFiles.hpp"
-#include "host/PcConsole.hpp"
+#include "resident/DosDictionaryFiles.hpp"
+#include "resident/PcConsole.hpp"
 #include "kit/ConsoleTap.hpp"
 #include "kit/TestMachine.hpp"
 #include "meta/DictionaryReports.hpp"
@@ -53,7 +53,7 @@ protected:
     DosDictionaryFiles files{m.platform()};
     Dictionary d;
     Line submitted;
-    MetaContext meta{c, files, submitted, d};
+    MetaContext meta{c, files, submitted, d, &c};
 };
 
 }  // namespace zu::test

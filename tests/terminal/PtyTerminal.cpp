@@ -25,7 +25,7 @@ PtyTerminal::PtyTerminal(const char* termName, int columns, int rows) {
     output_ = fdopen(slave, "w");
     input_ = fdopen(dup(slave), "r");
     collector_ = std::thread([this] { Collect(); });
-    session_ = terminal::TerminalSession::Open(termName, output_, input_);
+    session_ = terminal::OwnedTerminal::Open(termName, output_, input_);
     if (!session_) throw std::runtime_error(std::string("no terminal session for ") + termName);
 }
 

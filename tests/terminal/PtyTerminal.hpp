@@ -9,7 +9,7 @@
 #include <string_view>
 #include <thread>
 
-#include "terminal/TerminalSession.hpp"
+#include "terminal/OwnedTerminal.hpp"
 
 namespace zu::test {
 
@@ -20,7 +20,7 @@ public:
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;
 
-    terminal::TerminalSession& Session() { return *session_; }
+    terminal::OwnedTerminal& Session() { return *session_; }
     // Everything written since the last call, once the output has been quiet for a moment.
     std::string TakeOutput();
     // As if the user typed the bytes.
@@ -39,7 +39,7 @@ private:
     std::thread collector_;
     FILE* output_ = nullptr;
     FILE* input_ = nullptr;
-    std::unique_ptr<terminal::TerminalSession> session_;
+    std::unique_ptr<terminal::OwnedTerminal> session_;
 };
 
 }  // namespace zu::test

@@ -108,7 +108,7 @@ TEST_F(TerminalFaceTest, AHungUpTerminalEndsTheRun) {
     EXPECT_FALSE(face.WaitForKey(keys)) << "asked once, the run then ends";
 }
 
-TEST(TerminalSessionOpen, RefusesTerminalsItCannotDrawOn) {
+TEST(OwnedTerminalOpen, RefusesTerminalsItCannotDrawOn) {
     int master = -1;
     int slave = -1;
     winsize size{25, 80, 0, 0};
@@ -116,7 +116,7 @@ TEST(TerminalSessionOpen, RefusesTerminalsItCannotDrawOn) {
     FILE* output = fdopen(slave, "w");
     FILE* input = fdopen(dup(slave), "r");
     for (const char* term : {"dumb", "no-such-terminal"})
-        EXPECT_EQ(terminal::TerminalSession::Open(term, output, input), nullptr) << term;
+        EXPECT_EQ(terminal::OwnedTerminal::Open(term, output, input), nullptr) << term;
     termios modes{};
     ASSERT_EQ(tcgetattr(slave, &modes), 0);
     EXPECT_NE(modes.c_lflag & ICANON, 0u) << "the terminal is left as it was";
@@ -136,7 +136,7 @@ TEST(TerminalFaceInput, InputAtItsEndEndsTheRun) {
     FILE* input = std::fopen("/dev/null", "r");
     {
         SignalGuard signals;
-        auto session = terminal::TerminalSession::Open("xterm-256color", output, input);
+        auto session = terminal::OwnedTerminal::Open("xterm-256color", output, input);
         ASSERT_TRUE(session);
         ScreenSetup screen;
         TerminalFace face({screen.memory, screen.video}, *session, signals);
@@ -269,7 +269,7 @@ Child StartZuLikeChild(Doing doing, bool orphaned = false) {
     SignalGuard signals;
     FILE* out = fdopen(slave, "w");
     FILE* in = fdopen(dup(slave), "r");
-    auto session = terminal::TerminalSession::Open("xterm-256color", out, in);
+    auto session = terminal::OwnedTerminal::Open("xterm-256color", out, in);
     if (!session) _exit(100);
     signals.SetReset(fileno(out), session->SavedModes(), session->ResetBytes());
     ScreenSetup screen;

@@ -39,7 +39,7 @@ std::optional<bool> CompareStrings(std::string_view& text) {
 }
 
 // The condition of IF; text moves to the command after it.
-std::optional<bool> Condition(Session& session, std::string_view& text) {
+std::optional<bool> Condition(InterpreterState& session, std::string_view& text) {
     std::string_view probe = text;
     std::string_view keyword = TakeWord(probe);
     if (SameDosName(keyword, "ERRORLEVEL")) {
@@ -59,9 +59,9 @@ std::optional<bool> Condition(Session& session, std::string_view& text) {
 }
 }  // namespace
 
-void Call(Session& session, const Invocation& call) { RunCommand(session, call.tail, BatchStart::Call); }
+void Call(InterpreterState& session, const Invocation& call) { RunCommand(session, call.tail, BatchStart::Call); }
 
-void Goto(Session& session, const Invocation& call) {
+void Goto(InterpreterState& session, const Invocation& call) {
     if (!session.InBatch()) return;
     if (!FindLabel(session, session.batches.back(), call.tail)) {
         session.WriteLine(message::LabelNotFound);
@@ -69,7 +69,7 @@ void Goto(Session& session, const Invocation& call) {
     }
 }
 
-void If(Session& session, const Invocation& call) {
+void If(InterpreterState& session, const Invocation& call) {
     std::string_view text = TrimLeft(call.tail);
     std::string_view probe = text;
     bool negate = SameDosName(TakeWord(probe), "NOT");
@@ -83,7 +83,7 @@ void If(Session& session, const Invocation& call) {
     if (*holds != negate) RunCommand(session, text, call.start);
 }
 
-void Shift(Session& session, const Invocation&) {
+void Shift(InterpreterState& session, const Invocation&) {
     if (!session.InBatch()) return;
     auto& parameters = session.batches.back().parameters;
     if (!parameters.empty()) parameters.erase(parameters.begin());

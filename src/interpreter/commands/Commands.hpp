@@ -3,7 +3,7 @@
 // after it, beginning with the character that ended the word.
 #include <string_view>
 
-#include "interpreter/Session.hpp"
+#include "interpreter/InterpreterState.hpp"
 
 namespace zu::interpreter {
 
@@ -16,54 +16,54 @@ struct Invocation {
     BatchStart start = BatchStart::Chain;
 };
 
-using CommandHandler = void (*)(Session&, const Invocation&);
+using CommandHandler = void (*)(InterpreterState&, const Invocation&);
 
 // ConsoleCommands.cpp
-void ClearScreen(Session& session, const Invocation& call);
-void Echo(Session& session, const Invocation& call);
-void Exit(Session& session, const Invocation& call);
-void Pause(Session& session, const Invocation& call);
-void Remark(Session& session, const Invocation& call);
-void ShowVersion(Session& session, const Invocation& call);
+void ClearScreen(InterpreterState& session, const Invocation& call);
+void Echo(InterpreterState& session, const Invocation& call);
+void Exit(InterpreterState& session, const Invocation& call);
+void Pause(InterpreterState& session, const Invocation& call);
+void Remark(InterpreterState& session, const Invocation& call);
+void ShowVersion(InterpreterState& session, const Invocation& call);
 
 // DateTimeCommands.cpp
-void ShowDate(Session& session, const Invocation& call);
-void ShowTime(Session& session, const Invocation& call);
+void ShowDate(InterpreterState& session, const Invocation& call);
+void ShowTime(InterpreterState& session, const Invocation& call);
 
 // SystemCommands.cpp
-void Break(Session& session, const Invocation& call);
-void Verify(Session& session, const Invocation& call);
-void Ctty(Session& session, const Invocation& call);
-void LoadHigh(Session& session, const Invocation& call);
-void TrueName(Session& session, const Invocation& call);
-void CodePage(Session& session, const Invocation& call);
+void Break(InterpreterState& session, const Invocation& call);
+void Verify(InterpreterState& session, const Invocation& call);
+void Ctty(InterpreterState& session, const Invocation& call);
+void LoadHigh(InterpreterState& session, const Invocation& call);
+void TrueName(InterpreterState& session, const Invocation& call);
+void CodePage(InterpreterState& session, const Invocation& call);
 
 // ForCommand.cpp
-void For(Session& session, const Invocation& call);
+void For(InterpreterState& session, const Invocation& call);
 
 // DirectoryCommands.cpp
-void ChangeDirectory(Session& session, const Invocation& call);
-void MakeDirectory(Session& session, const Invocation& call);
-void RemoveDirectory(Session& session, const Invocation& call);
-void ShowVolume(Session& session, const Invocation& call);
-void ChangeDrive(Session& session, std::string_view drive);
+void ChangeDirectory(InterpreterState& session, const Invocation& call);
+void MakeDirectory(InterpreterState& session, const Invocation& call);
+void RemoveDirectory(InterpreterState& session, const Invocation& call);
+void ShowVolume(InterpreterState& session, const Invocation& call);
+void ChangeDrive(InterpreterState& session, std::string_view drive);
 
 // FileCommands.cpp, CopyCommand.cpp, DirCommand.cpp
-void Delete(Session& session, const Invocation& call);
-void Rename(Session& session, const Invocation& call);
-void Type(Session& session, const Invocation& call);
-void Copy(Session& session, const Invocation& call);
-void Dir(Session& session, const Invocation& call);
+void Delete(InterpreterState& session, const Invocation& call);
+void Rename(InterpreterState& session, const Invocation& call);
+void Type(InterpreterState& session, const Invocation& call);
+void Copy(InterpreterState& session, const Invocation& call);
+void Dir(InterpreterState& session, const Invocation& call);
 
 // EnvironmentCommands.cpp
-void Set(Session& session, const Invocation& call);
-void SetPath(Session& session, const Invocation& call);
-void SetPrompt(Session& session, const Invocation& call);
+void Set(InterpreterState& session, const Invocation& call);
+void SetPath(InterpreterState& session, const Invocation& call);
+void SetPrompt(InterpreterState& session, const Invocation& call);
 
 // BatchCommands.cpp
-void Call(Session& session, const Invocation& call);
-void Goto(Session& session, const Invocation& call);
-void If(Session& session, const Invocation& call);
-void Shift(Session& session, const Invocation& call);
+void Call(InterpreterState& session, const Invocation& call);
+void Goto(InterpreterState& session, const Invocation& call);
+void If(InterpreterState& session, const Invocation& call);
+void Shift(InterpreterState& session, const Invocation& call);
 
 }  // namespace zu::interpreter

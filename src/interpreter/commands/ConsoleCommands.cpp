@@ -11,18 +11,18 @@ namespace {
 constexpr std::string_view ClearAndHome = "\x1B[2J";
 }
 
-void ClearScreen(Session& session, const Invocation&) {
+void ClearScreen(InterpreterState& session, const Invocation&) {
     session.Write(ClearAndHome);
     session.screenCleared = true;
 }
 
-void ShowVersion(Session& session, const Invocation& call) {
+void ShowVersion(InterpreterState& session, const Invocation& call) {
     if (RefuseUnknownSwitch(session.dos, ParseParameters(call.tail), "")) return;
     session.WriteLine("");
     session.WriteLine(VersionText(session.dos.Version()));
 }
 
-void Echo(Session& session, const Invocation& call) {
+void Echo(InterpreterState& session, const Invocation& call) {
     std::string_view tail = call.tail;
     if (!tail.empty() && tail.front() == '.') {  // ECHO. gives an empty line, ECHO.text the text
         session.WriteLine(tail.substr(1));
@@ -40,10 +40,10 @@ void Echo(Session& session, const Invocation& call) {
     }
 }
 
-void Exit(Session& session, const Invocation&) { session.exitRequested = true; }
+void Exit(InterpreterState& session, const Invocation&) { session.exitRequested = true; }
 
-void Pause(Session& session, const Invocation&) { session.WaitForKey(); }
+void Pause(InterpreterState& session, const Invocation&) { session.WaitForKey(); }
 
-void Remark(Session&, const Invocation&) {}
+void Remark(InterpreterState&, const Invocation&) {}
 
 }  // namespace zu::interpreter

@@ -38,7 +38,7 @@ std::optional<DosResult> CopyContents(DosCalls& dos, std::uint16_t from, std::ui
 }
 
 // A short write is a full disk; a device that failed has said so itself.
-void ReportFailedWrite(Session& session, DosResult written) {
+void ReportFailedWrite(InterpreterState& session, DosResult written) {
     if (written.ok) {
         session.WriteLine(message::DiskFull);
     } else if (written.value != pc::dos_error::FailedCriticalError) {
@@ -46,7 +46,7 @@ void ReportFailedWrite(Session& session, DosResult written) {
     }
 }
 
-bool CopyFile(Session& session, std::string_view from, std::string_view to, bool append,
+bool CopyFile(InterpreterState& session, std::string_view from, std::string_view to, bool append,
               CopyMode mode = CopyMode::Binary) {
     DosCalls& dos = session.dos;
     DosResult in = dos.Open(from, access::Read);
@@ -73,7 +73,7 @@ bool CopyFile(Session& session, std::string_view from, std::string_view to, bool
 }
 
 // Joined text ends with a Ctrl-Z, as DOS writes it.
-bool EndText(Session& session, std::string_view target) {
+bool EndText(InterpreterState& session, std::string_view target) {
     DosCalls& dos = session.dos;
     DosResult out = OpenForAppend(dos, target);
     if (!out.ok) return false;
@@ -100,7 +100,7 @@ std::string TargetFor(DosCalls& dos, std::string_view target, std::string_view n
     return std::string(target);
 }
 
-void ReportCopied(Session& session, unsigned count) {
+void ReportCopied(InterpreterState& session, unsigned count) {
     constexpr std::size_t CountWidth = 9;
     session.WriteLine(PadLeft(Decimal(count), CountWidth) + std::string(message::FilesCopied));
 }
@@ -122,7 +122,7 @@ bool IsNullDevice(std::string_view path) {
 }
 
 // COPY CON file: typed lines until one holds a Ctrl-Z.
-void CopyFromConsole(Session& session, std::string_view target) {
+void CopyFromConsole(InterpreterState& session, std::string_view target) {
     DosCalls& dos = session.dos;
     DosResult in = dos.Open("CON", access::Read);
     DosResult out = in.ok ? dos.Create(target) : in;
@@ -156,7 +156,8 @@ bool JoinsIntoASource(DosCalls& dos, std::string_view directory, const std::vect
 }
 
 // The files that the pattern matches, to the target; how many were copied.
-unsigned CopyMatches(Session& session, const std::string& pattern, const std::string& target, CopyMode joinMode) {
+unsigned CopyMatches(InterpreterState& session, const std::string& pattern, const std::string& target,
+                     CopyMode joinMode) {
     DosCalls& dos = session.dos;
     std::vector<FoundFile> files = dos.FindFiles(pattern);
     bool many = HasWildcards(pattern);
@@ -225,7 +226,7 @@ std::optional<Joined> ReadJoined(const std::vector<std::string>& values) {
 }
 
 // The sources one after another into the target; without a target, onto the first source.
-unsigned CopyJoined(Session& session, Joined joined, CopyMode mode) {
+unsigned CopyJoined(InterpreterState& session, Joined joined, CopyMode mode) {
     DosCalls& dos = session.dos;
     bool ontoFirst = joined.target.empty() || SameFile(dos, joined.sources.front(), joined.target);
     if (joined.target.empty()) joined.target = joined.sources.front();
@@ -251,7 +252,7 @@ unsigned CopyJoined(Session& session, Joined joined, CopyMode mode) {
 }
 }  // namespace
 
-void Copy(Session& session, const Invocation& call) {
+void Copy(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     // Files joined are text unless /B says otherwise; /V changes nothing here.
     CopyMode joinMode = CopyMode::Text;

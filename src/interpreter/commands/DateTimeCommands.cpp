@@ -67,7 +67,7 @@ std::string TwelveHourText(const Time& time) {
            TwoDigits(time.hundredths) + (time.hour < 12 ? "a" : "p");
 }
 
-std::string AskLine(Session& session, std::string_view question) {
+std::string AskLine(InterpreterState& session, std::string_view question) {
     session.Write(question);
     std::string line = session.dos.ReadCommandLine();
     session.Write("\r\n");
@@ -76,7 +76,7 @@ std::string AskLine(Session& session, std::string_view question) {
 
 // Sets the clock from given, else from lines asked for, until one is taken or left empty.
 template <typename Value>
-void SetClock(Session& session, std::string_view given, std::string_view question, std::string_view refused,
+void SetClock(InterpreterState& session, std::string_view given, std::string_view question, std::string_view refused,
               std::optional<Value> (*parse)(std::string_view), bool (DosCalls::*set)(const Value&)) {
     std::string text(Trim(given));
     bool asked = text.empty();
@@ -90,12 +90,12 @@ void SetClock(Session& session, std::string_view given, std::string_view questio
 }
 }  // namespace
 
-void ShowDate(Session& session, const Invocation& call) {
+void ShowDate(InterpreterState& session, const Invocation& call) {
     if (Trim(call.tail).empty()) session.WriteLine("Current date is " + DateText(session.dos.Today()));
     SetClock<Date>(session, call.tail, message::EnterNewDate, message::InvalidDate, ParseDate, &DosCalls::SetDate);
 }
 
-void ShowTime(Session& session, const Invocation& call) {
+void ShowTime(InterpreterState& session, const Invocation& call) {
     if (Trim(call.tail).empty()) session.WriteLine("Current time is " + TwelveHourText(session.dos.Now()));
     SetClock<Time>(session, call.tail, message::EnterNewTime, message::InvalidTime, ParseTime, &DosCalls::SetTime);
 }

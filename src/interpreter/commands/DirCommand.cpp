@@ -33,7 +33,7 @@ struct DirOptions {
 
 // Writes lines and waits for a key after each screenful when asked to.
 struct Pager {
-    Session& session;
+    InterpreterState& session;
     bool enabled;
     unsigned lines = 0;
     std::string folder;  // the directory being listed, named again after each pause
@@ -293,7 +293,7 @@ struct Listing {
 };
 }  // namespace
 
-void Dir(Session& session, const Invocation& call) {
+void Dir(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     DirOptions options;
     if (auto refused = ReadOptions(p, options)) {

@@ -12,8 +12,8 @@ namespace {
 std::uint8_t DriveNumber(std::string_view drive) { return static_cast<std::uint8_t>(UpperDosChar(drive[0]) - 'A' + 1); }
 
 // MD and RD: one path, a DOS call, one message when it fails.
-void DirectoryCall(Session& session, const Invocation& call, DosResult (DosCalls::*operation)(std::string_view),
-                   std::string_view failure) {
+void DirectoryCall(InterpreterState& session, const Invocation& call,
+                   DosResult (DosCalls::*operation)(std::string_view), std::string_view failure) {
     Parameters p = ParseParameters(call.tail);
     if (p.values.empty()) {
         session.WriteLine(message::ParameterMissing);
@@ -23,7 +23,7 @@ void DirectoryCall(Session& session, const Invocation& call, DosResult (DosCalls
 }
 }  // namespace
 
-void ChangeDirectory(Session& session, const Invocation& call) {
+void ChangeDirectory(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (p.values.empty() || IsDriveOnly(p.values.front())) {
         std::uint8_t drive = p.values.empty() ? 0 : DriveNumber(p.values.front());
@@ -37,15 +37,15 @@ void ChangeDirectory(Session& session, const Invocation& call) {
     session.WriteLine(noSuchDrive ? message::InvalidDrive : message::InvalidDirectory);
 }
 
-void MakeDirectory(Session& session, const Invocation& call) {
+void MakeDirectory(InterpreterState& session, const Invocation& call) {
     DirectoryCall(session, call, &DosCalls::MakeDirectory, message::CannotMakeDirectory);
 }
 
-void RemoveDirectory(Session& session, const Invocation& call) {
+void RemoveDirectory(InterpreterState& session, const Invocation& call) {
     DirectoryCall(session, call, &DosCalls::RemoveDirectory, message::CannotRemoveDirectory);
 }
 
-void ShowVolume(Session& session, const Invocation& call) {
+void ShowVolume(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (RefuseUnknownSwitch(session.dos, p, "")) return;
     std::string drive =
@@ -58,7 +58,7 @@ void ShowVolume(Session& session, const Invocation& call) {
     session.WriteLine(std::string(message::VolumeInDrive) + UpperDosChar(drive[0]) + std::string(message::NoLabel));
 }
 
-void ChangeDrive(Session& session, std::string_view drive) {
+void ChangeDrive(InterpreterState& session, std::string_view drive) {
     auto wanted = static_cast<std::uint8_t>(DriveNumber(drive) - 1);
     session.dos.SelectDrive(wanted);
     if (session.dos.CurrentDrive() != wanted) session.WriteLine(message::InvalidDrive);

@@ -5,7 +5,7 @@
 
 namespace zu::interpreter {
 
-void Set(Session& session, const Invocation& call) {
+void Set(InterpreterState& session, const Invocation& call) {
     std::string_view text = TrimLeft(call.tail);
     if (Trim(text).empty()) {
         for (const auto& entry : session.environment.Entries()) session.WriteLine(entry);
@@ -39,7 +39,7 @@ std::string_view AfterSeparator(std::string_view tail) {
 }
 }  // namespace
 
-void SetPath(Session& session, const Invocation& call) {
+void SetPath(InterpreterState& session, const Invocation& call) {
     std::string_view text = Trim(AfterSeparator(call.tail));
     if (text.empty()) {
         auto path = session.environment.Find("PATH");
@@ -51,7 +51,7 @@ void SetPath(Session& session, const Invocation& call) {
     }
 }
 
-void SetPrompt(Session& session, const Invocation& call) {
+void SetPrompt(InterpreterState& session, const Invocation& call) {
     std::string_view text = TrimLeft(AfterSeparator(call.tail));
     session.SetVariable("PROMPT", Trim(text).empty() ? std::string_view{} : text);
 }

@@ -13,7 +13,7 @@ constexpr std::string_view AskEach = ",    Delete (Y/N)?";
 
 // With /P each file is asked for, by its full name, and the question for
 // all files of a directory is left out.
-void DeleteFound(Session& session, std::string_view directory, const std::vector<FoundFile>& files, bool ask) {
+void DeleteFound(InterpreterState& session, std::string_view directory, const std::vector<FoundFile>& files, bool ask) {
     for (const auto& f : files) {
         std::string path = JoinPath(directory, f.name);
         if (ask && !session.AskYesNo(FullPath(session.dos, path).value_or(path) + std::string(AskEach))) continue;
@@ -23,7 +23,7 @@ void DeleteFound(Session& session, std::string_view directory, const std::vector
 }
 }  // namespace
 
-void Delete(Session& session, const Invocation& call) {
+void Delete(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (RefuseUnknownSwitch(session.dos, p, "P")) return;
     if (p.values.empty()) {
@@ -44,7 +44,7 @@ void Delete(Session& session, const Invocation& call) {
     DeleteFound(session, DirectoryPart(pattern), files, ask);
 }
 
-void Rename(Session& session, const Invocation& call) {
+void Rename(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (p.values.size() < 2) {
         session.WriteLine(message::ParameterMissing);
@@ -66,7 +66,7 @@ void Rename(Session& session, const Invocation& call) {
     if (failed) session.WriteLine(message::DuplicateOrNotFound);
 }
 
-void Type(Session& session, const Invocation& call) {
+void Type(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (RefuseUnknownSwitch(session.dos, p, "")) return;
     if (p.values.empty()) {

@@ -81,7 +81,7 @@ bool IsForCommand(std::string_view command) {
 }
 }  // namespace
 
-void For(Session& session, const Invocation& call) {
+void For(InterpreterState& session, const Invocation& call) {
     std::optional<ForLoop> loop = ParseFor(call.tail);
     if (!loop) {
         session.WriteLine(message::SyntaxError);

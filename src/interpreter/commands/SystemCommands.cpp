@@ -11,7 +11,7 @@ namespace zu::interpreter {
 
 namespace {
 // "BREAK is on", or the switch set from ON or OFF.
-void Switch(Session& session, const Invocation& call, std::string_view name, bool (DosCalls::*get)(),
+void Switch(InterpreterState& session, const Invocation& call, std::string_view name, bool (DosCalls::*get)(),
             void (DosCalls::*set)(bool)) {
     std::string_view text = Trim(call.tail);
     if (text.empty()) {
@@ -41,17 +41,17 @@ bool NamesDevice(std::string_view name, std::string_view device) {
 }
 }  // namespace
 
-void Break(Session& session, const Invocation& call) {
+void Break(InterpreterState& session, const Invocation& call) {
     Switch(session, call, "BREAK", &DosCalls::BreakChecking, &DosCalls::SetBreakChecking);
 }
 
-void Verify(Session& session, const Invocation& call) {
+void Verify(InterpreterState& session, const Invocation& call) {
     Switch(session, call, "VERIFY", &DosCalls::Verifying, &DosCalls::SetVerifying);
 }
 
 // The console moves to another device: standard input, output and error.
 // The machine has CON and NUL; there is no serial port.
-void Ctty(Session& session, const Invocation& call) {
+void Ctty(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     if (p.values.empty()) {
         session.WriteLine(message::ParameterMissing);
@@ -74,7 +74,7 @@ void Ctty(Session& session, const Invocation& call) {
 }
 
 // Upper memory is not there to load into: the program runs as it would without.
-void LoadHigh(Session& session, const Invocation& call) {
+void LoadHigh(InterpreterState& session, const Invocation& call) {
     std::string_view text = TrimLeft(call.tail);
     while (!text.empty() && text.front() == '/') {  // /L:region,size
         std::size_t end = 0;
@@ -88,7 +88,7 @@ void LoadHigh(Session& session, const Invocation& call) {
     RunCommand(session, text, call.start);
 }
 
-void TrueName(Session& session, const Invocation& call) {
+void TrueName(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     std::string path = p.values.empty() ? "." : p.values.front();
     std::uint16_t error = 0;
@@ -96,7 +96,7 @@ void TrueName(Session& session, const Invocation& call) {
     session.WriteLine(name ? Upper(*name) : std::string(message::ForDosError(error)));
 }
 
-void CodePage(Session& session, const Invocation& call) {
+void CodePage(InterpreterState& session, const Invocation& call) {
     Parameters p = ParseParameters(call.tail);
     std::optional<unsigned> page = p.values.size() == 1 ? PageNumber(p.values.front()) : std::nullopt;
     if (p.values.empty() && p.switches.empty()) {

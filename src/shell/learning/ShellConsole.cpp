@@ -1,7 +1,5 @@
 #include "shell/learning/ShellConsole.hpp"
 
-#include <algorithm>
-
 #include "shell/line/CharacterCells.hpp"
 #include "text/Utf8.hpp"
 
@@ -35,10 +33,6 @@ void ShellConsole::WriteText(std::string_view text) {
             out_.push_back(text[i]);
         }
     }
-}
-
-void ShellConsole::ReadCharacters(ScreenPos, std::uint8_t count, std::uint8_t* characters) {
-    std::fill_n(characters, count, static_cast<std::uint8_t>(' '));
 }
 
 std::string ShellConsole::Take() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "correction/DialogSteps.hpp"
 #include "dictionary/Relations.hpp"
 #include "meta/DictionaryReports.hpp"
 #include "meta/MetaCommands.hpp"
@@ -21,8 +22,6 @@ constexpr std::string_view MetaPrefix = "zu:";
 // expands into several words or other commands (braces, globs, history, an
 // assignment).
 constexpr std::string_view NotInCommandWord = " \t|&;<>()$`\\\"'{}*?[]!^=";
-constexpr std::string_view ReplyHint = "A single command word, please (no spaces, redirections or pipes): ";
-constexpr std::string_view LongReplyHint = "A word of at most 24 characters, please: ";
 constexpr std::string_view LearnRefusal =
     "\n\rZU: Word two must be one command word (no spaces, redirections or pipes).\n\r\n\r";
 
@@ -40,9 +39,17 @@ bool Fits(std::string_view word) { return !word.empty() && word.size() <= Word::
 // A word that begins with zu's prefix is one of zu's commands, which the
 // shell never gets, so no reply or link may make a line of it.
 bool IsCommandWord(std::string_view word) {
-    return word.find_first_of(NotInCommandWord) == std::string_view::npos && !HasControl(word) &&
-           !IsMetaCommand(word);
+    return word.find_first_of(NotInCommandWord) == std::string_view::npos && !HasControl(word) && !IsMetaCommand(word);
 }
+
+// A shell's words keep their case; an answer is one command word, asked
+// again rather than cut.
+constexpr WordPolicy ShellWords{false,
+                                Word::capacity,
+                                true,
+                                IsCommandWord,
+                                "A single command word, please (no spaces, redirections or pipes): ",
+                                "A word of at most 24 characters, please: "};
 
 // zu:learn's word two (after the first "="), which becomes a command word.
 bool LearnsPlainWord(std::string_view line) {
@@ -55,10 +62,8 @@ bool LearnsPlainWord(std::string_view line) {
 }
 
 // The question for a word zu knows nothing of, in a shell's words.
-std::string AskText(std::string_view word, std::string_view shell) {
-    return "I don't understand \"" + std::string(word) + "\": " + std::string(shell) +
-           " has no such command.\n\rPlease enter either the correct spelling, or\n\r"
-           "the command you really meant (without any parameters), and\n\rpress [Enter]: ";
+std::string ShellAskText(std::string_view word, std::string_view shell) {
+    return std::string(AskText(word, "\": " + std::string(shell) + " has no such command.\n\r").View()) + " ";
 }
 
 }  // namespace
@@ -192,7 +197,7 @@ ShellCorrection::Step ShellCorrection::OpenDialog() {
     if (guess_) {
         step.text = std::string(ProposalText(Band::Think, *guess_, failed_.word).View()) + " ";
     } else if (assessment_.band == Band::Ask) {
-        step.text = AskText(failed_.word, shellName_);
+        step.text = ShellAskText(failed_.word, shellName_);
     } else {
         step.text =
             std::string(ProposalText(assessment_.band, assessment_.suggestion.View(), failed_.word).View()) + " ";
@@ -201,18 +206,18 @@ ShellCorrection::Step ShellCorrection::OpenDialog() {
 }
 
 ShellCorrection::Step ShellCorrection::Answer(std::string_view reply) {
-    std::string_view answer = Trim(reply);
     bool asking = assessment_.band == Band::Ask && !guess_;
-    if (answer.find_first_of(Blanks) != std::string_view::npos) return MoveOn(reply);
-    if (answer.empty()) {
-        if (asking) return {};
-        return guess_ ? Correct(*guess_, true) : Correct({}, false);
+    std::optional<std::string_view> proposal;
+    if (!asking) proposal = guess_ ? std::string_view(*guess_) : assessment_.suggestion.View();
+    ReplyVerdict verdict = JudgeReply(ShellWords, reply, proposal);
+    switch (verdict.reply) {
+    case Reply::MoveOn: return MoveOn(reply);
+    case Reply::AskAgain: return {Step::Kind::Read, std::string(verdict.hint), {}};
+    // A guess is no link of the table yet: taking it is learning it.
+    case Reply::Accept: return guess_ ? Correct(*guess_, true) : Correct({}, false);
+    case Reply::Learn: break;
     }
-    if (!IsCommandWord(answer)) return {Step::Kind::Read, std::string(ReplyHint), {}};
-    if (answer.size() > Word::capacity) return {Step::Kind::Read, std::string(LongReplyHint), {}};
-    bool proposed = !asking && answer == (guess_ ? std::string_view(*guess_) : assessment_.suggestion.View());
-    if (proposed && !guess_) return Correct({}, false);
-    return Correct(std::string(answer), true);
+    return Correct(std::string(verdict.word.View()), true);
 }
 
 void ShellCorrection::Leave() {
@@ -239,9 +244,8 @@ bool ShellCorrection::ShellFinds(std::string_view word) const {
 ShellCorrection::Step ShellCorrection::MoveOn(std::string_view line) {
     std::string word = SplitShellLine(Trim(line)).word;
     if (IsCommandWord(word) && Fits(word) && ShellFinds(word) && word != failed_.word &&
-        EditDistance(word, failed_.word) <= FarthestGuess &&
-        Relate(dictionary_.Data().aliases, Word(word), Word(failed_.word), 0) == RelateOutcome::TableFull)
-        ReportTableFull(console_);
+        EditDistance(word, failed_.word) <= FarthestGuess)
+        LearnWord(dictionary_.Data().aliases, Word(word), Word(failed_.word), console_);
     guess_.reset();
     return {Step::Kind::MoveOn, console_.Take(), std::string(line)};
 }
@@ -251,10 +255,9 @@ ShellCorrection::Step ShellCorrection::MoveOn(std::string_view line) {
 // the chosen word goes on all the same.
 ShellCorrection::Step ShellCorrection::Correct(const std::string& chosen, bool learn) {
     Dictionary& d = dictionary_.Data();
-    if (learn && Relate(d.aliases, Word(chosen), Word(failed_.word), 0) == RelateOutcome::TableFull)
-        ReportTableFull(console_);
+    if (learn) LearnWord(d.aliases, Word(chosen), Word(failed_.word), console_);
     Line word(failed_.word);
-    TranslateCommandWord(d.aliases, word, 0);
+    CarryOut(d.aliases, word);
     ShellLine corrected = failed_;
     corrected.word = std::string(word.View());
     if (corrected.word == failed_.word && !chosen.empty()) corrected.word = chosen;

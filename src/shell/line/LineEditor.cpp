@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/EditRules.hpp"
 #include "shell/line/ShellHistory.hpp"
 #include "shell/line/CharacterCells.hpp"
 #include "text/ControlCharacters.hpp"
@@ -10,11 +11,6 @@
 namespace zu::shell {
 
 namespace {
-
-// DECSCUSR: the virtual PC's two-line cursor is an underline here.
-constexpr std::string_view InsertShape = "\x1b[4 q";
-constexpr std::string_view OverwriteShape = "\x1b[2 q";
-constexpr std::string_view UserShape = "\x1b[0 q";
 
 // A terminal cell holds six code points: a character and five marks.
 constexpr std::uint8_t MostMarks = 5;
@@ -206,7 +202,8 @@ void LineEditor::ShowCursor() {
     canvas_.MoveTo(cursor);
 }
 
-void LineEditor::ShowModeCursor() { canvas_.Emit(insertMode_ ? InsertShape : OverwriteShape); }
+// The virtual PC's two-line cursor is an underline here.
+void LineEditor::ShowModeCursor() { canvas_.Emit(insertMode_ ? shapes_.line : shapes_.block); }
 
 void LineEditor::TakeOutput(std::string& out) { canvas_.TakeOutput(out); }
 
@@ -238,7 +235,7 @@ void LineEditor::Resize(int rows, int columns) {
 }
 
 void LineEditor::RestoreCursorShape(std::string& out) {
-    canvas_.Emit(UserShape);
+    canvas_.Emit(shapes_.restore);
     canvas_.TakeOutput(out);
 }
 
@@ -271,22 +268,14 @@ void LineEditor::MoveCursor(std::size_t to) {
     ShowCursor();
 }
 
-// A word starts where a character that is not a space follows a space.
-void LineEditor::WordLeft() {
-    if (cursor_ == 0) return;
-    std::size_t c = cursor_;
-    do --c;
-    while (c > 0 && !(!IsSpace(c) && IsSpace(c - 1)));
-    MoveCursor(c);
+// A key that leaves the cursor where it is draws nothing.
+void LineEditor::MoveCursorUnlessThere(std::size_t to) {
+    if (to != cursor_) MoveCursor(to);
 }
 
-void LineEditor::WordRight() {
-    if (cursor_ == cells_.size()) return;
-    std::size_t c = cursor_;
-    do ++c;
-    while (c < cells_.size() && !(!IsSpace(c) && IsSpace(c - 1)));
-    MoveCursor(c);
-}
+void LineEditor::WordLeft() { MoveCursorUnlessThere(edit_rules::WordLeft(cells_.size(), cursor_, Spaces())); }
+
+void LineEditor::WordRight() { MoveCursorUnlessThere(edit_rules::WordRight(cells_.size(), cursor_, Spaces())); }
 
 void LineEditor::DeleteAt() {
     if (cursor_ == cells_.size()) return;
@@ -301,18 +290,11 @@ void LineEditor::DeleteBefore() {
     Redraw(cursor_);
 }
 
-// One space, or from the cursor to the end of its word; on the last
-// character or past the end, the word before.
 void LineEditor::DeleteWord() {
-    if (IsSpace(cursor_)) {
-        DeleteAt();
-        return;
-    }
-    if (cursor_ + 1 >= cells_.size()) WordLeft();
-    std::size_t count = 0;
-    while (cursor_ + count < cells_.size() && !IsSpace(cursor_ + count)) ++count;
-    if (count == 0) return;
-    RemoveCharacters(cursor_, count);
+    edit_rules::Span word = edit_rules::WordToDelete(cells_.size(), cursor_, Spaces());
+    MoveCursorUnlessThere(word.from);
+    if (word.count == 0) return;
+    RemoveCharacters(cursor_, word.count);
     Redraw(cursor_);
 }
 
@@ -366,9 +348,9 @@ void LineEditor::RecallMacro(std::uint8_t n) {
     if (n >= 1 && n <= MacroTexts::Count) ReplaceLine(macros_.Macro(n));
 }
 
-void LineEditor::EnterOverwrite() {
-    if (!insertMode_) return;
-    insertMode_ = false;
+void LineEditor::SetInsertMode(bool insert) {
+    if (insert == insertMode_) return;
+    insertMode_ = insert;
     ShowModeCursor();
 }
 
@@ -391,16 +373,13 @@ LineEditor::Outcome LineEditor::Apply(EditCommand command, char32_t character, s
     case EditCommand::DeleteWord: DeleteWord(); break;
     case EditCommand::DeleteToEnd: DeleteToEnd(); break;
     case EditCommand::ClearLine: ReplaceLine({}); break;
-    case EditCommand::ToggleInsert:
-        insertMode_ = !insertMode_;
-        ShowModeCursor();
-        break;
+    case EditCommand::ToggleInsert: SetInsertMode(edit_rules::InsertModeAfter(command, insertMode_)); break;
     case EditCommand::RecallOlder:
-        EnterOverwrite();
+        SetInsertMode(edit_rules::InsertModeAfter(command, insertMode_));
         RecallOlder();
         break;
     case EditCommand::RecallNewer:
-        EnterOverwrite();
+        SetInsertMode(edit_rules::InsertModeAfter(command, insertMode_));
         RecallNewer();
         break;
     case EditCommand::RecallMacro: RecallMacro(macroNumber); break;

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/EditCommand.hpp"
 #include "screen/Cell.hpp"
 #include "shell/line/LineCanvas.hpp"
 #include "shell/line/MacroTexts.hpp"
+#include "terminal/CursorShapes.hpp"
 
 namespace zu::shell {
 
@@ -59,6 +61,9 @@ public:
     // New geometry; nothing is drawn: follow with RedrawAt.
     void Resize(int rows, int columns);
     void RestoreCursorShape(std::string& out);  // the user's own shape
+    // The terminal's own sequences for the cursor's shapes (none where it
+    // has none); DECSCUSR until told.
+    void UseCursorShapes(terminal::CursorShapes shapes) { shapes_ = std::move(shapes); }
     // Bytes that draw the prompt's last row from its column 0 to the start
     // of the line, for this line (Start forgets them): a line taller than the
     // screen scrolls that row away, and Home brings it back. Without them it
@@ -115,6 +120,7 @@ private:
     // The keys.
     Outcome TypeKey(char32_t c);
     void MoveCursor(std::size_t to);
+    void MoveCursorUnlessThere(std::size_t to);
     void WordLeft();
     void WordRight();
     void DeleteAt();
@@ -125,11 +131,14 @@ private:
     void RecallOlder();
     void RecallNewer();
     void RecallMacro(std::uint8_t n);
-    void EnterOverwrite();
+    void SetInsertMode(bool insert);
 
     std::size_t Bytes(std::size_t index) const;  // of character index
     std::string_view CharacterText(std::size_t index) const;
     bool IsSpace(std::size_t index) const;
+    auto Spaces() const {
+        return [this](std::size_t index) { return IsSpace(index); };
+    }
     Spot EndOf(std::size_t index) const;  // the cell after character index
     Spot CursorSpot() const;
     std::size_t ByteAt(std::size_t index) const;
@@ -146,6 +155,7 @@ private:
     std::size_t recall_ = 0;  // history line shown; Size(): the line being typed
     std::string typed_;       // the line being typed, kept while the history is walked
     std::string prompt_;
+    terminal::CursorShapes shapes_ = terminal::CursorShapes::Decscusr();
 };
 
 }  // namespace zu::shell

@@ -229,6 +229,21 @@ TEST(LineEditorTypingTest, CursorShapeFollowsTheMode) {
     EXPECT_EQ(e.screen.CursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
 }
 
+// TERM=linux and the like take no DECSCUSR: the terminal's own shapes, and none where it has none.
+TEST(LineEditorTypingTest, CursorShapesAreTheTerminals) {
+    EditorOnScreen e;
+    e.editor.UseCursorShapes({"<line>", "<block>", "<own>"});
+    EXPECT_EQ(e.editor.Apply(Command::ToggleInsert, 0, 0), Outcome::Editing);
+    std::string bytes;
+    e.editor.TakeOutput(bytes);
+    EXPECT_EQ(bytes, "<block>");
+    e.editor.UseCursorShapes({});
+    bytes.clear();
+    e.editor.Apply(Command::ToggleInsert, 0, 0);
+    e.editor.RestoreCursorShape(bytes);
+    EXPECT_EQ(bytes, "");
+}
+
 TEST(LineEditorTypingTest, ControlCharactersShowInCaretNotation) {
     EditorOnScreen e;
     e.Paste("a^\tb");
