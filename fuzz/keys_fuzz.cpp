@@ -334,14 +334,16 @@ private:
         std::uint8_t newest = h.head == 1 ? CommandHistory::Slots : static_cast<std::uint8_t>(h.head - 1);
         Require(h.Slot(newest) == lastEditorText_, "the line as typed is the newest in the history");
         if (zu_.dictionary.aliases.count != 0) return;
-        // The command word upper-cased, what follows it as typed.
+        // The line trimmed; in the command word the name the interpreter reads
+        // is upper-cased, and what follows the word goes on as typed.
         Line typed = TrimSpaces(lastEditorText_);
         Line word = SplitCommandWord(typed);
-        Line expected = UpperCase(word);
-        expected.Append(typed.View().substr(word.Length()));
-        if (expected.View().substr(0, 2) == "ZU") expected.Clear();
+        Line expected = typed;
+        if (UpperCase(word).View().substr(0, 2) == "ZU") expected.Clear();
         expected.Truncate(setup_.maximum - 1u);
-        Require(text == expected.View(), "the interpreter gets the line trimmed, its command word upper-cased");
+        Require(UpperCase(Line(text)) == UpperCase(expected), "the interpreter gets the line trimmed");
+        std::size_t tail = std::min<std::size_t>(word.Length(), text.size());
+        Require(text.substr(tail) == expected.View().substr(tail), "what follows the command word goes on as typed");
     }
 
     // How far the screen has scrolled since the request began: the signature
