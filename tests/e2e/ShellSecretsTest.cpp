@@ -2,6 +2,7 @@
 // zu writes, not on Up, not found by Ctrl-R; unless zu.conf turns the
 // filter off. zu.conf is read at start (each wrong line told once) and again
 // by zu:settings.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,30 @@ TEST(ShellSecretsTest, SettingsAreReadAtStartAndByZuSettings) {
     EXPECT_EQ(result.err.find(told), result.err.rfind(told)) << result.err;
     EXPECT_NE(result.out.find("ZU: Settings read from \"" + conf.string() + "\""), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("ZU: " + told.substr(0, 40)), std::string::npos) << result.out;
+}
+
+// The help prints the settings and the secret rules from their tables; the
+// man page must list the same, line for line.
+TEST(ShellSecretsTest, TheManPageListsTheSettingsAndRulesOfTheHelp) {
+    std::string manual = ReadHostFile(SourceDir() / "doc" / "zu.1");
+    for (std::size_t at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-", at))
+        manual.erase(at, 1);
+    // The help's entries, each joined from the rows it was wrapped into.
+    std::vector<std::string> entries;
+    std::istringstream help(RunZu({"--help"}).out);
+    bool inList = false;
+    for (std::string line; std::getline(help, line);) {
+        if (inList && line.starts_with("    ") && !entries.empty()) {
+            entries.back() += " " + line.substr(4);
+        } else if (inList && line.starts_with("  ")) {
+            entries.push_back(line.substr(2));
+        } else {
+            inList = line.ends_with("by zu:settings:") || line.ends_with("a secret is:");
+        }
+    }
+    for (const std::string& entry : entries) EXPECT_NE(manual.find("\n" + entry + "\n"), std::string::npos) << entry;
+    const std::size_t listed = entries.size();
+    EXPECT_GT(listed, 6u);
 }
 
 }  // namespace
