@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@
 #include "machine/HeadlessFace.hpp"
 #include "machine/KeyScript.hpp"
 #include "machine/Machine.hpp"
+#include "secrets/SecretRules.hpp"
+#include "settings/Settings.hpp"
 #include "shell/ShellRun.hpp"
 #include "terminal/ExitText.hpp"
 #include "terminal/Signals.hpp"
@@ -135,6 +138,7 @@ in the shell mode as zu:list, zu:learn gti = git, ...):
   ZU:SWITCH <file>         switch to another dictionary file
   ZU:SAVE                  save the dictionary
   ZU:EPSILON = <value>     set how many uses make a correction certain
+  zu:settings              (shell mode) read the settings file again
 
 The dictionary file is DICTIONARY, by default Default.ZU, in the DOS
 directory that is current when zu starts: the --root folder. It is created
@@ -581,13 +585,45 @@ std::string VersionText() {
     return text + "\n";
 }
 
+// Each line of a table two columns in, wrapped at a blank to fit 80 columns,
+// its further rows four in.
+std::string Indented(const std::string& lines) {
+    constexpr std::size_t Width = 79;
+    std::string text;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        std::string_view rest = line;
+        std::string_view indent = "  ";
+        while (indent.size() + rest.size() > Width) {
+            std::size_t blank = rest.rfind(' ', Width - indent.size());
+            if (blank == std::string_view::npos || blank == 0) break;
+            text.append(indent).append(rest.substr(0, blank)).append("\n");
+            rest.remove_prefix(blank + 1);
+            indent = "    ";
+        }
+        text.append(indent).append(rest).append("\n");
+    }
+    return text;
+}
+
+// From the tables themselves, so that the help cannot differ from them.
+std::string SettingsHelp() {
+    return "\nSettings of the shell mode, in $XDG_CONFIG_HOME/zu/zu.conf (else\n"
+           "~/.config/zu/zu.conf): one \"name = value\" a line, the value on or off;\n"
+           "lines starting with # are comments. Read at start and by zu:settings:\n" +
+           Indented(zu::settings::SettingsText()) +
+           "A line holding a secret is kept in no file and offered by no search or\n"
+           "suggestion while secret-filter is on; a secret is:\n" +
+           Indented(zu::secrets::SecretRulesText());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
         Options options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
-            std::cout << HelpText;
+            std::cout << HelpText << SettingsHelp();
             return 0;
         }
         if (options.version) {

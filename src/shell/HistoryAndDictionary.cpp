@@ -8,6 +8,7 @@
 namespace zu::shell {
 
 bool HistoryAndDictionary::Load(const ShellRequest& request) {
+    settings_.ReadAtStart();
     DataFolderResult data = FindDataFolder();
     std::string learningError;
     std::string notice;

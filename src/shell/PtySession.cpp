@@ -45,6 +45,7 @@ PtySession::PtySession(const SessionSetup& setup, HistoryAndDictionary& memory)
       decoder_(setup.decoder),
       events_(setup.events),
       correction_(memory.Correction()),
+      settings_(memory.Settings()),
       model_(setup.size.rows, setup.size.columns),
       history_(memory.History()),
       editor_(memory.History(), memory.Macros()),

@@ -19,6 +19,7 @@
 #include "shell/HistoryAndDictionary.hpp"
 #include "shell/PromptTracker.hpp"
 #include "shell/SessionState.hpp"
+#include "shell/ShellSettings.hpp"
 #include "shell/ShellEvents.hpp"
 #include "shell/TypedInput.hpp"
 #include "shell/line/Completion.hpp"
@@ -166,6 +167,7 @@ private:
     void LeaveDialog();
     void HandOverCorrected(const std::string& line);
     bool AnswerSubmission(std::string& line);
+    void AnswerMeta(std::string_view answer);
     void PromptAgain();
     void ShowAfterLine(std::string_view text);
     void SendControl(char slaveCharacter);
@@ -211,6 +213,7 @@ private:
     const terminal::KeyDecoder* decoder_;
     ShellEvents* events_;
     ShellCorrection* correction_;
+    ShellSettings& settings_;
     screen::ScreenModel model_;
     screen::MarkFilter filter_;
     ShellHistory& history_;

@@ -135,6 +135,12 @@ void PtySession::PromptAgain() {
     FlushTerminal();
 }
 
+void PtySession::AnswerMeta(std::string_view answer) {
+    KeepMetaLine(editor_.Text());
+    ShowAfterLine(answer);
+    PromptAgain();
+}
+
 // As if typed and ended with Enter: the kernel's echo shows what runs.
 void PtySession::HandOverCorrected(const std::string& line) {
     editor_.Paste(line);
@@ -146,12 +152,15 @@ void PtySession::HandOverCorrected(const std::string& line) {
 // Enter on a shell line: a meta-command is answered here and the prompt
 // comes back; any other line goes on, its command word translated (line).
 bool PtySession::AnswerSubmission(std::string& line) {
-    if (corrected_ || !shellLine_ || correction_ == nullptr) return true;
+    if (corrected_ || !shellLine_) return true;
+    if (IsSettingsCommand(editor_.Text())) {
+        AnswerMeta(settings_.Reread());
+        return false;
+    }
+    if (correction_ == nullptr) return true;
     ShellCorrection::Submission s = correction_->Submit(editor_.Text());
     if (s.meta) {
-        KeepMetaLine(editor_.Text());
-        ShowAfterLine(s.output);
-        PromptAgain();
+        AnswerMeta(s.output);
         return false;
     }
     line = std::move(s.line);

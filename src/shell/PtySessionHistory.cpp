@@ -1,7 +1,7 @@
 // The history's side of a session: each shell line from its hand-over to
 // what the shell's own history made of it, reported at the next prompt.
 // Only what the shell kept is in zu's history, its file and the
-// dictionary's ring.
+// dictionary's ring, and of that no line holding a secret.
 #include <algorithm>
 
 #include "shell/PtySession.hpp"
@@ -16,7 +16,7 @@ void PtySession::RecordHandedOver(std::string_view line, std::string_view typed)
         entries_.HandedOver(line, typed);
     } else if (continuation_ && entries_.Pending() && tcgetpgrp(master_) == program_) {
         entries_.Continued(line);
-    } else {
+    } else if (!settings_.KeepsOut(line)) {
         editor_.History().Add(line);  // the program's own, for this session
     }
 }
@@ -37,8 +37,9 @@ void PtySession::KeepMetaLine(std::string_view line) {
     Keep(KeptLine{std::string(line), std::string(line), entries_.Rules().toFile});
 }
 
+// A line holding a secret is kept nowhere, whatever the shell's rules.
 void PtySession::Keep(std::optional<KeptLine> kept) {
-    if (!kept) return;
+    if (!kept || settings_.KeepsOut(kept->entry) || settings_.KeepsOut(kept->typed)) return;
     history_.Keep(kept->entry, kept->toFile);
     if (kept->toFile && correction_ != nullptr) correction_->Remember(kept->typed);
 }

@@ -24,11 +24,6 @@ namespace {
 
 using test::Quote;
 
-std::filesystem::path SourceDir() {
-    const char* source = std::getenv("ZU_SOURCE_DIR");
-    return source != nullptr ? source : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-}
-
 // The README's indented line that starts zu from a start-up file.
 std::string StartupLine() {
     std::istringstream readme(ReadHostFile(SourceDir() / "README.md"));

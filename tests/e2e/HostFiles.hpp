@@ -1,5 +1,6 @@
 #pragma once
 // Whole host files in and out, for tests that prepare and inspect drive C:.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,12 @@
 #include <string_view>
 
 namespace zu::e2e {
+
+// The source tree, for the files shipped with zu (README, man page).
+inline std::filesystem::path SourceDir() {
+    const char* source = std::getenv("ZU_SOURCE_DIR");
+    return source != nullptr ? source : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
 
 inline std::string ReadHostFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
