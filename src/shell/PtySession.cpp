@@ -93,6 +93,7 @@ bool PtySession::ReadOutput(Clock::time_point now) {
             break;
         }
         lastOutput_ = now;
+        SendOwedLineEnd();
         // The program set its terminal's modes before it wrote this.
         if (EditsLine(state_) && ReadSlaveModes(master_).mode != SlaveMode::Edit) LeaveLine();
         if (EditsLine(state_) && state_ != SessionState::Hidden) HideLine();
@@ -182,6 +183,7 @@ void PtySession::OnMark(const screen::Mark& mark) {
         if (!marksSeen_) launchedAs_ = ProgramCommandLine(program_);
         marksSeen_ = true;
         continuation_ = false;
+        markAwaited_ = false;
         continuationsToSkip_ = 0;
         SettleHistory();  // a line the shell said nothing of (dash, mksh)
     }
@@ -198,6 +200,7 @@ void PtySession::OnPrivateMark(std::string_view payload) {
         }
         lineRequested_ = true;
         continuation_ = true;
+        markAwaited_ = false;
     } else if (payload.starts_with(privatemark::History)) {
         OnHistoryReport(payload);
     } else if (!payload.starts_with(privatemark::Hooks)) {
@@ -306,11 +309,8 @@ bool PtySession::ReadsAfresh(pid_t foreground) const {
 // Without a mark, once output has been quiet: the prompt is what follows the
 // last newline.
 void PtySession::CheckQuietRequest(Clock::time_point now) {
-    // A shell's start-up (the user's rc files) may read for a while before
-    // its first prompt: only a long silence there means a read of its own.
-    auto quiet = marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt;
     if (state_ != SessionState::PassingThrough || !quietCheckPending_ ||
-        now - std::max(lastOutput_, lastKeyWritten_) < quiet)
+        now - std::max(lastOutput_, lastKeyWritten_) < QuietNeeded())
         return;
     quietCheckPending_ = watchForReads_;
     SlaveState state = ReadSlaveState(master_);
@@ -324,6 +324,28 @@ void PtySession::CheckQuietRequest(Clock::time_point now) {
     quietCheckPending_ = false;
     StartEditing(false);
     ProcessInput(now);
+}
+
+// A shell's start-up (the user's rc files) may read for a while before its
+// first prompt, and a shell whose line zu interrupted has yet to wake to it
+// (the kernel passes keys on later) and show its marked prompt: there only a
+// long silence means a read of its own.
+Clock::duration PtySession::QuietNeeded() const {
+    return marksExpected_ && (!marksSeen_ || markAwaited_) ? QuietBeforeFirstMark : QuietForPrompt;
+}
+
+// Ctrl-C or Ctrl-D sent for a line the shell's mark asked for: quiet counts
+// from here, and the line is served at the shell's next mark.
+void PtySession::AwaitMarkedPrompt() {
+    markAwaited_ = true;
+    quietCheckPending_ = true;
+    lastOutput_ = Clock::now();
+}
+
+void PtySession::SendOwedLineEnd() {
+    if (!lineEndOwed_) return;
+    lineEndOwed_ = false;
+    writer_.Write("\n");
 }
 
 // The prompt from the cursor on; where its last line starts is noted, after
@@ -420,8 +442,7 @@ int PtySession::TimeoutMs(Clock::time_point now) const {
     if (input_.EscapeDeadline()) consider(*input_.EscapeDeadline());
     if (state_ == SessionState::Hidden) consider(lastOutput_ + QuietForRedraw);
     if (!EditsLine(state_) && quietCheckPending_) {
-        auto due = std::max(lastOutput_, lastKeyWritten_) +
-                   (marksExpected_ && !marksSeen_ ? QuietBeforeFirstMark : QuietForPrompt);
+        auto due = std::max(lastOutput_, lastKeyWritten_) + QuietNeeded();
         // Watching for a read that has not come: looked at again now and then, not at once.
         consider(watchForReads_ ? std::max(due, now + ReadRecheck) : due);
     }
@@ -436,6 +457,8 @@ void PtySession::OnTimer(Clock::time_point now) {
         if (EditsLine(state_)) EditFromInput(true, now);
     }
     if (state_ == SessionState::Hidden && now - lastOutput_ >= QuietForRedraw) RevealLine();
+    // No echo of the interrupt came (the terminal echoes nothing): the newline goes anyway.
+    if (lineEndOwed_ && now - lastOutput_ >= QuietForPrompt) SendOwedLineEnd();
     CheckQuietRequest(now);
     if (!input_.Empty()) ProcessInput(now);
     if (!EditsLine(state_) && input_.Empty() && input_.HasPastedLines()) TakePasteAtRead();

@@ -135,6 +135,9 @@ private:
     bool MayStartAtKey(const SlaveState& state) const;
     bool ReadsAfresh(pid_t foreground) const;
     void CheckQuietRequest(Clock::time_point now);
+    Clock::duration QuietNeeded() const;
+    void AwaitMarkedPrompt();
+    void SendOwedLineEnd();
     bool ShellReplaced() const;
     void TellShellReplaced();
     void HideLine();
@@ -247,6 +250,8 @@ private:
     bool continuation_ = false;   // ... at its second prompt
     bool marksSeen_ = false;
     bool quietCheckPending_ = true;  // a program without marks may read at once, silently
+    bool lineEndOwed_ = false;       // the newline after an interrupt, sent once the terminal has taken it
+    bool markAwaited_ = false;       // zu ended the shell's marked line itself: its next prompt is marked too
     bool toldRaw_ = false;
     bool corrected_ = false;   // the line handed over comes from the dialog: nothing to translate
     std::string promptText_;   // the prompt, drawn again under background output

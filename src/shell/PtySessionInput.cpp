@@ -137,12 +137,16 @@ void PtySession::Act(LineEditor::Outcome outcome) {
         StopEditing();
         SendControl(KeysOf(ReadSlaveModes(master_).modes).interrupt);
         // At its second prompt: the newline ends what it then throws away.
-        if (continuation_ && interruptWaitsForLineEnd_) writer_.Write("\n");
+        // It goes once the interrupt's echo shows the terminal has taken the
+        // interrupt, whose flush would otherwise drop a newline behind it.
+        lineEndOwed_ = continuation_ && interruptWaitsForLineEnd_;
+        if (continuation_) AwaitMarkedPrompt();
         break;
     case LineEditor::Outcome::EndOfFile:
         input_.DropPaste();
         StopEditing();
         SendControl(KeysOf(ReadSlaveModes(master_).modes).endOfFile);
+        if (continuation_ || shellLine_) AwaitMarkedPrompt();
         break;
     }
 }

@@ -9,6 +9,7 @@ inline constexpr std::uint8_t CtrlC = 3;  // interrupt
 inline constexpr std::uint8_t CtrlD = 4;  // end of input
 inline constexpr std::uint8_t CtrlG = 7;
 inline constexpr std::uint8_t Tab = 9;
+inline constexpr std::uint8_t CtrlJ = 10;  // newline
 inline constexpr std::uint8_t CtrlL = 12;
 inline constexpr std::uint8_t CtrlR = 18;
 inline constexpr std::uint8_t CtrlX = 24;

@@ -21,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 }  // namespace
 
-PtyZu::PtyZu(const std::vector<std::string>& arguments, int columns, int rows) {
+PtyZu::PtyZu(const std::vector<std::string>& arguments, int columns, int rows, std::string_view typedAhead) {
     std::string binary = ZuBinary().string();
     std::vector<std::string> argv{binary};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -35,6 +35,7 @@ PtyZu::PtyZu(const std::vector<std::string>& arguments, int columns, int rows) {
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
     tcgetattr(slave, &before_);
+    Type(typedAhead);
     pid_ = fork();
     if (pid_ == 0) {
         close(master_);

@@ -16,8 +16,10 @@ namespace zu::e2e {
 
 class PtyZu {
 public:
-    // zu with these arguments on a COLUMNSxROWS terminal, TERM=xterm-256color.
-    explicit PtyZu(const std::vector<std::string>& arguments, int columns = 80, int rows = 25);
+    // zu with these arguments on a COLUMNSxROWS terminal, TERM=xterm-256color;
+    // typedAhead is typed before zu starts, while the terminal is still cooked.
+    explicit PtyZu(const std::vector<std::string>& arguments, int columns = 80, int rows = 25,
+                   std::string_view typedAhead = {});
     ~PtyZu();
     PtyZu(const PtyZu&) = delete;
     PtyZu& operator=(const PtyZu&) = delete;

@@ -124,6 +124,25 @@ TEST_F(ShellRunFaultTest, AProgramWithoutPromptMarks) {
     EXPECT_TRUE(SameModes(zu.Modes(), zu.ModesBefore()));
 }
 
+// Lines typed before zu has the terminal (its cooked mode turned each
+// Enter into a newline) run once each, as typed, as they would without zu.
+TEST_F(ShellRunFaultTest, LinesTypedBeforeZuStartsRunOnce) {
+    PtyZu zu({"--shell", "bash"}, 80, 25, "echo ran:$((6*7))\recho second:$((2+3))\r");
+    ASSERT_TRUE(zu.Await("second:5")) << zu.Output();
+    ASSERT_TRUE(zu.Await(Prompt)) << zu.Output();
+    zu.Type("exit\r");
+    ASSERT_TRUE(zu.Wait());
+    std::string output = zu.Output();
+    auto count = [&](std::string_view text) {
+        std::size_t n = 0;
+        for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("ran:42"), 1u) << output;
+    EXPECT_EQ(count("second:5"), 1u) << output;
+    EXPECT_EQ(ReadHostFile(HistoryFile()), "echo ran:$((6*7))\necho second:$((2+3))\nexit\n") << output;
+}
+
 // Megabytes without a newline are shown and forgotten; zu's memory stays
 // small and the next prompt is edited as ever.
 TEST_F(ShellRunFaultTest, AFloodWithoutANewline) {

@@ -58,7 +58,9 @@ static_assert(InOrder(), "the table is indexed by the command");
 constexpr const CommandEntry& EntryOf(ShellCommand command) { return Commands[static_cast<std::size_t>(command)]; }
 
 // The session's own keys, by the character typed; each keymap's over the
-// edit commands' bindings.
+// edit commands' bindings. Ctrl-J ends a line as in readline and the
+// kernel's canonical mode; it is also what a terminal still in cooked mode
+// made of the Enter of a line typed before zu started.
 struct Binding {
     Keymap keymap;
     std::uint8_t character;
@@ -69,6 +71,7 @@ constexpr Binding Bindings[] = {
     {Keymap::Line, control::CtrlL, C::ClearScreen}, {Keymap::Search, control::CtrlR, C::ReverseSearchHistory},
     {Keymap::Search, control::CtrlG, C::Abort},     {Keymap::Search, control::Escape, C::Leave},
     {Keymap::Reply, control::Escape, C::Leave},     {Keymap::Reply, control::CtrlX, C::KillWholeLine},
+    {Keymap::Line, control::CtrlJ, C::AcceptLine},  {Keymap::Reply, control::CtrlJ, C::AcceptLine},
 };
 
 constexpr std::size_t EditCommands = static_cast<std::size_t>(E::SwitchToPlain) + 1;
