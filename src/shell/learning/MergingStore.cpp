@@ -1,7 +1,11 @@
 #include "shell/learning/MergingStore.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 #include "dictionary/DictionaryMerge.hpp"
 #include "dictionary/DictionaryPaths.hpp"
@@ -15,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int MostLinksFollowed = 40;
+constexpr int MostDamagedCopies = 999;
 
 // The temporary files of sessions killed while they saved.
 void RemoveStaleTemporaries(const std::string& path) {
@@ -48,7 +53,14 @@ std::string SavedThrough(const std::string& path) {
     return at.string();
 }
 
-std::string DamagedName(std::string_view path) { return std::string(path) + ".damaged"; }
+std::optional<std::string> KeepDamaged(const std::string& path) {
+    for (int n = 0; n <= MostDamagedCopies; ++n) {
+        std::string aside = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 Dictionary MergingStore::Merged(const std::string& bytes, const std::string& path, const Dictionary& mine) const {
     Dictionary onDisk;
@@ -61,7 +73,7 @@ Dictionary MergingStore::Merged(const std::string& bytes, const std::string& pat
         whole = false;
     }
     if (!whole) {
-        std::rename(path.c_str(), DamagedName(path).c_str());
+        KeepDamaged(path);
         return mine;
     }
     MergeChanges(base_, mine, onDisk);

@@ -8,9 +8,9 @@ namespace {
 bool ReadsScreenForFailures(const std::string& shellName) {
     return !ProfileOf(KindOfShell(shellName)).hasNotFoundHook;
 }
-std::string LoadNotice(const LoadResult& loaded, const std::string& path) {
+std::string LoadNotice(const LoadResult& loaded, const ShellDictionary& dictionary) {
     if (loaded.keptAside.Empty()) return {};
-    return "the dictionary " + path + " was not whole; it is kept as " + DamagedName(SavedThrough(path));
+    return "the dictionary " + dictionary.Path() + " was not whole; it is kept as " + dictionary.KeptAside();
 }
 }  // namespace
 
@@ -35,7 +35,7 @@ std::unique_ptr<ShellLearning> ShellLearning::Start(const ShellRequest& request,
                 "); it was left as it is";
         return nullptr;
     }
-    notice = LoadNotice(loaded, path);
+    notice = LoadNotice(loaded, learning->dictionary_);
     // A FIFO, a device or an unreadable file in the dictionary's place.
     learning->refused_ = loaded.outcome == LoadOutcome::CreatedUnsaved && learning->dictionary_.Saves();
     if (learning->refused_)
