@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include "dictionary/DictionaryMerge.hpp"
 #include "dictionary/DictionaryPaths.hpp"
@@ -40,6 +41,19 @@ std::string Formatted(const Dictionary& dictionary) {
     return text;
 }
 
+// A rename that never replaces a file (errno EEXIST when to is taken); where
+// the file system cannot promise that, to is looked at first.
+bool RenameOntoFreeName(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    struct stat taken {};
+    if (lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace
 
 std::string SavedThrough(const std::string& path) {
@@ -56,7 +70,7 @@ std::string SavedThrough(const std::string& path) {
 std::optional<std::string> KeepDamaged(const std::string& path) {
     for (int n = 0; n <= MostDamagedCopies; ++n) {
         std::string aside = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
-        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (RenameOntoFreeName(path, aside)) return aside;
         if (errno != EEXIST) return std::nullopt;
     }
     return std::nullopt;
