@@ -186,8 +186,16 @@ bool ReadsBackWhole(const Dictionary& dictionary, std::string_view bytes) {
 
 bool DictionaryFiles::Commit(std::uint16_t) { return true; }
 
+// The first free name of the copies; when all are taken, the last one
+// gives way.
 bool DictionaryFiles::KeepAside(std::string_view path, BoundedString<128>& aside) {
-    aside = AsidePath(path);
+    for (int copy = 0; copy <= MostAsideCopies; ++copy) {
+        aside = AsidePath(path, copy);
+        if (UpperCase(aside) == UpperCase(DictionaryPath(path))) continue;
+        FileResult taken = Open(aside.View());
+        if (!taken.ok) return Rename(path, aside.View());
+        Close(taken.value);
+    }
     Delete(aside.View());
     return Rename(path, aside.View());
 }

@@ -39,7 +39,7 @@ public:
     // The full path of a name, with existing parts spelt as the disk keeps them.
     virtual bool TrueName(std::string_view path, BoundedString<127>& full) = 0;
     // Moves a file that is not whole out of a save's way, to a name that
-    // says so (DOS: the extension OLD, an older one of that name replaced).
+    // says so (DOS: the extension OLD, else the first free of OL1 ... O99).
     virtual bool KeepAside(std::string_view path, BoundedString<128>& aside);
 
 protected:

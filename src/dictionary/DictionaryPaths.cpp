@@ -1,5 +1,7 @@
 #include "dictionary/DictionaryPaths.hpp"
 
+#include <string>
+
 #include "dictionary/WordOrder.hpp"
 #include "text/TextHelpers.hpp"
 
@@ -64,6 +66,11 @@ DictionaryPath TemporaryPath(std::string_view path) { return Sibling(path, Tempo
 
 DictionaryPath BackupPath(std::string_view path) { return Sibling(path, BackupExtension, BackupAlternative); }
 
-DictionaryPath AsidePath(std::string_view path) { return Sibling(path, AsideExtension, AsideAlternative); }
+DictionaryPath AsidePath(std::string_view path, int copy) {
+    if (copy == 0) return Sibling(path, AsideExtension, AsideAlternative);
+    // OL1 ... OL9, then O10 ... O99: a number within the three letters.
+    std::string extension = (copy < 10 ? "OL" : "O") + std::to_string(copy);
+    return Sibling(path, extension, extension);
+}
 
 }  // namespace zu

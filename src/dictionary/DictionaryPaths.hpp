@@ -19,7 +19,9 @@ DictionaryPath SaveName(const Dictionary& dictionary);
 DictionaryPath TemporaryPath(std::string_view path);
 // The old file while the new one takes its name; a load falls back to it.
 DictionaryPath BackupPath(std::string_view path);
-// A file that did not read back whole, kept for the user.
-DictionaryPath AsidePath(std::string_view path);
+// A file that did not read back whole, kept for the user; copy 1 ... 99
+// name the later ones, so that none kept earlier is replaced.
+inline constexpr int MostAsideCopies = 99;
+DictionaryPath AsidePath(std::string_view path, int copy = 0);
 
 }  // namespace zu

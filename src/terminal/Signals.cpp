@@ -115,8 +115,15 @@ void OnCrash(int sig) {
     raise(sig);
 }
 
+// A terminal closed sends SIGHUP more than once (the user's shell passes
+// one on to its jobs, the kernel sends its own at the hang-up): a repeated
+// one is no request to hurry, and zu goes on saving what it learnt.
 void OnEnd(int sig) {
     int saved = errno;
+    if (state.endSignal != 0 && sig == SIGHUP) {
+        errno = saved;
+        return;
+    }
     if (state.endSignal != 0) OnCrash(sig);
     state.endSignal = sig;
     Wake();

@@ -2,7 +2,8 @@
 // Signals while zu owns the terminal. A resize (or SIGCONT), or a request to
 // end (SIGTERM, SIGHUP, SIGINT, SIGQUIT) is noted and wakes the input wait
 // through a pipe, so the terminal is given back on the ordinary path. A crash
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), or a second request to end,
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), or a second request to end
+// (a SIGHUP after the first is not one: a closed terminal sends several),
 // gives the terminal back from the handler itself with async-signal-safe
 // calls only: the saved reset bytes and the saved terminal modes, and the
 // temporary files it was told of are unlinked, their folder removed. A stop

@@ -394,6 +394,28 @@ TEST_F(DictionaryFile, TheBackupOfAnInterruptedSaveElsewhereIsReadAndReplaced) {
     EXPECT_EQ(Names(), std::set<std::string>{"SUB"});
 }
 
+// A later damaged file takes the next free name: no copy kept earlier is lost.
+TEST_F(DictionaryFile, EachDamagedFileKeepsAsideUnderANameOfItsOwn) {
+    test::TestMachine pc;
+    PcConsole screen{pc.platform()};
+    DosDictionaryFiles disk{pc.platform()};
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"DEFAULT.OLD", "Default.OLD"}, {"DEFAULT.OL1", "Default.OL1"}, {"DEFAULT.OL2", "Default.OL2"}};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        std::string bytes = std::to_string(4200 + i) + "\n";
+        std::ofstream(pc.root() / "DEFAULT.ZU", std::ios::binary) << bytes;
+        Dictionary d = dictionary;
+        LoadAndReport(screen, disk, d);
+        std::string told = "ZU: The dictionary was not whole; it is kept as \"C:\\" + kept[i].second + "\".";
+        bool shown = false;
+        for (int row = 0; row < 25; ++row) shown = shown || pc.Row(row) == told;
+        EXPECT_TRUE(shown) << told;
+        ASSERT_TRUE(SaveDictionary(disk, d));
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(Read(kept[i].first, pc.root()), std::to_string(4200 + i) + "\n") << kept[i].first;
+}
+
 // A file that would not be written as it was read is moved aside before
 // anything can be saved over it, and the user is told where it is; a whole
 // file stays where it is.

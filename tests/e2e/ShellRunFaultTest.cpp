@@ -296,32 +296,47 @@ TEST_F(ShellRunFaultTest, FourSessionsAtOnceKeepEveryWord) {
     EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
 }
 
-// A shell.zu that is not whole is kept aside and zu says where, once; one
-// that is no file is refused without waiting for it; the run goes on.
+// A shell.zu that is not whole, or no dictionary at all (a notes file, here
+// or where a link points), is kept aside and zu says where, once, and learns
+// into a new one; one that is no file is refused without waiting for it. The
+// run goes on.
 TEST_F(ShellRunFaultTest, AHostileDictionaryIsKeptAsideOrRefused) {
+    enum class Kind { CutShort, Fifo, Notes, LinkedNotes };
     struct Case {
         const char* what;
-        bool fifo;
+        Kind kind;
         const char* said;
     };
-    for (const Case& c : {Case{"cut short", false, " was not whole; it is kept as "},
-                          Case{"a FIFO", true, " is not a file zu can read and replace; what is learnt is not saved"}}) {
+    const std::string notes = "buy milk\nring Ann\nmend zu\n";
+    const fs::path elsewhere = DataFolder().parent_path() / "notes.txt";
+    for (const Case& c :
+         {Case{"cut short", Kind::CutShort, " was not whole; it is kept as "},
+          Case{"a FIFO", Kind::Fifo, " is not a file zu can read and replace; what is learnt is not saved"},
+          Case{"a notes file", Kind::Notes, " is malformed (error 106); it is kept as "},
+          Case{"a link to a notes file", Kind::LinkedNotes, " is malformed (error 106); it is kept as "}}) {
         SCOPED_TRACE(c.what);
         fs::create_directories(DataFolder());
         fs::remove(DictionaryFile());
-        if (c.fifo) ASSERT_EQ(mkfifo(DictionaryFile().c_str(), 0600), 0);
-        else WriteHostFile(DictionaryFile(), "3\r\n\r\n\r\n");
+        std::string before = c.kind == Kind::CutShort ? "3\r\n\r\n\r\n" : notes;
+        fs::path kept = (c.kind == Kind::LinkedNotes ? elsewhere : DictionaryFile()).string() + ".damaged";
+        if (c.kind == Kind::Fifo) ASSERT_EQ(mkfifo(DictionaryFile().c_str(), 0600), 0);
+        else if (c.kind == Kind::LinkedNotes) {
+            WriteHostFile(elsewhere, notes);
+            fs::create_symlink(elsewhere, DictionaryFile());
+        } else WriteHostFile(DictionaryFile(), before);
         ChildRun run;
-        run.command = {ZuBinary().string(), "--shell", "bash", "--keys", "echo hi{Enter}"};
+        run.command = {ZuBinary().string(), "--shell", "bash", "--keys", "zu:learn sl = ls{Enter}echo hi{Enter}"};
         ChildResult result = RunChild(run);
         EXPECT_EQ(result.exitCode, 0) << result.Describe();
         std::string said = "zu: the dictionary " + DictionaryFile().string() + c.said;
-        if (!c.fifo) said += DictionaryFile().string() + ".damaged";
+        if (c.kind != Kind::Fifo) said += kept.string();
         EXPECT_EQ(result.err, said + "\n");
-        EXPECT_EQ(fs::is_fifo(DictionaryFile()), c.fifo);
-        if (!c.fifo) {
-            EXPECT_EQ(ReadHostFile(DictionaryFile().string() + ".damaged"), "3\r\n\r\n\r\n");
-        }
+        EXPECT_EQ(fs::is_fifo(DictionaryFile()), c.kind == Kind::Fifo);
+        EXPECT_EQ(fs::is_symlink(DictionaryFile()), c.kind == Kind::LinkedNotes);
+        if (c.kind == Kind::Fifo) continue;
+        EXPECT_EQ(ReadHostFile(kept), before);
+        EXPECT_NE(ReadHostFile(DictionaryFile()).find(" sl\r\n"), std::string::npos) << "learnt into a new one";
+        fs::remove(kept);
     }
 }
 

@@ -334,5 +334,25 @@ TEST_F(ShellTerminalTest, TheDictionaryIsSavedWhenASignalEndsZu) {
     }
 }
 
+// Closing the terminal (its window killed) hangs it up: the user's shell
+// passes a SIGHUP on to zu, the kernel sends one more, and writes to the
+// terminal fail. What was learnt is kept all the same.
+TEST_F(ShellTerminalTest, TheDictionaryIsSavedWhenTheTerminalIsClosed) {
+    fs::path dictionary = home_.Home() / ".local" / "share" / "zu" / "shell.zu";
+    auto tmux = std::make_unique<Tmux>(home_, "PS1='outer$ ' exec bash --norc -i", output_);
+    ASSERT_TRUE(tmux->Await("outer$")) << tmux->PaneText();
+    Enter(*tmux, Quote(zu_) + " --shell bash");
+    ASSERT_TRUE(tmux->Await("zu>")) << tmux->PaneText();
+    Enter(*tmux, "zu:learn hupwordc = ls");
+    ASSERT_TRUE(tmux->Await("now means")) << tmux->PaneText();
+    tmux->Run("kill-window -t zu");
+    bool saved = false;
+    for (auto end = std::chrono::steady_clock::now() + 10s; !saved && std::chrono::steady_clock::now() < end;) {
+        saved = ReadHostFile(dictionary).find(" hupwordc\r\n") != std::string::npos;
+        if (!saved) std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(saved) << ReadHostFile(dictionary);
+}
+
 }  // namespace
 }  // namespace zu::e2e

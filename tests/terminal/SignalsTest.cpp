@@ -138,6 +138,31 @@ TEST(GuardCrash, RemovesTheTemporaryFiles) {
     std::filesystem::remove_all(folder);
 }
 
+// A second request to end hurries zu out from the handler; a closed
+// terminal's repeated SIGHUP does not, after either first request.
+TEST(GuardEnd, ASecondRequestHurriesButARepeatedHangUpDoesNot) {
+    struct Case {
+        int first, second;
+        bool hurried;
+    } cases[] = {{SIGHUP, SIGHUP, false}, {SIGTERM, SIGHUP, false}, {SIGHUP, SIGTERM, true}, {SIGTERM, SIGTERM, true}};
+    for (const Case& c : cases) {
+        pid_t child = fork();
+        if (child == 0) {
+            Set(c.second, ExitFromPrevious);
+            SignalGuard guard(SignalGuard::Guarding::EndsOnly);
+            raise(c.first);
+            raise(c.second);
+            _exit(guard.PendingEnd() == c.first ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.hurried ? PreviousHandlerExit : 0)
+            << sigabbrev_np(c.first) << " then " << sigabbrev_np(c.second);
+    }
+}
+
 TEST(GuardCount, OneGuardAtATime) {
 #ifdef NDEBUG
     GTEST_SKIP() << "checked in builds with assertions";

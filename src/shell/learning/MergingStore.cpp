@@ -1,7 +1,12 @@
 #include "shell/learning/MergingStore.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 
 #include "dictionary/DictionaryMerge.hpp"
 #include "dictionary/DictionaryPaths.hpp"
@@ -15,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int MostLinksFollowed = 40;
+constexpr int MostDamagedCopies = 999;
 
 // The temporary files of sessions killed while they saved.
 void RemoveStaleTemporaries(const std::string& path) {
@@ -35,6 +41,19 @@ std::string Formatted(const Dictionary& dictionary) {
     return text;
 }
 
+// A rename that never replaces a file (errno EEXIST when to is taken); where
+// the file system cannot promise that, to is looked at first.
+bool RenameOntoFreeName(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    struct stat taken {};
+    if (lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace
 
 std::string SavedThrough(const std::string& path) {
@@ -48,7 +67,14 @@ std::string SavedThrough(const std::string& path) {
     return at.string();
 }
 
-std::string DamagedName(std::string_view path) { return std::string(path) + ".damaged"; }
+std::optional<std::string> KeepDamaged(const std::string& path) {
+    for (int n = 0; n <= MostDamagedCopies; ++n) {
+        std::string aside = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+        if (RenameOntoFreeName(path, aside)) return aside;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 Dictionary MergingStore::Merged(const std::string& bytes, const std::string& path, const Dictionary& mine) const {
     Dictionary onDisk;
@@ -61,7 +87,7 @@ Dictionary MergingStore::Merged(const std::string& bytes, const std::string& pat
         whole = false;
     }
     if (!whole) {
-        std::rename(path.c_str(), DamagedName(path).c_str());
+        KeepDamaged(path);
         return mine;
     }
     MergeChanges(base_, mine, onDisk);

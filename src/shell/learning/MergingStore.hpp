@@ -3,6 +3,7 @@
 // locks it, reads it as the others left it, applies what this session
 // changed since it last read or wrote it, and puts the result in place
 // through a file of its own, so that no reader ever meets half a file.
+#include <optional>
 #include <string>
 
 #include "dictionary/DictionaryFile.hpp"
@@ -30,7 +31,9 @@ private:
 
 // Where a save writes: through a symbolic link to the file it names.
 std::string SavedThrough(const std::string& path);
-// A damaged dictionary's new name.
-std::string DamagedName(std::string_view path);
+// Moves a damaged dictionary to the first free name of path.damaged,
+// path.damaged.1, .2 ..., so that no copy kept earlier is replaced; the name
+// it took, or none when it could not be moved.
+std::optional<std::string> KeepDamaged(const std::string& path);
 
 }  // namespace zu::shell

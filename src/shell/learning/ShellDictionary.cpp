@@ -34,9 +34,13 @@ std::string FolderFiles::Resolve(std::string_view path) const {
 
 // Through a link, the file it names steps aside and the link stays.
 bool FolderFiles::KeepAside(std::string_view path, BoundedString<128>& aside) {
-    std::string resolved = SavedThrough(Resolve(path));
-    aside = BoundedString<128>(DamagedName(path));
-    return Usable() && host_.Rename(resolved, DamagedName(resolved));
+    keptAside_.clear();
+    if (!Usable()) return false;
+    std::optional<std::string> taken = KeepDamaged(SavedThrough(Resolve(path)));
+    if (!taken) return false;
+    keptAside_ = *taken;
+    aside = BoundedString<128>(std::string(path) + taken->substr(taken->rfind(".damaged")));
+    return true;
 }
 
 ShellDictionary::ShellDictionary(std::string folder, std::string_view name) : files_(std::move(folder)) {

@@ -46,9 +46,12 @@ public:
     bool KeepAside(std::string_view path, BoundedString<128>& aside) override;
 
     std::string Resolve(std::string_view path) const;
+    // The whole name the last damaged file was kept as.
+    const std::string& KeptAside() const { return keptAside_; }
 
 private:
     std::string folder_;
+    std::string keptAside_;
     HostFiles host_;
 };
 
@@ -68,6 +71,7 @@ public:
     Dictionary& Data() { return dictionary_; }
     const Dictionary& Data() const { return dictionary_; }
     DictionaryFiles& Files() { return files_; }
+    const std::string& KeptAside() const { return files_.KeptAside(); }
     // False when it lives in memory only.
     bool Saves() const { return files_.Usable(); }
     // Where the file is, for messages and tests.

@@ -14,7 +14,7 @@ namespace zu::shell {
 class ShellLearning {
 public:
     // None for a program other than a shell (error empty), or after an
-    // error: a bad name, a malformed file. notice: what the user is told
+    // error: a bad name, a malformed file that cannot be moved aside. notice: what the user is told
     // once of a dictionary kept aside or one that cannot be saved.
     static std::unique_ptr<ShellLearning> Start(const ShellRequest& request,
                                                 const std::optional<std::string>& dataFolder, MacroTexts& macros,
@@ -33,6 +33,12 @@ public:
     ShellLearning& operator=(const ShellLearning&) = delete;
 
 private:
+    static std::unique_ptr<ShellLearning> StartAfterMalformed(ShellLearning& malformed, const LoadResult& loaded,
+                                                              const ShellRequest& request,
+                                                              const std::optional<std::string>& dataFolder,
+                                                              MacroTexts& macros, std::string& error,
+                                                              std::string& notice);
+
     ShellDictionary dictionary_;
     ShellCorrection correction_;
     bool refused_ = false;

@@ -183,6 +183,21 @@ TEST_F(ShellDictionaryTest, HostileFilesAreKeptAsideOrRefusedAndNoneHangs) {
     EXPECT_TRUE(fs::is_fifo(folder_ / "case0.zu"));
 }
 
+// A later damaged file takes the next free name: no copy kept earlier is lost.
+TEST_F(ShellDictionaryTest, EachDamagedFileKeepsAsideUnderANameOfItsOwn) {
+    const std::vector<std::string> kept = {"words.zu.damaged", "words.zu.damaged.1", "words.zu.damaged.2"};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        Write(folder_ / "words.zu", std::to_string(4200 + i) + "\n");
+        ShellDictionary d = OpenAt("words.zu");
+        LoadResult loaded = LoadDictionary(d.Files(), d.Data());
+        EXPECT_EQ(loaded.keptAside.View(), kept[i]);
+        EXPECT_EQ(d.KeptAside(), (folder_ / kept[i]).string());
+        ASSERT_TRUE(SaveDictionary(d.Files(), d.Data()));
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(Read(folder_ / kept[i]), std::to_string(4200 + i) + "\n") << kept[i];
+}
+
 // A dictionary reached through a link is saved to the file the link names;
 // the link stays.
 TEST_F(ShellDictionaryTest, ALinkedDictionaryIsSavedThroughTheLink) {
