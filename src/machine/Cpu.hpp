@@ -62,6 +62,8 @@ public:
     void Call(FarPtr start, Registers& r);
     // Levels of Call now running, the innermost last.
     unsigned Depth() const { return depth_; }
+    // Where the innermost level's code stopped (after the INT a native service serves).
+    FarPtr StoppedAt() { return CodeAddress(); }
 
 private:
     enum class Stop { None, Interrupt };

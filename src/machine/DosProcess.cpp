@@ -129,6 +129,10 @@ void DosProcess::Execute(Registers& r) {
     }
     launch.path = file.path;
     launch.parent = machine_.CurrentPsp();
+    // The child's PSP keeps this as the address its end returns to.
+    const FarPtr back = machine_.CallerReturnAddress(r);
+    machine_.Mem().Write16(pc::TerminateAddressInterrupt * 4u, back.offset);
+    machine_.Mem().Write16(pc::TerminateAddressInterrupt * 4u + 2, back.segment);
     std::uint16_t error = ReadParameterBlock({r.es, r.bx}, launch);
     if (error == 0) Start(launch, error);
     if (error != 0) return Fail(r, error);

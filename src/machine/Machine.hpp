@@ -70,6 +70,10 @@ public:
     // The x86 core, made when the first program of a file starts; the BIOS
     // data area is brought up to date for the program about to run.
     Cpu& Processor();
+    // Where the INT that a DOS service serves returns to, r being its registers.
+    FarPtr CallerReturnAddress(const Registers& r);
+    // A program's own handler of critical errors is in INT 24h.
+    bool CriticalErrorHooked() const;
     const MachineOptions& Options() const { return options_; }
 
     void SetFace(Face* face);

@@ -85,6 +85,15 @@ Cpu& Machine::Processor() {
     return *cpu_;
 }
 
+// A hook chaining on to DOS jumps there with its caller's frame on the
+// stack; an INT the core hands straight to DOS has the machine's frame there,
+// and the caller is where the core stopped.
+FarPtr Machine::CallerReturnAddress(const Registers& r) {
+    const FarPtr frame = memory_.ReadFarPtr(FarPtr{r.ss, r.sp}.Linear());
+    if (frame == CpuReturnAddress && cpu_ && cpu_->Depth() > 0) return cpu_->StoppedAt();
+    return frame;
+}
+
 bool Machine::IsNativeRoutine(std::uint32_t linear) const {
     for (const Routine& routine : routines_)
         if (routine.address == linear) return true;
