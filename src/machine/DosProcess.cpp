@@ -16,6 +16,7 @@ namespace process_service = pc::dos_function;
 namespace {
 using pc::ParagraphBytes;
 constexpr std::uint8_t LoadAndExecute = 0x00;
+constexpr std::uint8_t OverlayLoad = 0x03;
 constexpr std::size_t MaxTail = 126;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t FailedStartExit = 1;
@@ -118,9 +119,13 @@ void DosProcess::ReturnCode(Registers& r) {
 void DosProcess::CurrentPsp(Registers& r) { r.bx = machine_.CurrentPsp(); }
 
 void DosProcess::Execute(Registers& r) {
-    if (r.al() != LoadAndExecute) return Fail(r, dos_error::InvalidFunction);
+    if (r.al() != LoadAndExecute && r.al() != OverlayLoad) return Fail(r, dos_error::InvalidFunction);
     ProgramFile file = files_.LocateProgram(machine_.Mem().ReadString({r.ds, r.dx}, MaxPathText + 1));
     if (file.error != 0) return Fail(r, file.error);
+    if (r.al() == OverlayLoad) {
+        if (std::uint16_t error = LoadOverlay(file.host, {r.es, r.bx})) return Fail(r, error);
+        return Succeed(r);
+    }
     Launch launch;
     bool builtIn = file.name == InterpreterFileName || file.path.starts_with(BuiltInDrive);
     if (builtIn) launch.program = machine_.FindProgram(file.name);

@@ -74,6 +74,8 @@ private:
     std::uint8_t StartImage(const Launch& launch, std::uint16_t& error);
     std::uint16_t LoadImage(const Launch& launch, std::uint16_t& psp, ImageStart& start);
     MemoryResult AllocateImage(const ProgramImage& image);
+    void PlaceLoadModule(const ProgramImage& image, std::uint16_t load, std::uint16_t factor);
+    std::uint16_t LoadOverlay(const std::filesystem::path& host, FarPtr block);
     void PlaceModule(const ProgramImage& image, std::uint16_t psp, std::uint16_t paragraphs, ImageStart& start);
     void KeepResident(Registers& r);
 

@@ -13,6 +13,7 @@ namespace zu::machine {
 
 namespace {
 namespace psp = pc::psp;
+namespace exec_block = pc::exec_block;
 constexpr std::uint16_t ComStart = 0x0100;
 constexpr std::uint16_t StackWord = 2;
 constexpr std::uint32_t SegmentParagraphs = 0x1000;
@@ -89,11 +90,7 @@ void DosProcess::PlaceModule(const ProgramImage& image, std::uint16_t psp, std::
     r.ds = r.es = psp;
     if (image.exe) {
         const auto load = static_cast<std::uint16_t>(psp + psp::Paragraphs);
-        m.WriteBytes(FarPtr{load, 0}.Linear(), image.module);
-        for (const Relocation& fix : image.relocations) {
-            const FarPtr at{static_cast<std::uint16_t>(load + fix.segment), fix.offset};
-            m.Write16(at, static_cast<std::uint16_t>(m.Read16(at) + load));
-        }
+        PlaceLoadModule(image, load, load);
         start.code = {static_cast<std::uint16_t>(load + image.cs), image.ip};
         r.ss = static_cast<std::uint16_t>(load + image.ss);
         r.sp = image.sp;
@@ -110,6 +107,28 @@ void DosProcess::PlaceModule(const ProgramImage& image, std::uint16_t psp, std::
     r.si = start.code.offset;
     r.di = r.sp;
     r.bp = StartBp;
+}
+
+// The module at load:0000, its segment words moved by factor (the load
+// segment itself, unless an overlay's caller says otherwise).
+void DosProcess::PlaceLoadModule(const ProgramImage& image, std::uint16_t load, std::uint16_t factor) {
+    Memory& m = machine_.Mem();
+    m.WriteBytes(FarPtr{load, 0}.Linear(), image.module);
+    for (const Relocation& fix : image.relocations) {
+        const FarPtr at{static_cast<std::uint16_t>(load + fix.segment), fix.offset};
+        m.Write16(at, static_cast<std::uint16_t>(m.Read16(at) + factor));
+    }
+}
+
+// 4B03h: a program file's module at a segment of the caller's memory, with
+// no PSP and no memory of its own; a .COM is its file as it stands.
+std::uint16_t DosProcess::LoadOverlay(const std::filesystem::path& host, FarPtr block) {
+    Launch launch;
+    if (std::uint16_t error = ReadImage(host, launch)) return error;
+    const Memory& m = machine_.Mem();
+    PlaceLoadModule(*launch.image, m.Read16(block.Plus(exec_block::OverlaySegment)),
+                    m.Read16(block.Plus(exec_block::RelocationFactor)));
+    return 0;
 }
 
 // 31h: ends the program and keeps DX paragraphs of its block.

@@ -34,6 +34,9 @@ inline constexpr std::uint16_t Tail = 0x02;
 inline constexpr std::uint16_t Fcb1 = 0x06;
 inline constexpr std::uint16_t Fcb2 = 0x0A;
 inline constexpr std::uint16_t Bytes = 0x0E;
+// Function 4Bh 03h's block instead: where the overlay goes, and what its segment words get added.
+inline constexpr std::uint16_t OverlaySegment = 0x00;
+inline constexpr std::uint16_t RelocationFactor = 0x02;
 }  // namespace exec_block
 
 }  // namespace zu::pc

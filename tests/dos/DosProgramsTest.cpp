@@ -67,6 +67,7 @@ const ProgramCase Cases[] = {
      {"RESULT.TXT", "CHILD.TXT"},
      {{"twice 002A ", "twice 0000 ", "DOS clears the return code once function 4Dh has read it; DOSBox keeps it"}}},
     {"an .EXE: relocations, SS:SP, CS:IP, memory", {"RELOC"}, "RELOC{Enter}", {"RESULT.TXT"}},
+    {"overlays loaded by 4Bh 03h with a relocation factor", {"OVERLAY"}, "OVERLAY{Enter}", {"RESULT.TXT"}},
     // zu hands the interpreter its lines in upper case, so the lines here are.
     {"command tail, its FCBs, environment and program path",
      {"SET ZUTEST=HELLO", "ENVTAIL  C:ONE.TXT T*.B? /X"},
