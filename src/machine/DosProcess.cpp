@@ -16,6 +16,7 @@ namespace process_service = pc::dos_function;
 namespace {
 using pc::ParagraphBytes;
 constexpr std::uint8_t LoadAndExecute = 0x00;
+constexpr std::uint8_t LoadOnlyFunction = 0x01;
 constexpr std::uint8_t OverlayLoad = 0x03;
 constexpr std::size_t MaxTail = 126;
 constexpr std::uint8_t CarriageReturn = 13;
@@ -75,6 +76,8 @@ std::uint16_t DosProcess::Owner() const {
     return current != 0 ? current : DosOwner;
 }
 
+void DosProcess::RestoreExitVectors(std::uint16_t psp) { CopyExitVectors(machine_.Mem(), psp, false); }
+
 void DosProcess::Terminate(std::uint8_t exitCode) { throw ProgramEnded{exitCode}; }
 
 void DosProcess::EndByBreak() { throw ProgramEnded{0, process_service::EndedByBreak}; }
@@ -119,7 +122,8 @@ void DosProcess::ReturnCode(Registers& r) {
 void DosProcess::CurrentPsp(Registers& r) { r.bx = machine_.CurrentPsp(); }
 
 void DosProcess::Execute(Registers& r) {
-    if (r.al() != LoadAndExecute && r.al() != OverlayLoad) return Fail(r, dos_error::InvalidFunction);
+    if (r.al() != LoadAndExecute && r.al() != LoadOnlyFunction && r.al() != OverlayLoad)
+        return Fail(r, dos_error::InvalidFunction);
     ProgramFile file = files_.LocateProgram(machine_.Mem().ReadString({r.ds, r.dx}, MaxPathText + 1));
     if (file.error != 0) return Fail(r, file.error);
     if (r.al() == OverlayLoad) {
@@ -139,7 +143,8 @@ void DosProcess::Execute(Registers& r) {
     machine_.Mem().Write16(pc::TerminateAddressInterrupt * 4u, back.offset);
     machine_.Mem().Write16(pc::TerminateAddressInterrupt * 4u + 2, back.segment);
     std::uint16_t error = ReadParameterBlock({r.es, r.bx}, launch);
-    if (error == 0) Start(launch, error);
+    if (error == 0 && r.al() == LoadOnlyFunction) error = LoadOnly(launch, {r.es, r.bx}, r);
+    else if (error == 0) Start(launch, error);
     if (error != 0) return Fail(r, error);
     Succeed(r);
 }
@@ -283,6 +288,7 @@ std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp)
         how = ended.how;
         running.resident = how == process_service::EndedResident;
     }
+    DropLoadedChildren();
     returnCode_ = static_cast<std::uint16_t>(how << 8 | code);
     return code;
 }

@@ -16,6 +16,7 @@ namespace psp = pc::psp;
 namespace exec_block = pc::exec_block;
 constexpr std::uint16_t ComStart = 0x0100;
 constexpr std::uint16_t StackWord = 2;
+constexpr std::uint16_t InterruptFrame = 6;  // IP, CS and flags
 constexpr std::uint32_t SegmentParagraphs = 0x1000;
 constexpr std::uint32_t MostParagraphs = 0xFFFF;
 // What DOS 5 leaves in the registers a program starts with.
@@ -129,6 +130,62 @@ std::uint16_t DosProcess::LoadOverlay(const std::filesystem::path& host, FarPtr 
     PlaceLoadModule(*launch.image, m.Read16(block.Plus(exec_block::OverlaySegment)),
                     m.Read16(block.Plus(exec_block::RelocationFactor)));
     return 0;
+}
+
+// 4Bh 01h: the program placed as for a start, its PSP the current one; the
+// caller runs it. The word at its SS:SP is the AX it would start with.
+std::uint16_t DosProcess::LoadOnly(const Launch& launch, FarPtr block, const Registers& caller) {
+    if (!launch.image) return dos_error::BadFormat;  // the built-in interpreter has no code to hand over
+    std::uint16_t psp = 0;
+    ImageStart start;
+    if (std::uint16_t error = LoadImage(launch, psp, start)) return error;
+    Memory& m = machine_.Mem();
+    const Registers& r = start.registers;
+    const auto sp = static_cast<std::uint16_t>(r.sp - StackWord);
+    m.Write16(FarPtr{r.ss, sp}, r.ax);
+    const std::uint16_t words[] = {sp, r.ss, start.code.offset, start.code.segment};
+    for (std::uint16_t i = 0; i < 4; ++i)
+        m.Write16(block.Plus(static_cast<std::uint16_t>(exec_block::StartStack + 2 * i)), words[i]);
+    // The caller's stack once its INT has returned, for the child's end.
+    if (launch.parent != 0) {
+        m.Write16(FarPtr{launch.parent, psp::CallerStack}, static_cast<std::uint16_t>(caller.sp + InterruptFrame));
+        m.Write16(FarPtr{launch.parent, psp::CallerStack + 2}, caller.ss);
+    }
+    machine_.EnterProgram(nullptr, psp);
+    loaded_.push_back(psp);
+    files_.SetDta({psp, psp::Dta});
+    return 0;
+}
+
+bool DosProcess::EndLoadedChild(const ProgramEnded& ended, Registers& r, FarPtr& resume) {
+    if (loaded_.empty() || machine_.CurrentPsp() != loaded_.back()) return false;
+    const std::uint16_t psp = loaded_.back();
+    loaded_.pop_back();
+    Memory& m = machine_.Mem();
+    resume = {m.Read16(FarPtr{psp, psp::TerminateVector + 2}), m.Read16(FarPtr{psp, psp::TerminateVector})};
+    const std::uint16_t parent = m.Read16(FarPtr{psp, psp::ParentPsp});
+    r.sp = m.Read16(FarPtr{parent, psp::CallerStack});
+    r.ss = m.Read16(FarPtr{parent, psp::CallerStack + 2});
+    RestoreExitVectors(psp);
+    if (ended.how != pc::dos_function::EndedResident) {
+        files_.Handles().CloseOwnedBy(psp);
+        arena_.FreeOwnedBy(psp);
+    }
+    machine_.LeaveProgram();
+    returnCode_ = static_cast<std::uint16_t>(ended.how << 8 | ended.exitCode);
+    files_.SetDta({parent, psp::Dta});
+    return true;
+}
+
+// A program that ends while one it loaded is still current takes it along.
+void DosProcess::DropLoadedChildren() {
+    while (!loaded_.empty() && machine_.CurrentPsp() == loaded_.back()) {
+        RestoreExitVectors(loaded_.back());
+        files_.Handles().CloseOwnedBy(loaded_.back());
+        arena_.FreeOwnedBy(loaded_.back());
+        machine_.LeaveProgram();
+        loaded_.pop_back();
+    }
 }
 
 // 31h: ends the program and keeps DX paragraphs of its block.

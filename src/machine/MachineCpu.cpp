@@ -2,6 +2,8 @@
 // I/O ports, and what a fault does.
 #include "machine/Machine.hpp"
 
+#include "machine/DosProcess.hpp"
+
 #include <cstdio>
 
 namespace zu::machine {
@@ -104,13 +106,29 @@ bool Machine::IsNativeRoutine(std::uint32_t linear) const {
 // next look, as what the BIOS writes is.
 void Machine::NativeInterrupt(std::uint8_t number, Registers& r) {
     video_.NoteDirectWrites();
-    Interrupt(number, r);
+    try {
+        Interrupt(number, r);
+    } catch (const ProgramEnded& ended) {
+        ResumeAfterLoadedChild(ended, r);
+    }
     video_.UpdateDataArea();
 }
 
 void Machine::NativeCall(FarPtr at, Registers& r) {
     video_.NoteDirectWrites();
-    CallFar(at, r);
+    try {
+        CallFar(at, r);
+    } catch (const ProgramEnded& ended) {
+        ResumeAfterLoadedChild(ended, r);
+    }
+}
+
+// A program loaded by function 4Bh 01h runs in its parent's code: its end
+// goes back there, as DOS goes back, instead of ending the parent.
+void Machine::ResumeAfterLoadedChild(const ProgramEnded& ended, Registers& r) {
+    FarPtr resume;
+    if (!dos_->Process().EndLoadedChild(ended, r, resume)) throw;
+    cpu_->ResumeAt(resume);
 }
 
 std::uint8_t Machine::PortIn(std::uint16_t port) { return ports_.In(port); }
