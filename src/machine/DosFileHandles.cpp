@@ -14,8 +14,8 @@
 #include "machine/DosHostErrors.hpp"
 #include "machine/DosLayout.hpp"
 #include "machine/DosProcess.hpp"
-#include "machine/Machine.hpp"
 #include "machine/HostNames.hpp"
+#include "machine/Machine.hpp"
 
 namespace zu::machine {
 
