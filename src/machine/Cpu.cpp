@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace zu::machine {
 
@@ -166,6 +167,7 @@ bool Cpu::ServeInterrupt(std::uint8_t number) {
     Registers r = ReadRegisters();
     host_.NativeInterrupt(number, r);
     WriteRegisters(r);
+    if (resume_) SetCodeAddress(*std::exchange(resume_, std::nullopt));
     return true;
 }
 
@@ -185,7 +187,9 @@ void Cpu::DeliverToGuest(std::uint8_t, FarPtr vector) {
 void Cpu::ServeNative(FarPtr at) {
     Registers r = ReadRegisters();
     host_.NativeCall(at, r);
-    ReturnFromNative(r);
+    if (!resume_) return ReturnFromNative(r);
+    WriteRegisters(r);
+    SetCodeAddress(*std::exchange(resume_, std::nullopt));
 }
 
 // The IRET of a native routine: the return address from the frame, the flags

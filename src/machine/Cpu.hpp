@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <string>
 #include <vector>
@@ -62,6 +63,11 @@ public:
     void Call(FarPtr start, Registers& r);
     // Levels of Call now running, the innermost last.
     unsigned Depth() const { return depth_; }
+    // Where the innermost level's code stopped (after the INT a native service serves).
+    FarPtr StoppedAt() { return CodeAddress(); }
+    // The native code that runs now returns to `at` instead, with the
+    // registers it leaves (no frame is taken off the stack).
+    void ResumeAt(FarPtr at) { resume_ = at; }
 
 private:
     enum class Stop { None, Interrupt };
@@ -105,6 +111,7 @@ private:
     bool ending_ = false;  // under tickMutex_
     std::thread ticker_;
     std::uint32_t stopInterrupt_ = 0;
+    std::optional<FarPtr> resume_;
 };
 
 }  // namespace zu::machine

@@ -13,7 +13,9 @@
 #include "machine/DosFileSystem.hpp"
 #include "machine/DosHostErrors.hpp"
 #include "machine/DosLayout.hpp"
+#include "machine/DosProcess.hpp"
 #include "machine/HostNames.hpp"
+#include "machine/Machine.hpp"
 
 namespace zu::machine {
 
@@ -81,6 +83,28 @@ OpenFile DosFileSystem::OpenDevice(const Target& t) const {
 void DosFileSystem::ReportWriteFault(const OpenFile& device) {
     std::string text = "\r\nWrite fault error writing device " + device.hostPath + "\r\n";
     for (char c : text) console_.Write(static_cast<std::uint8_t>(c));
+}
+
+// A program's own INT 24h handler decides; without one the call fails.
+void DosFileSystem::WriteUnattached(Registers& r, OpenFile& device) {
+    namespace ce = pc::critical_error;
+    if (!machine_.CriticalErrorHooked()) {
+        // Told once for each opening: a command writing line by line would repeat it on every line.
+        if (!std::exchange(device.faulted, true)) ReportWriteFault(device);
+        return Fail(r, dos_error::FailedCriticalError);
+    }
+    for (;;) {
+        Registers ask = r;
+        ask.ax = static_cast<std::uint16_t>(ce::CharacterDeviceWrite << 8);  // AL: no drive
+        ask.di = ce::WriteFault;
+        machine_.Interrupt(pc::CriticalErrorInterrupt, ask);
+        switch (ask.al()) {
+        case ce::Retry: continue;
+        case ce::Ignore: return Answer(r, r.cx);
+        case ce::Abort: throw ProgramEnded{0, pc::dos_function::EndedByCriticalError};
+        default: return Fail(r, dos_error::FailedCriticalError);
+        }
+    }
 }
 
 void DosFileSystem::Open(Registers& r, OpenFile file) {
@@ -212,9 +236,7 @@ void DosFileSystem::WriteFile(Registers& r) {
     case FileKind::Null: return Answer(r, r.cx);
     case FileKind::Unattached:
         if (r.cx == 0) return Answer(r, 0);
-        // Told once for each opening: a command writing line by line would repeat it on every line.
-        if (!std::exchange(file->faulted, true)) ReportWriteFault(*file);
-        return Fail(r, dos_error::FailedCriticalError);
+        return WriteUnattached(r, *file);
     case FileKind::Host: {
         bool failed = false;
         std::uint16_t n = WriteHost(*file, buffer, r.cx, failed);

@@ -65,6 +65,7 @@ private:
     OpenFile OpenDevice(const Target& t) const;
     // What DOS says when a device that nothing answers is written to.
     void ReportWriteFault(const OpenFile& device);
+    void WriteUnattached(Registers& r, OpenFile& device);
 
     // Drives and directories.
     void SelectDisk(Registers& r);

@@ -16,6 +16,8 @@ namespace process_service = pc::dos_function;
 namespace {
 using pc::ParagraphBytes;
 constexpr std::uint8_t LoadAndExecute = 0x00;
+constexpr std::uint8_t LoadOnlyFunction = 0x01;
+constexpr std::uint8_t OverlayLoad = 0x03;
 constexpr std::size_t MaxTail = 126;
 constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t FailedStartExit = 1;
@@ -74,6 +76,8 @@ std::uint16_t DosProcess::Owner() const {
     return current != 0 ? current : DosOwner;
 }
 
+void DosProcess::RestoreExitVectors(std::uint16_t psp) { CopyExitVectors(machine_.Mem(), psp, false); }
+
 void DosProcess::Terminate(std::uint8_t exitCode) { throw ProgramEnded{exitCode}; }
 
 void DosProcess::EndByBreak() { throw ProgramEnded{0, process_service::EndedByBreak}; }
@@ -118,9 +122,14 @@ void DosProcess::ReturnCode(Registers& r) {
 void DosProcess::CurrentPsp(Registers& r) { r.bx = machine_.CurrentPsp(); }
 
 void DosProcess::Execute(Registers& r) {
-    if (r.al() != LoadAndExecute) return Fail(r, dos_error::InvalidFunction);
+    if (r.al() != LoadAndExecute && r.al() != LoadOnlyFunction && r.al() != OverlayLoad)
+        return Fail(r, dos_error::InvalidFunction);
     ProgramFile file = files_.LocateProgram(machine_.Mem().ReadString({r.ds, r.dx}, MaxPathText + 1));
     if (file.error != 0) return Fail(r, file.error);
+    if (r.al() == OverlayLoad) {
+        if (std::uint16_t error = LoadOverlay(file.host, {r.es, r.bx})) return Fail(r, error);
+        return Succeed(r);
+    }
     Launch launch;
     bool builtIn = file.name == InterpreterFileName || file.path.starts_with(BuiltInDrive);
     if (builtIn) launch.program = machine_.FindProgram(file.name);
@@ -129,8 +138,13 @@ void DosProcess::Execute(Registers& r) {
     }
     launch.path = file.path;
     launch.parent = machine_.CurrentPsp();
+    // The child's PSP keeps this as the address its end returns to.
+    const FarPtr back = machine_.CallerReturnAddress(r);
+    machine_.Mem().Write16(pc::TerminateAddressInterrupt * 4u, back.offset);
+    machine_.Mem().Write16(pc::TerminateAddressInterrupt * 4u + 2, back.segment);
     std::uint16_t error = ReadParameterBlock({r.es, r.bx}, launch);
-    if (error == 0) Start(launch, error);
+    if (error == 0 && r.al() == LoadOnlyFunction) error = LoadOnly(launch, {r.es, r.bx}, r);
+    else if (error == 0) Start(launch, error);
     if (error != 0) return Fail(r, error);
     Succeed(r);
 }
@@ -274,6 +288,7 @@ std::uint8_t DosProcess::Run(const GuestProgramInfo& program, std::uint16_t psp)
         how = ended.how;
         running.resident = how == process_service::EndedResident;
     }
+    DropLoadedChildren();
     returnCode_ = static_cast<std::uint16_t>(how << 8 | code);
     return code;
 }

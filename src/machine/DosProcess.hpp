@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/DosMemory.hpp"
 #include "machine/DosServices.hpp"
@@ -40,6 +41,10 @@ public:
     [[noreturn]] void EndByBreak();
 
     DosMemory& Arena() { return arena_; }
+    // Ends the program that function 4Bh 01h loaded, when it is the current
+    // one: r gets the stack its parent's EXEC left, resume where its PSP says
+    // to go on. False for any other program.
+    bool EndLoadedChild(const ProgramEnded& ended, Registers& r, FarPtr& resume);
 
 private:
     struct Launch {
@@ -74,8 +79,13 @@ private:
     std::uint8_t StartImage(const Launch& launch, std::uint16_t& error);
     std::uint16_t LoadImage(const Launch& launch, std::uint16_t& psp, ImageStart& start);
     MemoryResult AllocateImage(const ProgramImage& image);
+    void PlaceLoadModule(const ProgramImage& image, std::uint16_t load, std::uint16_t factor);
+    std::uint16_t LoadOverlay(const std::filesystem::path& host, FarPtr block);
     void PlaceModule(const ProgramImage& image, std::uint16_t psp, std::uint16_t paragraphs, ImageStart& start);
     void KeepResident(Registers& r);
+    std::uint16_t LoadOnly(const Launch& launch, FarPtr block, const Registers& caller);
+    void DropLoadedChildren();
+    void RestoreExitVectors(std::uint16_t psp);
 
     void Allocate(Registers& r);
     void FreeBlock(Registers& r);
@@ -88,6 +98,7 @@ private:
     Machine& machine_;
     DosFileSystem& files_;
     DosMemory arena_;
+    std::vector<std::uint16_t> loaded_;  // PSPs of programs loaded by 4Bh 01h that have not ended
     std::uint16_t returnCode_ = 0;  // AL the exit code, AH how the program ended (0: normally)
 };
 

@@ -13,8 +13,10 @@ namespace zu::machine {
 
 namespace {
 namespace psp = pc::psp;
+namespace exec_block = pc::exec_block;
 constexpr std::uint16_t ComStart = 0x0100;
 constexpr std::uint16_t StackWord = 2;
+constexpr std::uint16_t InterruptFrame = 6;  // IP, CS and flags
 constexpr std::uint32_t SegmentParagraphs = 0x1000;
 constexpr std::uint32_t MostParagraphs = 0xFFFF;
 // What DOS 5 leaves in the registers a program starts with.
@@ -89,11 +91,7 @@ void DosProcess::PlaceModule(const ProgramImage& image, std::uint16_t psp, std::
     r.ds = r.es = psp;
     if (image.exe) {
         const auto load = static_cast<std::uint16_t>(psp + psp::Paragraphs);
-        m.WriteBytes(FarPtr{load, 0}.Linear(), image.module);
-        for (const Relocation& fix : image.relocations) {
-            const FarPtr at{static_cast<std::uint16_t>(load + fix.segment), fix.offset};
-            m.Write16(at, static_cast<std::uint16_t>(m.Read16(at) + load));
-        }
+        PlaceLoadModule(image, load, load);
         start.code = {static_cast<std::uint16_t>(load + image.cs), image.ip};
         r.ss = static_cast<std::uint16_t>(load + image.ss);
         r.sp = image.sp;
@@ -110,6 +108,84 @@ void DosProcess::PlaceModule(const ProgramImage& image, std::uint16_t psp, std::
     r.si = start.code.offset;
     r.di = r.sp;
     r.bp = StartBp;
+}
+
+// The module at load:0000, its segment words moved by factor (the load
+// segment itself, unless an overlay's caller says otherwise).
+void DosProcess::PlaceLoadModule(const ProgramImage& image, std::uint16_t load, std::uint16_t factor) {
+    Memory& m = machine_.Mem();
+    m.WriteBytes(FarPtr{load, 0}.Linear(), image.module);
+    for (const Relocation& fix : image.relocations) {
+        const FarPtr at{static_cast<std::uint16_t>(load + fix.segment), fix.offset};
+        m.Write16(at, static_cast<std::uint16_t>(m.Read16(at) + factor));
+    }
+}
+
+// 4B03h: a program file's module at a segment of the caller's memory, with
+// no PSP and no memory of its own; a .COM is its file as it stands.
+std::uint16_t DosProcess::LoadOverlay(const std::filesystem::path& host, FarPtr block) {
+    Launch launch;
+    if (std::uint16_t error = ReadImage(host, launch)) return error;
+    const Memory& m = machine_.Mem();
+    PlaceLoadModule(*launch.image, m.Read16(block.Plus(exec_block::OverlaySegment)),
+                    m.Read16(block.Plus(exec_block::RelocationFactor)));
+    return 0;
+}
+
+// 4Bh 01h: the program placed as for a start, its PSP the current one; the
+// caller runs it. The word at its SS:SP is the AX it would start with.
+std::uint16_t DosProcess::LoadOnly(const Launch& launch, FarPtr block, const Registers& caller) {
+    if (!launch.image) return dos_error::BadFormat;  // the built-in interpreter has no code to hand over
+    std::uint16_t psp = 0;
+    ImageStart start;
+    if (std::uint16_t error = LoadImage(launch, psp, start)) return error;
+    Memory& m = machine_.Mem();
+    const Registers& r = start.registers;
+    const auto sp = static_cast<std::uint16_t>(r.sp - StackWord);
+    m.Write16(FarPtr{r.ss, sp}, r.ax);
+    const std::uint16_t words[] = {sp, r.ss, start.code.offset, start.code.segment};
+    for (std::uint16_t i = 0; i < 4; ++i)
+        m.Write16(block.Plus(static_cast<std::uint16_t>(exec_block::StartStack + 2 * i)), words[i]);
+    // The caller's stack once its INT has returned, for the child's end.
+    if (launch.parent != 0) {
+        m.Write16(FarPtr{launch.parent, psp::CallerStack}, static_cast<std::uint16_t>(caller.sp + InterruptFrame));
+        m.Write16(FarPtr{launch.parent, psp::CallerStack + 2}, caller.ss);
+    }
+    machine_.EnterProgram(nullptr, psp);
+    loaded_.push_back(psp);
+    files_.SetDta({psp, psp::Dta});
+    return 0;
+}
+
+bool DosProcess::EndLoadedChild(const ProgramEnded& ended, Registers& r, FarPtr& resume) {
+    if (loaded_.empty() || machine_.CurrentPsp() != loaded_.back()) return false;
+    const std::uint16_t psp = loaded_.back();
+    loaded_.pop_back();
+    Memory& m = machine_.Mem();
+    resume = {m.Read16(FarPtr{psp, psp::TerminateVector + 2}), m.Read16(FarPtr{psp, psp::TerminateVector})};
+    const std::uint16_t parent = m.Read16(FarPtr{psp, psp::ParentPsp});
+    r.sp = m.Read16(FarPtr{parent, psp::CallerStack});
+    r.ss = m.Read16(FarPtr{parent, psp::CallerStack + 2});
+    RestoreExitVectors(psp);
+    if (ended.how != pc::dos_function::EndedResident) {
+        files_.Handles().CloseOwnedBy(psp);
+        arena_.FreeOwnedBy(psp);
+    }
+    machine_.LeaveProgram();
+    returnCode_ = static_cast<std::uint16_t>(ended.how << 8 | ended.exitCode);
+    files_.SetDta({parent, psp::Dta});
+    return true;
+}
+
+// A program that ends while one it loaded is still current takes it along.
+void DosProcess::DropLoadedChildren() {
+    while (!loaded_.empty() && machine_.CurrentPsp() == loaded_.back()) {
+        RestoreExitVectors(loaded_.back());
+        files_.Handles().CloseOwnedBy(loaded_.back());
+        arena_.FreeOwnedBy(loaded_.back());
+        machine_.LeaveProgram();
+        loaded_.pop_back();
+    }
 }
 
 // 31h: ends the program and keeps DX paragraphs of its block.

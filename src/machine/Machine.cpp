@@ -12,6 +12,7 @@ constexpr FarPtr KeyboardRoutine{0xF000, 0xE82E};
 constexpr FarPtr DosRoutine{0xF800, 0x0010};
 constexpr FarPtr TerminateRoutine{0xF800, 0x0000};
 constexpr FarPtr BreakRoutine{0xF800, 0x0020};
+constexpr FarPtr CriticalErrorRoutine{0xF800, 0x0030};
 constexpr std::uint16_t GuestRoutineSegment = 0xF900;
 constexpr std::uint16_t ReturnSegment = 0xF000;
 constexpr std::uint16_t ReturnOffset = 0xFFF0;
@@ -58,6 +59,14 @@ void Machine::InstallBiosRoutines() {
     SetVector(TerminateInterrupt, PlaceRoutine(TerminateRoutine, [this](Registers& r) { dos_->Terminate(r); }));
     // Until a program hooks it, a break ends the program that runs.
     SetVector(pc::BreakInterrupt, PlaceRoutine(BreakRoutine, [](Registers& r) { r.set_cf(true); }));
+    // Nobody is asked "Abort, Retry, Ignore, Fail?" here: a critical error fails the call.
+    SetVector(pc::CriticalErrorInterrupt, PlaceRoutine(CriticalErrorRoutine, [](Registers& r) {
+                  r.set_al(pc::critical_error::Fail);
+              }));
+}
+
+bool Machine::CriticalErrorHooked() const {
+    return memory_.ReadFarPtr(pc::CriticalErrorInterrupt * 4u) != CriticalErrorRoutine;
 }
 
 FarPtr Machine::RegisterRoutine(NativeRoutine routine) {

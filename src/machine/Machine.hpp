@@ -29,6 +29,8 @@ using pc::KeyboardInterrupt;
 using pc::TerminateInterrupt;
 using pc::VideoInterrupt;
 
+struct ProgramEnded;
+
 struct DriveMapping {
     char letter;  // 'A' to 'Y'; Z: is the machine's own
     std::filesystem::path folder;
@@ -70,6 +72,10 @@ public:
     // The x86 core, made when the first program of a file starts; the BIOS
     // data area is brought up to date for the program about to run.
     Cpu& Processor();
+    // Where the INT that a DOS service serves returns to, r being its registers.
+    FarPtr CallerReturnAddress(const Registers& r);
+    // A program's own handler of critical errors is in INT 24h.
+    bool CriticalErrorHooked() const;
     const MachineOptions& Options() const { return options_; }
 
     void SetFace(Face* face);
@@ -116,6 +122,7 @@ private:
     // CpuHost (MachineCpu.cpp)
     bool IsNativeRoutine(std::uint32_t linear) const override;
     void NativeInterrupt(std::uint8_t number, Registers& r) override;
+    void ResumeAfterLoadedChild(const ProgramEnded& ended, Registers& r);
     void NativeCall(FarPtr at, Registers& r) override;
     std::uint8_t PortIn(std::uint16_t port) override;
     void PortOut(std::uint16_t port, std::uint8_t value) override;

@@ -2,6 +2,8 @@
 // I/O ports, and what a fault does.
 #include "machine/Machine.hpp"
 
+#include "machine/DosProcess.hpp"
+
 #include <cstdio>
 
 namespace zu::machine {
@@ -85,6 +87,15 @@ Cpu& Machine::Processor() {
     return *cpu_;
 }
 
+// A hook chaining on to DOS jumps there with its caller's frame on the
+// stack; an INT the core hands straight to DOS has the machine's frame there,
+// and the caller is where the core stopped.
+FarPtr Machine::CallerReturnAddress(const Registers& r) {
+    const FarPtr frame = memory_.ReadFarPtr(FarPtr{r.ss, r.sp}.Linear());
+    if (frame == CpuReturnAddress && cpu_ && cpu_->Depth() > 0) return cpu_->StoppedAt();
+    return frame;
+}
+
 bool Machine::IsNativeRoutine(std::uint32_t linear) const {
     for (const Routine& routine : routines_)
         if (routine.address == linear) return true;
@@ -95,13 +106,29 @@ bool Machine::IsNativeRoutine(std::uint32_t linear) const {
 // next look, as what the BIOS writes is.
 void Machine::NativeInterrupt(std::uint8_t number, Registers& r) {
     video_.NoteDirectWrites();
-    Interrupt(number, r);
+    try {
+        Interrupt(number, r);
+    } catch (const ProgramEnded& ended) {
+        ResumeAfterLoadedChild(ended, r);
+    }
     video_.UpdateDataArea();
 }
 
 void Machine::NativeCall(FarPtr at, Registers& r) {
     video_.NoteDirectWrites();
-    CallFar(at, r);
+    try {
+        CallFar(at, r);
+    } catch (const ProgramEnded& ended) {
+        ResumeAfterLoadedChild(ended, r);
+    }
+}
+
+// A program loaded by function 4Bh 01h runs in its parent's code: its end
+// goes back there, as DOS goes back, instead of ending the parent.
+void Machine::ResumeAfterLoadedChild(const ProgramEnded& ended, Registers& r) {
+    FarPtr resume;
+    if (!dos_->Process().EndLoadedChild(ended, r, resume)) throw;
+    cpu_->ResumeAt(resume);
 }
 
 std::uint8_t Machine::PortIn(std::uint16_t port) { return ports_.In(port); }

@@ -13,6 +13,15 @@ inline constexpr std::uint8_t DosInterrupt = 0x21;
 inline constexpr std::uint8_t TerminateAddressInterrupt = 0x22;
 // Called by DOS after "^C": return with CF clear to go on, CF set to end the program.
 inline constexpr std::uint8_t BreakInterrupt = 0x23;
+// Called by DOS on a critical error; answers in AL what DOS does next.
+inline constexpr std::uint8_t CriticalErrorInterrupt = 0x24;
+
+namespace critical_error {
+inline constexpr std::uint8_t Ignore = 0, Retry = 1, Abort = 2, Fail = 3;
+// AH as DOS sets it: a character device, writing, Fail, Retry and Ignore allowed.
+inline constexpr std::uint8_t CharacterDeviceWrite = 0x80 | 0x38 | 0x01;
+inline constexpr std::uint16_t WriteFault = 0x0A;  // in DI
+}  // namespace critical_error
 
 namespace video_service {
 inline constexpr std::uint8_t SetMode = 0x00;
@@ -84,6 +93,7 @@ inline constexpr std::uint8_t Exit = 0x4C;
 inline constexpr std::uint8_t ReturnCode = 0x4D;
 // What ReturnCode gives in AH for a program ended by a break.
 inline constexpr std::uint8_t EndedByBreak = 1;
+inline constexpr std::uint8_t EndedByCriticalError = 2;
 inline constexpr std::uint8_t EndedResident = 3;
 inline constexpr std::uint8_t FindFirst = 0x4E;
 inline constexpr std::uint8_t FindNext = 0x4F;

@@ -67,6 +67,14 @@ const ProgramCase Cases[] = {
      {"RESULT.TXT", "CHILD.TXT"},
      {{"twice 002A ", "twice 0000 ", "DOS clears the return code once function 4Dh has read it; DOSBox keeps it"}}},
     {"an .EXE: relocations, SS:SP, CS:IP, memory", {"RELOC"}, "RELOC{Enter}", {"RESULT.TXT"}},
+    {"overlays loaded by 4Bh 03h with a relocation factor", {"OVERLAY"}, "OVERLAY{Enter}", {"RESULT.TXT"}},
+    {"a child loaded by 4Bh 01h, started by a jump, ending through its PSP",
+     {"LOADONLY"},
+     "LOADONLY{Enter}",
+     {"RESULT.TXT", "CHILD.TXT"},
+     {{"ax FFFF ", "ax 0000 ",
+       "DOSBox puts FFFFh at the loaded program's SS:SP; DOS 5 puts the AX it would start with there, "
+       "0000 when its FCBs name no invalid drive"}}},
     // zu hands the interpreter its lines in upper case, so the lines here are.
     {"command tail, its FCBs, environment and program path",
      {"SET ZUTEST=HELLO", "ENVTAIL  C:ONE.TXT T*.B? /X"},

@@ -67,6 +67,27 @@ TEST_F(ZuServesProgramsTest, CtrlCCallsTheProgramsBreakHandler) {
     EXPECT_EQ(Result(), "breaks 0001 keys ab\r\n") << r.out;
 }
 
+// DOSBox calls no INT 24h for a printer, so this is DOS 5's documented
+// behaviour: a write to PRN (nothing attached) calls the program's INT 24h
+// handler with AH B9h (a character device, writing, Fail, Retry and Ignore
+// allowed) and DI 0Ah (write fault); Fail fails the call with error 53h,
+// Ignore lets it succeed, Retry asks again, and Abort ends the program as a
+// critical error (4Dh gives AH 02h). At EXEC DOS keeps INT 22h (set to the
+// return point of the EXEC), 23h and 24h in the child's PSP and puts them
+// back when the child ends, so the child's hooks of 23h and 24h are gone.
+TEST_F(ZuServesProgramsTest, AHookedCriticalErrorHandlerIsAskedAndHeeded) {
+    ZuResult r = RunZuHeadless(root.path, "CRIT{Enter}EXIT{Enter}");
+    EXPECT_EQ(r.End(), "-- exited 0") << r.out;
+    EXPECT_EQ(Result(),
+              "fail error 0053 calls 0001 B900 000A \r\n"
+              "ignore ok calls 0001 B900 000A \r\n"
+              "retry error 0053 calls 0002 B900 000A \r\n"
+              "exec ok code 0200 \r\n"
+              "23h back yes 24h back yes 22h at return yes yes\r\n")
+        << r.out;
+    EXPECT_EQ(r.out.find("Write fault"), std::string::npos) << "the program's handler answered, not the machine";
+}
+
 // What the PC cannot run ends the program with a message and exit code 255.
 TEST_F(ZuServesProgramsTest, WhatThePcCannotRunEndsTheProgramWithCode255) {
     struct Case {

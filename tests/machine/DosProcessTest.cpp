@@ -157,7 +157,8 @@ TEST_F(DosPrograms, OnlyCommandComCanRun) {
         {"C:\\NONE.COM", 0, "error 2"},    {"C:\\COMMAND.COM", 0, "error 2"}, {"C:\\NODIR\\COMMAND.COM", 0, "error 3"},
         {"C:\\TOOL.COM", 0, "error 11"},   {"GAME.EXE", 0, "error 11"},       {"READ.ME", 0, "error 11"},
         {"C:\\DOS", 0, "error 5"},         {"c:\\dos\\command.com", 0, "ok"}, {"Z:\\COMMAND.COM", 0, "ok"},
-        {"Z:\\COMMAND.COM", 3, "error 1"},
+        {"Z:\\COMMAND.COM", 2, "error 1"},
+        {"Z:\\COMMAND.COM", 3, "error 11"},  // an overlay needs a file to load; the built-in one has none
     };
     for (const auto& c : cases) EXPECT_EQ(Outcome(Exec(c.path, 0, "", c.al)), c.expected) << c.path;
     EXPECT_EQ(probe.runs, 2);
