@@ -75,8 +75,8 @@ std::string HistoryReportingScript(ShellKind kind, const fs::path& folder) {
                "[[ $h == *:ignorespace:* || $h == *:ignoreboth:* ]] && f+=s; [[ $h == *:erasedups:* ]] && f+=e; "
                "[ -n \"${HISTIGNORE-}\" ] && f+=i; [ -n \"${HISTFILE-}\" ] && f+=w; "
                "case $n in ''|*[!0-9]*) n= ;; esac; "
-               "{ if [[ $f == *w* ]]; then HISTTIMEFORMAT= builtin history 1 >| " +
-               file + "; else : >| " + file + "; fi; } 2>/dev/null; printf '" + mark + "%s;%s\a' \"$f\" \"$n\"; }\n";
+               "{ { [[ $f == *w* ]] && HISTTIMEFORMAT= builtin history 1; } >| " +
+               file + "; } 2>/dev/null; printf '" + mark + "%s;%s\a' \"$f\" \"$n\"; }\n";
     }
     if (kind == ShellKind::Zsh) {
         return "zmodload -i zsh/parameter 2>/dev/null\n"
@@ -84,8 +84,8 @@ std::string HistoryReportingScript(ShellKind kind, const fs::path& folder) {
                "[[ -o histignorealldups ]] && f+=e; [[ -o histnostore ]] && f+=n; "
                "[[ -n ${HISTFILE-} && ${SAVEHIST-0} == <1-> ]] && f+=w; h=${history[$n]-}; "
                "[[ $f == *s* && $h == ' '* ]] && h=; "
-               "{ if [[ $f == *w* ]]; then print -r -- \"$n  $h\" >| " +
-               file + "; else : >| " + file + "; fi } 2>/dev/null; print -rn -- '" + mark + "'$f';\a'; }\n";
+               "{ { [[ $f == *w* ]] && print -r -- \"$n  $h\" } >| " +
+               file + " } 2>/dev/null; print -rn -- '" + mark + "'$f';\a'; }\n";
     }
     return {};
 }
