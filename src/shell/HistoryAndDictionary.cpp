@@ -1,5 +1,7 @@
 #include "shell/HistoryAndDictionary.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -26,7 +28,14 @@ bool HistoryAndDictionary::Load(const ShellRequest& request) {
                   << "\n";
     }
     if (data.path) historyPath_ = (std::filesystem::path(*data.path) / "shell_history").string();
-    if (historyPath_) history_.Load(*historyPath_);
+    if (historyPath_ && !history_.Load(*historyPath_)) {
+        int error = history_.LoadError();
+        std::cerr << "zu: the shell history " << *historyPath_ << " "
+                  << (error == EINVAL ? std::string("is not a regular file")
+                                      : "could not be read (" + std::string(std::strerror(error)) + ")")
+                  << "; this session's history is kept in memory only\n";
+        historyPath_.reset();
+    }
     return true;
 }
 

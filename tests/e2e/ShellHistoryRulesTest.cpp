@@ -47,6 +47,7 @@ TEST_F(ShellHistoryRulesTest, EachRuleOfBashAndZsh) {
         const char* recalled;
         const char* word;
         bool inMemory;  // kept for the session, written nowhere
+        bool unfiled = false;  // no line goes to the file
     };
     const Case cases[] = {
         {"bash", "HISTCONTROL=ignorespace{Enter}echo kept{Enter} echo secretword{Enter}{Up}", "echo kept", "secretword",
@@ -62,6 +63,8 @@ TEST_F(ShellHistoryRulesTest, EachRuleOfBashAndZsh) {
         {"bash", "set +o history{Enter}echo secretword{Enter}set -o history{Enter}{Up}", "set +o history", "secretword",
          false},
         {"bash", "unset HISTFILE{Enter}echo memoryword{Enter}{Up}", "echo memoryword", "memoryword", true},
+        {"bash", "unset HISTFILE; HISTCONTROL=ignorespace{Enter}echo kept{Enter} echo secretword{Enter}{Up}",
+         "echo kept", "secretword", false, true},
         {"bash", "HISTSIZE=2{Enter}echo a{Enter}echo b{Enter}echo c{Enter}{Up}{Up}{Up}", "echo b", "nosuchword", false},
         {"zsh", "setopt histignorespace{Enter}echo kept{Enter} echo secretword{Enter}{Up}", "echo kept", "secretword",
          false},
@@ -72,6 +75,8 @@ TEST_F(ShellHistoryRulesTest, EachRuleOfBashAndZsh) {
         {"zsh", "setopt histnostore{Enter}echo kept{Enter}fc -l -1{Enter}{Up}", "echo kept", "fc -l", false},
         {"zsh", "unset HISTFILE{Enter}echo memoryword{Enter}{Up}", "echo memoryword", "memoryword", true},
         {"zsh", "SAVEHIST=0{Enter}echo memoryword{Enter}{Up}", "echo memoryword", "memoryword", true},
+        {"zsh", "SAVEHIST=0; setopt histignorespace{Enter}echo kept{Enter} echo secretword{Enter}{Up}", "echo kept",
+         "secretword", false, true},
         {"dash", "echo kept{Enter} echo secretword{Enter}{Up}", "echo kept", "secretword", false},
         {"mksh", "echo kept{Enter} echo secretword{Enter}{Up}", "echo kept", "secretword", false},
     };
@@ -91,7 +96,32 @@ TEST_F(ShellHistoryRulesTest, EachRuleOfBashAndZsh) {
         // Not even the dictionary's ring of the last lines holds it.
         EXPECT_FALSE(home.AnyFileHolds(c.word)) << what;
         const fs::path zuFolder = home.Home() / ".local" / "share" / "zu";
-        EXPECT_EQ(Records(zuFolder / "shell_history").empty(), c.inMemory) << what;
+        EXPECT_EQ(Records(zuFolder / "shell_history").empty(), c.inMemory || c.unfiled) << what;
+    }
+}
+
+// A line the user keeps out of files is in none while the session runs
+// either (zu's start-up folder in TMPDIR included), and still on Up.
+TEST_F(ShellHistoryRulesTest, ALineKeptOutOfFilesIsInNoneWhileTheShellRuns) {
+    for (const char* shell : {"bash", "zsh"}) {
+        if (!Installed(shell)) continue;
+        ShellHome home;
+        WriteHostFile(home.Home() / ".zshrc", "HISTFILE=~/.zsh_history\nSAVEHIST=100\nPS1='zu> '\n");
+        WriteHostFile(home.Home() / ".bashrc", "HISTFILE=~/.bash_history\nPS1='zu> '\n");
+        PtyZu zu({"--shell", shell});
+        ASSERT_TRUE(zu.Await("zu> ")) << shell << "\n" << zu.Output();
+        zu.Type("unset HISTFILE\r");
+        ASSERT_TRUE(zu.Await("zu> ")) << shell << "\n" << zu.Output();
+        zu.Type("echo MARK'-'UNFILED\r");
+        ASSERT_TRUE(zu.Await("\nMARK-UNFILED")) << shell << "\n" << zu.Output();
+        ASSERT_TRUE(zu.Await("zu> ")) << shell << "\n" << zu.Output();
+        EXPECT_FALSE(home.AnyFileHolds("MARK'-'UNFILED")) << shell;
+        zu.Type("\x1b[A\r");  // Up, Enter
+        ASSERT_TRUE(zu.Await("\nMARK-UNFILED")) << shell << "\n" << zu.Output();
+        ASSERT_TRUE(zu.Await("zu> ")) << shell << "\n" << zu.Output();
+        zu.Type("exit\r");
+        ASSERT_TRUE(zu.Wait()) << shell;
+        EXPECT_FALSE(home.AnyFileHolds("MARK'-'UNFILED")) << shell;
     }
 }
 

@@ -209,8 +209,10 @@ TEST_F(ShellRunFaultTest, AFullDiskAtSaveKeepsTheOldFiles) {
     std::string history = ReadHostFile(HistoryFile());
     std::string dictionary = ReadHostFile(DictionaryFile());
     ASSERT_GT(dictionary.size(), 1500u);
-    run.command.back() = twentyLines('b', 115);
-    run.fileSizeLimit = 2400;  // room for the start-up file, not for the longer lines
+    run.command.back() = twentyLines('b', 120);
+    // Room for the start-up file, not for the longer lines (127 bytes, as
+    // long as the dictionary keeps them).
+    run.fileSizeLimit = 2560;
     ChildResult result = RunChild(run);
     ASSERT_TRUE(result.Exited()) << result.Describe();
     EXPECT_EQ(result.Report().Inputs().size(), 20u) << result.out;
@@ -219,7 +221,7 @@ TEST_F(ShellRunFaultTest, AFullDiskAtSaveKeepsTheOldFiles) {
     ASSERT_TRUE(added.starts_with(history)) << added;
     added.erase(0, history.size());
     std::string lines;
-    for (int i = 0; i < 20; ++i) lines += "echo " + std::string(115, 'b') + std::to_string(10 + i) + "\n";
+    for (int i = 0; i < 20; ++i) lines += "echo " + std::string(120, 'b') + std::to_string(10 + i) + "\n";
     EXPECT_EQ(added, lines.substr(0, added.size()));
     EXPECT_TRUE(added.empty() || added.ends_with('\n')) << added;
     EXPECT_LT(added.size(), lines.size());

@@ -22,6 +22,26 @@ constexpr char RecordEnd = '\n';
 constexpr char StoredNewline = '\r';
 constexpr std::string_view TemporaryEnd = ".tmp";
 
+// Far above Capacity lines of any length typed at a prompt; of a file
+// longer than this only its end is read.
+constexpr off_t ReadBound = 8 << 20;
+
+// Only a regular file, opened without blocking: a FIFO in the file's place
+// would hold zu in open, a device like /dev/zero would never end. A file
+// others could read is made this user's alone.
+int OpenRegular(const std::string& path, int flags) {
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if ((opened.st_mode & 077) != 0) fchmod(fd, opened.st_mode & 0600);
+    return fd;
+}
+
 // The file itself, opened and locked; every reader and writer holds the
 // lock while it looks, so an append is never seen half written and a trim
 // never renames over one. A trim's rename leaves the old file to whoever
@@ -31,7 +51,7 @@ class LockedFile {
 public:
     LockedFile(const std::string& path, int flags) {
         for (int tries = 0; tries < 100; ++tries) {
-            fd_ = open(path.c_str(), flags | O_CLOEXEC, 0600);
+            fd_ = OpenRegular(path, flags);
             if (fd_ < 0) return;
             while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
             struct stat opened {};
@@ -56,13 +76,24 @@ private:
 
 bool ReadAll(int fd, std::string& bytes) {
     char chunk[16384];
-    for (;;) {
+    while (bytes.size() < static_cast<std::size_t>(ReadBound)) {
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
+    return true;
+}
+
+// The newest records: past the bound, from the first whole one in the
+// file's last ReadBound bytes.
+bool ReadEnd(int fd, off_t size, std::string& bytes) {
+    off_t start = size > ReadBound ? size - ReadBound : 0;
+    if (lseek(fd, start, SEEK_SET) != start || !ReadAll(fd, bytes)) return false;
+    std::size_t cut = start > 0 ? bytes.find(RecordEnd) : std::string::npos;
+    if (start > 0) bytes.erase(0, cut == std::string::npos ? cut : cut + 1);
+    return true;
 }
 
 void SplitRecords(std::string_view bytes, std::vector<std::string>& records) {
@@ -117,7 +148,7 @@ bool HistoryFile::ReadLocked(int fd, std::vector<std::string>& records) {
     }
     std::string bytes;
     struct stat status {};
-    if (fstat(fd, &status) != 0 || lseek(fd, 0, SEEK_SET) != 0 || !ReadAll(fd, bytes)) return false;
+    if (fstat(fd, &status) != 0 || !ReadEnd(fd, status.st_size, bytes)) return false;
     SplitRecords(bytes, records);
     seen_ = StampOf(status);
     records_ = records.size();

@@ -5,7 +5,9 @@
 // editor holds, so files of one line per line read as before. Each entry is
 // appended with one write under the file's lock, which a trim holds too
 // while it rewrites the file through a temporary of its own process, so no
-// session's line is lost between another's read and rename.
+// session's line is lost between another's read and rename. Only a regular
+// file is opened (without blocking) and read, up to a bound; a FIFO, device
+// or folder in its place reads as an error and takes no line.
 #include <sys/stat.h>
 #include <sys/types.h>
 

@@ -1,6 +1,7 @@
 #include "shell/line/ShellHistory.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <vector>
 
@@ -53,7 +54,11 @@ bool ShellHistory::Load(const std::string& path) {
     file_.emplace(path);
     file_->RemoveStaleTemporaries();
     std::vector<std::string> records;
-    if (!file_->Read(records)) return false;
+    if (!file_->Read(records)) {
+        loadError_ = errno;
+        file_.reset();  // nothing is written to what could not be read
+        return false;
+    }
     own_.clear();
     TakeRecords(std::deque<std::string>(records.begin(), records.end()));
     return true;

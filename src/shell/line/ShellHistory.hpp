@@ -33,9 +33,12 @@ public:
     void SetEraseDuplicates(bool erase) { eraseDuplicates_ = erase; }
 
     // Reads the file, which Keep then appends to; a missing file gives an
-    // empty history; false when the file is there but cannot be read (the
-    // history is then left as it was).
+    // empty history; false when the file is there but cannot be read or is
+    // not a regular file (the history is then left as it was, and kept in
+    // memory only).
     bool Load(const std::string& path);
+    // Why Load failed: errno, EINVAL for a file that is not a regular one.
+    int LoadError() const { return loadError_; }
     // The file again, when another session has changed it; true when what
     // is shown changed.
     bool Refresh();
@@ -60,6 +63,7 @@ private:
     std::size_t limit_ = Capacity;
     bool eraseDuplicates_ = false;
     bool writeFailed_ = false;
+    int loadError_ = 0;
 };
 
 }  // namespace zu::shell

@@ -63,8 +63,10 @@ std::string CommandListingScript(ShellKind kind, const fs::path& folder) {
 }
 
 // bash's own rules and its newest entry as `history 1` lists it, without
-// the time a HISTTIMEFORMAT would add; zsh's in the same form. A line zsh
-// lets linger though its rules drop it is not written even here.
+// the time a HISTTIMEFORMAT would add; zsh's in the same form. The entry is
+// written only where the shell's rules let it reach a file: otherwise the
+// report is emptied and zu keeps the line as it was handed over, in memory.
+// A line zsh lets linger though its rules drop it is not written even here.
 std::string HistoryReportingScript(ShellKind kind, const fs::path& folder) {
     std::string file = Quoted(ReportingFor(kind, folder).historyFile.string());
     std::string mark = std::string(privatemark::Start) + std::string(privatemark::History);
@@ -73,7 +75,7 @@ std::string HistoryReportingScript(ShellKind kind, const fs::path& folder) {
                "[[ $h == *:ignorespace:* || $h == *:ignoreboth:* ]] && f+=s; [[ $h == *:erasedups:* ]] && f+=e; "
                "[ -n \"${HISTIGNORE-}\" ] && f+=i; [ -n \"${HISTFILE-}\" ] && f+=w; "
                "case $n in ''|*[!0-9]*) n= ;; esac; "
-               "{ HISTTIMEFORMAT= builtin history 1 >| " +
+               "{ { [[ $f == *w* ]] && HISTTIMEFORMAT= builtin history 1; } >| " +
                file + "; } 2>/dev/null; printf '" + mark + "%s;%s\a' \"$f\" \"$n\"; }\n";
     }
     if (kind == ShellKind::Zsh) {
@@ -82,8 +84,8 @@ std::string HistoryReportingScript(ShellKind kind, const fs::path& folder) {
                "[[ -o histignorealldups ]] && f+=e; [[ -o histnostore ]] && f+=n; "
                "[[ -n ${HISTFILE-} && ${SAVEHIST-0} == <1-> ]] && f+=w; h=${history[$n]-}; "
                "[[ $f == *s* && $h == ' '* ]] && h=; "
-               "{ print -r -- \"$n  $h\" >| " +
-               file + "; } 2>/dev/null; print -rn -- '" + mark + "'$f';\a'; }\n";
+               "{ { [[ $f == *w* ]] && print -r -- \"$n  $h\" } >| " +
+               file + " } 2>/dev/null; print -rn -- '" + mark + "'$f';\a'; }\n";
     }
     return {};
 }

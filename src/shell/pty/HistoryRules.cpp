@@ -97,6 +97,9 @@ bool EntryRecorder::DroppedByRules(std::string_view line) const {
 
 std::optional<KeptLine> EntryRecorder::Report(const HistoryRules& rules, const ShellEntry& newest) {
     rules_ = rules;
+    // Where no line may reach a file the shell tells no entry: the line as
+    // handed over, by the rules.
+    if (!rules.toFile && !newest.known) return Settle();
     std::optional<ShellEntry> before = std::exchange(newest_, newest);
     if (!Pending()) return std::nullopt;
     // zsh: a dropped line lingers as the newest entry until the next one.

@@ -1,7 +1,8 @@
 #pragma once
 // Which lines the shell's history keeps, as the shell itself tells zu. bash
-// and zsh report at each prompt their rules and their own newest entry
-// (with its number) into zu's folder: a line was kept when that entry
+// and zsh report at each prompt their rules and, where a line may reach a
+// file, their own newest entry (with its number) into zu's folder; where
+// none may, the line is kept as handed over. A line was kept when that entry
 // changed, and the entry is the line as the shell joined it (a multi-line
 // command in one). zsh lets a line its rules drop linger until the next
 // line, so its leading-space and no-store rules are applied here; dash and

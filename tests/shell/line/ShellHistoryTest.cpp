@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -263,6 +264,66 @@ TEST_F(ShellHistoryFileTest, KilledSessionsLeaveWholeLines) {
     ASSERT_TRUE(next.Load(path_));
     for (const auto& entry : std::filesystem::directory_iterator(folder_))
         EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+}
+
+// Something else in the file's place is refused, never waited on nor read
+// for ever: the history then lives in memory only and the thing is left as
+// it was. Each case runs in a child that an alarm ends if it hangs.
+TEST_F(ShellHistoryFileTest, WhatIsNotARegularFileIsRefusedWithoutHanging) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        bool (*unchanged)(const std::string& path);
+    };
+    auto isFifo = [](const std::string& path) {
+        struct stat info {};
+        return lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+    };
+    auto isLink = [](const std::string& path) { return std::filesystem::is_symlink(path); };
+    auto isFolder = [](const std::string& path) { return std::filesystem::is_directory(path); };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, isFifo},
+        {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         isLink},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }, isFolder},
+    };
+    for (const Case& c : cases) {
+        c.make(path_);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            alarm(10);
+            ShellHistory h;
+            bool loaded = h.Load(path_);
+            h.Keep("kept in memory", true);
+            h.Refresh();
+            bool finished = h.Finish();
+            bool sound = !loaded && h.LoadError() == EINVAL && finished && Lines(h).size() == 1 &&
+                         Lines(h)[0] == "kept in memory";
+            _exit(sound ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << (WIFSIGNALED(status) ? ": hung" : "");
+        EXPECT_TRUE(c.unchanged(path_)) << c.name;
+        std::filesystem::remove(path_);
+    }
+}
+
+// A file others could read is this user's alone from its first use on.
+TEST_F(ShellHistoryFileTest, AWiderFileIsNarrowedWhenItIsOpened) {
+    Write("older\n");
+    ASSERT_EQ(chmod(path_.c_str(), 0644), 0);
+    ShellHistory h;
+    ASSERT_TRUE(h.Load(path_));
+    struct stat info {};
+    ASSERT_EQ(stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+    h.Keep("newer", true);
+    ASSERT_EQ(stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(Read(), "older\nnewer\n");
 }
 
 }  // namespace
