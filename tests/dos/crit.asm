@@ -5,10 +5,7 @@
 ; point of its EXEC.
 %include "result.inc"
         org 100h
-        mov sp, stack_top
-        mov ah, 4Ah
-        mov bx, (stack_top - $$ + 100h + 15) / 16
-        int 21h
+        SHRINK_TO_STACK
         cmp byte [80h], 0
         jne child
         call res_open

@@ -2,10 +2,7 @@
 ; starts CHILD.COM with a command tail and reads its exit code with 4Dh.
 %include "result.inc"
         org 100h
-        mov sp, stack_top
-        mov ah, 4Ah
-        mov bx, (stack_top - $$ + 100h + 15) / 16
-        int 21h
+        SHRINK_TO_STACK
         call res_open
         RESULT 'shrink '
         call res_carry

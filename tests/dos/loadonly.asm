@@ -3,10 +3,7 @@
 ; starts it, the child ends through the terminate address in its PSP.
 %include "result.inc"
         org 100h
-        mov sp, stack_top
-        mov ah, 4Ah
-        mov bx, (stack_top - $$ + 100h + 15) / 16
-        int 21h
+        SHRINK_TO_STACK
         call res_open
         mov [params + 4], cs
         push cs

@@ -3,10 +3,7 @@
 ; overlay is its file from offset 0; a missing file is an error.
 %include "result.inc"
         org 100h
-        mov sp, stack_top
-        mov ah, 4Ah
-        mov bx, (stack_top - $$ + 100h + 15) / 16
-        int 21h
+        SHRINK_TO_STACK
         call res_open
         mov ah, 48h
         mov bx, 80h
