@@ -56,20 +56,6 @@ FileResult OpenWith(std::string_view path, int flags) {
     return Opened(::open(text.CString(), flags | O_CLOEXEC, PrivateMode));
 }
 
-// Without blocking, so that a FIFO cannot hold zu in open; only a regular
-// file is read (a device like /dev/zero would never end).
-int OpenRegular(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
 bool ReadAll(int fd, std::size_t bound, std::string& bytes) {
     bytes.clear();
     char chunk[4096];
@@ -115,10 +101,22 @@ bool Written(int fd) {
 
 }  // namespace
 
+int OpenRegularFile(const char* path, int flags) {
+    int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, PrivateMode);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 FileResult HostFiles::Open(std::string_view path) {
     PathText text(path);
     if (!text.Fits()) return {false, static_cast<std::uint16_t>(ENAMETOOLONG)};
-    return Opened(OpenRegular(text.CString()));
+    return Opened(OpenRegularFile(text.CString(), O_RDONLY));
 }
 
 FileResult HostFiles::Create(std::string_view path) { return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC); }
@@ -172,7 +170,7 @@ bool HostFiles::TrueName(std::string_view path, BoundedString<127>& full) {
 }
 
 FileRead ReadRegularFile(const std::string& path, std::size_t bound, std::string& bytes) {
-    int fd = OpenRegular(path.c_str());
+    int fd = OpenRegularFile(path.c_str(), O_RDONLY);
     if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Refused;
     bool read = ReadAll(fd, bound, bytes);
     ::close(fd);

@@ -22,6 +22,11 @@ public:
     bool TrueName(std::string_view path, BoundedString<127>& full) override;
 };
 
+// Opens path with flags (a new file mode 0600) only if it is a regular file,
+// without blocking: a FIFO in its place cannot hold zu in open, and a device
+// like /dev/zero is never read. Otherwise -1, errno EINVAL for the wrong kind.
+int OpenRegularFile(const char* path, int flags);
+
 enum class FileRead { Read, Missing, Refused };
 // The bytes of a regular file, up to bound; a FIFO, a device, a folder or
 // an unreadable file is refused, none of them waited for.

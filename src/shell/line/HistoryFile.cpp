@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "files/HostFiles.hpp"
 #include "terminal/WriteAll.hpp"
 
 namespace zu::shell {
@@ -26,19 +27,11 @@ constexpr std::string_view TemporaryEnd = ".tmp";
 // longer than this only its end is read.
 constexpr off_t ReadBound = 8 << 20;
 
-// Only a regular file, opened without blocking: a FIFO in the file's place
-// would hold zu in open, a device like /dev/zero would never end. A file
-// others could read is made this user's alone.
+// Only a regular file; one others could read is made this user's alone.
 int OpenRegular(const std::string& path, int flags) {
-    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
+    int fd = OpenRegularFile(path.c_str(), flags);
     struct stat opened {};
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    if ((opened.st_mode & 077) != 0) fchmod(fd, opened.st_mode & 0600);
+    if (fd >= 0 && fstat(fd, &opened) == 0 && (opened.st_mode & 077) != 0) fchmod(fd, opened.st_mode & 0600);
     return fd;
 }
 
